@@ -1,0 +1,49 @@
+// The code table and record reading.
+#include "driver/char_input.h"
+
+#include "driver/run_stopped.h"
+
+namespace pp {
+
+namespace {
+
+// The bytes that are characters of the table: blank to tilde except the grave accent, plus
+// backspace and tab.
+constexpr std::array<bool, 256> make_table() {
+    std::array<bool, 256> t{};
+    for (int b = 32; b <= 126; ++b) t[static_cast<std::size_t>(b)] = b != 96;
+    t[8] = t[9] = true;
+    return t;
+}
+constexpr std::array<bool, 256> IN_TABLE = make_table();
+
+}  // namespace
+
+Code to_internal(unsigned char byte) {
+    return IN_TABLE[byte] ? static_cast<Code>(byte) : OPAQUE_BASE + byte;
+}
+
+Code CharInput::read_record(int slot) {
+    int length = 0;
+    switch (files_.read_record(slot, record_.data(), LINE_COLUMNS, length)) {
+        case ReadStatus::END:
+            return EOF_CODE;
+        case ReadStatus::ERROR:
+            throw RunStopped{"preprocessor: cannot read " + std::string(files_.slot_name(slot)) +
+                             ": " + files_.error_text(slot)};
+        case ReadStatus::RECORD:
+            break;
+    }
+    expansions_since_record = 0;
+    int last = 0;  // last non-blank position
+    for (int i = 0; i < length; ++i) {
+        Code c = to_internal(static_cast<unsigned char>(record_[static_cast<std::size_t>(i)]));
+        line_buffer_[static_cast<std::size_t>(i + 1)] = c;
+        if (c != BLANK) last = i + 1;
+    }
+    line_buffer_[static_cast<std::size_t>(last + 1)] = NEWLINE;
+    line_pos_ = 1;
+    return line_buffer_[1];
+}
+
+}  // namespace pp

@@ -1,0 +1,89 @@
+// Character input: the code set, line input and the push-back stack.
+//
+// Every input file is read record by record into one shared line buffer of 80 columns, each byte
+// mapped to its character code; trailing blanks are trimmed and the line ends with NEWLINE. Codes
+// that a later stage read one too far, and the text that macros produce, are put back on a stack
+// of 300 codes and handed out again before the rest of the line. The line counter of the current
+// file level follows every NEWLINE handed out or put back.
+#pragma once
+
+#include <array>
+
+#include "driver/capacities.h"
+#include "driver/codes.h"
+#include "driver/diagnostics.h"
+#include "driver/file_slots.h"
+#include "driver/source_state.h"
+
+namespace pp {
+
+// The code of one external byte: its own value for the characters of the table, else opaque.
+Code to_internal(unsigned char byte);
+// The byte written for a code: the low-order 8 bits (an opaque code gives back its byte).
+inline char to_external(Code c) { return static_cast<char>(c & 0xFF); }
+
+class CharInput {
+public:
+    CharInput(FileSlots& files, SourceState& src, Diagnostics& diag)
+        : files_(files), src_(src), diag_(diag) {
+        line_buffer_[LINE_COLUMNS + 1] = NEWLINE;
+    }
+
+    // The next code of the current line, reading a record from `slot` when it is used up; EOF at
+    // the end of the file. No push-back, no line counting.
+    Code read_line_char(int slot) {
+        if (line_pos_ > LINE_COLUMNS || line_buffer_[static_cast<std::size_t>(line_pos_)] == NEWLINE)
+            return read_record(slot);
+        return line_buffer_[static_cast<std::size_t>(++line_pos_)];
+    }
+
+    // The next input code: push-back first, then the current line. Counts lines.
+    Code next_char(int slot) {
+        Code c = pushback_count_ > 0 ? pushback_[static_cast<std::size_t>(pushback_count_--)]
+                                     : read_line_char(slot);
+        if (c == NEWLINE) ++src_.line_count[static_cast<std::size_t>(src_.file_level)];
+        return c;
+    }
+
+    void put_back_char(Code c) {
+        if (pushback_count_ >= PUSHBACK_CAPACITY)
+            diag_.report_fatal("TOO MANY CHARACTERS PUSHED BACK.");
+        pushback_[static_cast<std::size_t>(++pushback_count_)] = c;
+        if (c == NEWLINE) --src_.line_count[static_cast<std::size_t>(src_.file_level)];
+    }
+
+    // Pushes an EOS-ended string so that it is read again in its own order.
+    void put_back_text(const Code* s) {
+        int n = 0;
+        while (s[n] != EOS) ++n;
+        while (n > 0) put_back_char(s[--n]);
+    }
+
+    // Reads past blanks and tabs and puts the first other code back.
+    void skip_blanks(int slot) {
+        Code c;
+        do c = next_char(slot);
+        while (c == BLANK || c == TAB);
+        put_back_char(c);
+    }
+
+    int pushback_count() const { return pushback_count_; }
+    void reset_pushback() { pushback_count_ = 0; }
+
+    // Macro expansions carried out since the last record was read from any file.
+    long expansions_since_record = 0;
+
+private:
+    Code read_record(int slot);
+
+    FileSlots& files_;
+    SourceState& src_;
+    Diagnostics& diag_;
+    std::array<Code, LINE_COLUMNS + 2> line_buffer_{};  // positions 1..81
+    int line_pos_ = LINE_COLUMNS + 1;
+    std::array<Code, PUSHBACK_CAPACITY + 1> pushback_{};  // positions 1..300
+    int pushback_count_ = 0;
+    std::array<char, LINE_COLUMNS> record_{};
+};
+
+}  // namespace pp

@@ -1,0 +1,52 @@
+// Error lines, fatal stops and plain messages.
+#include "driver/diagnostics.h"
+
+#include "driver/run_stopped.h"
+
+namespace pp {
+
+void Diagnostics::write_error_line(std::string_view message) {
+    out_.put_ascii("error at line ");
+    long line = src_.line_count[static_cast<std::size_t>(src_.file_level >= 1 ? src_.file_level : 1)];
+    char digits[24];
+    int n = 0;
+    unsigned long magnitude = line < 0 ? 0UL - static_cast<unsigned long>(line)
+                                       : static_cast<unsigned long>(line);
+    do digits[n++] = static_cast<char>('0' + magnitude % 10);
+    while ((magnitude /= 10) != 0);
+    if (line < 0) out_.put_char('-');
+    while (n > 0) out_.put_char(digits[--n]);
+    if (src_.name_stack_next > 2) {
+        // The innermost name starts after the nearest EOS below the last one.
+        int p = src_.name_stack_next - 2;
+        while (p > 1 && src_.name_stack[static_cast<std::size_t>(p)] != EOS) --p;
+        out_.put_ascii(" in ");
+        out_.put_text(&src_.name_stack[static_cast<std::size_t>(p + 1)]);
+    }
+    out_.put_char(':');
+    out_.put_char(' ');
+    out_.put_ascii(message);
+    out_.put_char(NEWLINE);
+}
+
+void Diagnostics::report_error(std::string_view message) {
+    ++error_count_;
+    write_error_line(message);
+}
+
+void Diagnostics::report_warning(std::string_view message) { write_error_line(message); }
+
+void Diagnostics::report_fatal(std::string_view message) {
+    report_error(message);
+    stop();
+}
+
+void Diagnostics::report_message(std::string_view message) {
+    ++error_count_;
+    out_.put_ascii(message);
+    out_.put_char(NEWLINE);
+}
+
+void Diagnostics::stop() { throw RunStopped{}; }
+
+}  // namespace pp

@@ -1,0 +1,240 @@
+// Disk and in-memory file slots.
+#include "driver/file_slots.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pp {
+
+bool RecordSplitter::next(const char* data, std::size_t size, std::size_t& pos, char* out,
+                          int capacity, int& length) {
+    if (pos >= size) return false;
+    const char* start = data + pos;
+    const void* nl = std::memchr(start, '\n', size - pos);
+    std::size_t total = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start)
+                           : size - pos;
+    pos += total + (nl ? 1 : 0);
+    if (nl && total > 0 && start[total - 1] == '\r') --total;
+    std::size_t n = total < static_cast<std::size_t>(capacity) ? total
+                                                               : static_cast<std::size_t>(capacity);
+    std::memcpy(out, start, n);
+    length = static_cast<int>(n);
+    return true;
+}
+
+// ---- DiskFileSlots ----
+
+DiskFileSlots::DiskFileSlots() = default;
+
+DiskFileSlots::~DiskFileSlots() {
+    for (int i = 0; i < FILE_SLOT_COUNT; ++i)
+        if (slots_[i].fd >= 0) close(i);
+}
+
+static void store_name(std::array<char, 256>& dst, int& len, std::string_view name) {
+    len = static_cast<int>(name.size() < dst.size() - 1 ? name.size() : dst.size() - 1);
+    std::memcpy(dst.data(), name.data(), static_cast<std::size_t>(len));
+    dst[static_cast<std::size_t>(len)] = '\0';
+}
+
+bool DiskFileSlots::open_read(int slot, std::string_view name) {
+    if (!valid(slot)) return false;
+    Slot& s = slots_[slot];
+    if (s.fd >= 0) close(slot);
+    store_name(s.name, s.name_length, name);
+    int fd = ::open(s.name.data(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        s.error = errno;
+        return false;
+    }
+    s.fd = fd;
+    s.writing = false;
+    s.begin = s.end = 0;
+    s.at_end = false;
+    s.error = 0;
+    if (!s.buffer) s.buffer = std::make_unique<std::array<char, BUFFER_SIZE>>();
+    return true;
+}
+
+bool DiskFileSlots::open_write(int slot, std::string_view name) {
+    if (!valid(slot)) return false;
+    Slot& s = slots_[slot];
+    if (s.fd >= 0) close(slot);
+    store_name(s.name, s.name_length, name);
+    int fd = ::open(s.name.data(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        s.error = errno;
+        return false;
+    }
+    s.fd = fd;
+    s.writing = true;
+    s.begin = s.end = 0;
+    s.error = 0;
+    if (!s.buffer) s.buffer = std::make_unique<std::array<char, BUFFER_SIZE>>();
+    return true;
+}
+
+ReadStatus DiskFileSlots::read_record(int slot, char* out, int capacity, int& length) {
+    if (!valid(slot) || slots_[slot].fd < 0 || slots_[slot].writing) return ReadStatus::ERROR;
+    Slot& s = slots_[slot];
+    char* buf = s.buffer->data();
+    const std::size_t cap = static_cast<std::size_t>(capacity);
+    std::size_t total = 0;  // bytes of the record, also those beyond the capacity
+    char last = 0;          // its last byte, for the carriage return before the line feed
+    bool any = false;
+    for (;;) {
+        if (s.begin == s.end) {
+            if (s.at_end) break;
+            ssize_t n;
+            do n = ::read(s.fd, buf, BUFFER_SIZE);
+            while (n < 0 && errno == EINTR);
+            if (n < 0) {
+                s.error = errno;
+                return ReadStatus::ERROR;
+            }
+            if (n == 0) {
+                s.at_end = true;
+                break;
+            }
+            s.begin = 0;
+            s.end = static_cast<std::size_t>(n);
+        }
+        any = true;
+        const char* start = buf + s.begin;
+        std::size_t avail = s.end - s.begin;
+        const void* nl = std::memchr(start, '\n', avail);
+        std::size_t chunk =
+            nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : avail;
+        if (total < cap) {
+            std::size_t n = chunk < cap - total ? chunk : cap - total;
+            std::memcpy(out + total, start, n);
+        }
+        if (chunk > 0) last = start[chunk - 1];
+        total += chunk;
+        s.begin += chunk;
+        if (nl) {
+            s.begin += 1;
+            if (total > 0 && last == '\r') --total;
+            break;
+        }
+    }
+    length = static_cast<int>(total < cap ? total : cap);
+    return any ? ReadStatus::RECORD : ReadStatus::END;
+}
+
+bool DiskFileSlots::flush(Slot& s) {
+    std::size_t done = 0;
+    while (done < s.end) {
+        ssize_t n = ::write(s.fd, s.buffer->data() + done, s.end - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            s.error = errno;
+            s.end = 0;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    s.end = 0;
+    return true;
+}
+
+bool DiskFileSlots::write_record(int slot, const char* data, int length) {
+    if (!valid(slot) || slots_[slot].fd < 0 || !slots_[slot].writing) return false;
+    Slot& s = slots_[slot];
+    std::size_t need = static_cast<std::size_t>(length) + 1;
+    if (s.end + need > BUFFER_SIZE && !flush(s)) return false;
+    std::memcpy(s.buffer->data() + s.end, data, static_cast<std::size_t>(length));
+    s.end += static_cast<std::size_t>(length);
+    (*s.buffer)[s.end++] = '\n';
+    return true;
+}
+
+bool DiskFileSlots::close(int slot) {
+    if (!valid(slot) || slots_[slot].fd < 0) return true;
+    Slot& s = slots_[slot];
+    bool ok = true;
+    if (s.writing) ok = flush(s);
+    if (::close(s.fd) != 0 && s.writing) {
+        s.error = errno;
+        ok = false;
+    }
+    s.fd = -1;
+    return ok;
+}
+
+std::string_view DiskFileSlots::slot_name(int slot) const {
+    if (!valid(slot)) return {};
+    return {slots_[slot].name.data(), static_cast<std::size_t>(slots_[slot].name_length)};
+}
+
+std::string DiskFileSlots::error_text(int slot) const {
+    if (!valid(slot)) return "bad file slot";
+    return std::strerror(slots_[slot].error);
+}
+
+// ---- MemoryFileSlots ----
+
+bool MemoryFileSlots::open_read(int slot, std::string_view name) {
+    Slot& s = slot_at(slot);
+    s = Slot{};
+    s.name = std::string(name);
+    opened.emplace_back(slot, s.name);
+    if (!files.count(s.name)) {
+        s.error = "No such file or directory";
+        return false;
+    }
+    s.open = true;
+    return true;
+}
+
+bool MemoryFileSlots::open_write(int slot, std::string_view name) {
+    Slot& s = slot_at(slot);
+    s = Slot{};
+    s.name = std::string(name);
+    opened.emplace_back(slot, s.name);
+    if (s.name.empty()) {
+        s.error = "No such file or directory";
+        return false;
+    }
+    files[s.name].clear();
+    s.open = s.writing = true;
+    return true;
+}
+
+ReadStatus MemoryFileSlots::read_record(int slot, char* out, int capacity, int& length) {
+    Slot& s = slot_at(slot);
+    if (!s.open || s.writing) return ReadStatus::ERROR;
+    auto fail = failing_reads.find(s.name);
+    if (fail != failing_reads.end() && s.records >= fail->second) {
+        s.error = "Input/output error";
+        return ReadStatus::ERROR;
+    }
+    const std::string& data = files[s.name];
+    if (!RecordSplitter::next(data.data(), data.size(), s.pos, out, capacity, length))
+        return ReadStatus::END;
+    ++s.records;
+    return ReadStatus::RECORD;
+}
+
+bool MemoryFileSlots::write_record(int slot, const char* data, int length) {
+    Slot& s = slot_at(slot);
+    if (!s.open || !s.writing) return false;
+    std::string& f = files[s.name];
+    f.append(data, static_cast<std::size_t>(length));
+    f.push_back('\n');
+    return true;
+}
+
+bool MemoryFileSlots::close(int slot) {
+    slot_at(slot).open = false;
+    return true;
+}
+
+std::string_view MemoryFileSlots::slot_name(int slot) const { return slot_at(slot).name; }
+
+std::string MemoryFileSlots::error_text(int slot) const { return slot_at(slot).error; }
+
+}  // namespace pp

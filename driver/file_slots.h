@@ -1,0 +1,112 @@
+// Numbered text-file slots: the only way the translator touches files.
+//
+// A slot is opened for reading (the file must exist) or for writing (created or replaced), then
+// read or written one record (line) at a time and closed. Records end at a line feed; a carriage
+// return right before the line feed is dropped, and a last line without a line feed is still a
+// record. DiskFileSlots does this over the operating system with its own buffers; MemoryFileSlots
+// keeps named files in memory for tests and records what was opened.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/capacities.h"
+
+namespace pp {
+
+enum class ReadStatus { RECORD, END, ERROR };
+
+class FileSlots {
+public:
+    virtual ~FileSlots() = default;
+    // Both return false when the file cannot be opened; error_text then says why.
+    virtual bool open_read(int slot, std::string_view name) = 0;
+    virtual bool open_write(int slot, std::string_view name) = 0;
+    // Copies at most `capacity` bytes of the next record into `out` and drops the rest of it.
+    virtual ReadStatus read_record(int slot, char* out, int capacity, int& length) = 0;
+    // Returns false when the record could not be written.
+    virtual bool write_record(int slot, const char* data, int length) = 0;
+    // Returns false when buffered output could not be written out.
+    virtual bool close(int slot) = 0;
+    // The name the slot was opened under, and the system's reason for its last failure.
+    virtual std::string_view slot_name(int slot) const = 0;
+    virtual std::string error_text(int slot) const = 0;
+};
+
+// Splits buffered bytes into records; shared by both implementations so they read alike.
+class RecordSplitter {
+public:
+    // Takes the next record from data[pos..size); returns false when no byte is left.
+    static bool next(const char* data, std::size_t size, std::size_t& pos, char* out, int capacity,
+                     int& length);
+};
+
+class DiskFileSlots : public FileSlots {
+public:
+    DiskFileSlots();
+    ~DiskFileSlots() override;
+    DiskFileSlots(const DiskFileSlots&) = delete;
+    DiskFileSlots& operator=(const DiskFileSlots&) = delete;
+
+    bool open_read(int slot, std::string_view name) override;
+    bool open_write(int slot, std::string_view name) override;
+    ReadStatus read_record(int slot, char* out, int capacity, int& length) override;
+    bool write_record(int slot, const char* data, int length) override;
+    bool close(int slot) override;
+    std::string_view slot_name(int slot) const override;
+    std::string error_text(int slot) const override;
+
+private:
+    static constexpr std::size_t BUFFER_SIZE = 1 << 16;
+    struct Slot {
+        int fd = -1;
+        bool writing = false;
+        int error = 0;                // errno of the last failure
+        std::size_t begin = 0, end = 0; // unread bytes of buffer (reading) / bytes held (writing)
+        bool at_end = false;
+        std::array<char, 256> name{};
+        int name_length = 0;
+        std::unique_ptr<std::array<char, BUFFER_SIZE>> buffer;  // allocated once, at open
+    };
+    bool flush(Slot& s);
+    bool valid(int slot) const { return slot >= 0 && slot < FILE_SLOT_COUNT; }
+    std::array<Slot, FILE_SLOT_COUNT> slots_;
+};
+
+class MemoryFileSlots : public FileSlots {
+public:
+    // Files that exist; writing creates or replaces entries.
+    std::map<std::string, std::string> files;
+    // Names whose reading fails after the first `records` records.
+    std::map<std::string, int> failing_reads;
+    // Every name opened, in order, with the slot it was opened on.
+    std::vector<std::pair<int, std::string>> opened;
+
+    bool open_read(int slot, std::string_view name) override;
+    bool open_write(int slot, std::string_view name) override;
+    ReadStatus read_record(int slot, char* out, int capacity, int& length) override;
+    bool write_record(int slot, const char* data, int length) override;
+    bool close(int slot) override;
+    std::string_view slot_name(int slot) const override;
+    std::string error_text(int slot) const override;
+    bool is_open(int slot) const { return slot_at(slot).open; }
+
+private:
+    struct Slot {
+        bool open = false, writing = false;
+        std::string name;
+        std::size_t pos = 0;
+        int records = 0;
+        std::string error;
+    };
+    Slot& slot_at(int slot) { return slots_.at(static_cast<std::size_t>(slot)); }
+    const Slot& slot_at(int slot) const { return slots_.at(static_cast<std::size_t>(slot)); }
+    std::array<Slot, FILE_SLOT_COUNT> slots_;
+};
+
+}  // namespace pp

@@ -1,0 +1,47 @@
+// The record writer: turns output characters into records of the output file (slot 16), at most
+// 80 characters each. A line end writes the record; a longer line goes out as several records.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "driver/capacities.h"
+#include "driver/codes.h"
+#include "driver/file_slots.h"
+
+namespace pp {
+
+class RecordWriter {
+public:
+    explicit RecordWriter(FileSlots& files) : files_(files) {}
+
+    // Adds one code to the record; a line end (or a full record) writes it out.
+    void put_char(Code c) {
+        if (record_len_ >= RECORD_COLUMNS || c == NEWLINE) {
+            if (record_len_ >= 1) write_record();
+            record_len_ = 0;
+            if (c == NEWLINE) return;
+        }
+        record_buf_[static_cast<std::size_t>(record_len_++)] = static_cast<char>(c & 0xFF);
+    }
+    void put_text(const Code* s) {
+        for (; *s != EOS; ++s) put_char(*s);
+    }
+    void put_ascii(std::string_view s) {
+        for (char c : s) put_char(static_cast<unsigned char>(c));
+    }
+    // Writes a record still being filled (only a line that was never ended).
+    void flush() {
+        if (record_len_ > 0) write_record();
+        record_len_ = 0;
+    }
+
+private:
+    void write_record();
+
+    FileSlots& files_;
+    std::array<char, RECORD_COLUMNS> record_buf_{};
+    int record_len_ = 0;
+};
+
+}  // namespace pp

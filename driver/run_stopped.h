@@ -1,0 +1,15 @@
+// The one exception of the translator: it ends a run early and unwinds to the driver, which keeps
+// everything written to the output file before it.
+#pragma once
+
+#include <string>
+
+namespace pp {
+
+struct RunStopped {
+    // Empty when the reason was already written to the output file (a fatal report); otherwise a
+    // line for standard error (a file that could not be read or written).
+    std::string console_message;
+};
+
+}  // namespace pp

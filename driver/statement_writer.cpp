@@ -1,0 +1,75 @@
+// Statement text, numbers, jumps and labels.
+#include "driver/statement_writer.h"
+
+namespace pp {
+
+void StatementWriter::emit_text(const Code* s) {
+    for (int i = 0; s[i] != EOS; ++i) {
+        Code c = s[i];
+        if (c == '\'' || c == '"') {
+            int close = i + 1;
+            while (s[close] != EOS && s[close] != c) ++close;
+            if (s[close] == c) {
+                // 'abc' becomes 3Habc; the quoted characters keep their case.
+                emit_number(close - i - 1);
+                emit_char('H');
+                for (int k = i + 1; k < close; ++k) emit_char(s[k]);
+                i = close;
+                continue;
+            }
+            // A quote without a partner is an ordinary character.
+        }
+        emit_char(c >= 'a' && c <= 'z' ? c - 32 : c);
+    }
+}
+
+void StatementWriter::emit_number(long long n) {
+    char digits[24];
+    int count = 0;
+    unsigned long long magnitude =
+        n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    do digits[count++] = static_cast<char>('0' + magnitude % 10);
+    while ((magnitude /= 10) != 0);
+    if (n < 0) emit_char('-');
+    while (count > 0) emit_char(digits[--count]);
+}
+
+void StatementWriter::emit_goto(long n) {
+    if (last_was_transfer) return;
+    emit_indent();
+    emit_ascii("goto ");
+    emit_number(n);
+    end_statement();
+}
+
+void StatementWriter::emit_continue(long n) {
+    last_was_transfer = false;
+    if (n <= 0 && stmt_len_ == 0) return;
+    if (n > 0) emit_number(n);
+    emit_indent();
+    emit_ascii("continue");
+    end_statement();
+}
+
+void StatementWriter::end_statement() {
+    bool blank = true;
+    for (int i = 1; i <= stmt_len_ && blank; ++i)
+        blank = stmt_buf_[static_cast<std::size_t>(i)] == BLANK;
+    if (!blank) {
+        for (int i = 1; i <= stmt_len_; ++i) out_.put_char(stmt_buf_[static_cast<std::size_t>(i)]);
+        out_.put_char(NEWLINE);
+    }
+    stmt_len_ = 0;
+}
+
+void StatementWriter::check_user_label(const Code* text) {
+    last_was_transfer = false;
+    int length = 0;
+    while (text[length] != EOS) ++length;
+    if (length == 5 && text[0] == '2' && text[1] == '3')
+        diag_.report_warning("WARNING: POSSIBLE LABEL CONFLICT.");
+    emit_text(text);
+    emit_indent();
+}
+
+}  // namespace pp

@@ -1,0 +1,79 @@
+// Output statement assembly and labels.
+//
+// Generators append characters, texts and numbers to the statement buffer, which lays them out in
+// fixed-form columns: label field 1-5, continuation mark in column 6, text from column 7 to 72.
+// Letters outside quotes are upper-cased and quoted text becomes a Hollerith constant. A finished
+// statement goes to the record writer as one line; blank statements are never written. The
+// generated labels count up from next_label, and a goto right after an unconditional transfer is
+// left out.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "driver/capacities.h"
+#include "driver/codes.h"
+#include "driver/diagnostics.h"
+#include "driver/record_writer.h"
+
+namespace pp {
+
+class StatementWriter {
+public:
+    StatementWriter(RecordWriter& out, Diagnostics& diag) : out_(out), diag_(diag) {}
+
+    // Appends one code, beginning a continuation line when 72 columns are in use.
+    void emit_char(Code c) {
+        if (stmt_len_ >= STMT_COLUMNS) {
+            end_statement();
+            for (int i = 1; i <= 5; ++i) stmt_buf_[static_cast<std::size_t>(i)] = BLANK;
+            stmt_buf_[6] = '*';
+            stmt_len_ = 6;
+        }
+        stmt_buf_[static_cast<std::size_t>(++stmt_len_)] = c;
+    }
+    // Pads with blanks so that the next character lands in column 7.
+    void emit_indent() {
+        while (stmt_len_ < 6) emit_char(BLANK);
+    }
+    // Appends an EOS-ended string: letters upper-cased, quoted text as Hollerith constants.
+    void emit_text(const Code* s);
+    // emit_text for a fragment of the translator's own (lower-case ASCII, no quotes).
+    void emit_ascii(std::string_view s) {
+        for (char c : s) emit_char(c >= 'a' && c <= 'z' ? c - 32 : c);
+    }
+    void emit_number(long long n);
+    // Writes the statement "goto n", unless the last statement was an unconditional transfer.
+    void emit_goto(long n);
+    // Clears the transfer flag and writes "n continue" (nothing for n <= 0 with an empty buffer).
+    void emit_continue(long n);
+    // Writes the buffer as one output line unless it is blank, and empties it.
+    void end_statement();
+    // Places a statement label written by the user; warns when it may clash with generated ones.
+    void check_user_label(const Code* text);
+    // Returns next_label and advances it by n.
+    long reserve_labels(int n) {
+        long first = next_label;
+        next_label += n;
+        return first;
+    }
+
+    // Literal lines: stored as they are, without columns or case changes.
+    void append_raw(Code c) {
+        if (stmt_len_ < STMT_BUF_CAPACITY - 2) stmt_buf_[static_cast<std::size_t>(++stmt_len_)] = c;
+    }
+
+    int stmt_len() const { return stmt_len_; }
+    void reset() { stmt_len_ = 0; }
+
+    bool last_was_transfer = false;  // an unconditional jump was just written
+    long next_label = 23000;         // the next generated label
+
+private:
+    RecordWriter& out_;
+    Diagnostics& diag_;
+    std::array<Code, STMT_BUF_CAPACITY + 1> stmt_buf_{};  // columns 1.., plus line end and EOS
+    int stmt_len_ = 0;
+};
+
+}  // namespace pp

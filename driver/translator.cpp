@@ -1,0 +1,80 @@
+// The run sequence.
+#include "driver/translator.h"
+
+#include <ostream>
+
+#include "driver/run_stopped.h"
+
+#ifndef PP_STD_DEFS_NAME
+#define PP_STD_DEFS_NAME ""
+#endif
+
+namespace pp {
+
+std::string_view built_in_definitions_name() { return PP_STD_DEFS_NAME; }
+
+Translator::Translator(FileSlots& files, std::string_view std_defs_name)
+    : files_(files),
+      std_defs_name_(std_defs_name.substr(0, OPEN_NAME_LENGTH)),
+      record_(files),
+      diag_(record_, src_),
+      input_(files, src_, diag_),
+      writer_(record_, diag_),
+      reader_(input_, diag_),
+      defs_(record_, diag_),
+      define_(input_, reader_, diag_),
+      engine_(input_, reader_, defs_, define_, diag_),
+      tokens_(engine_, input_, src_, files, diag_),
+      parser_(tokens_, input_, writer_, diag_, src_) {}
+
+void Translator::run_translation() {
+    engine_.install_builtins();
+    writer_.next_label = 23000;
+    if (!std_defs_name_.empty()) {
+        int slot = ++src_.last_slot_number;
+        if (!files_.open_read(slot, std_defs_name_)) {
+            --src_.last_slot_number;
+            diag_.report_message("CAN'T OPEN STANDARD DEFINITIONS FILE.");
+        } else {
+            src_.file_slot[1] = slot;
+            parser_.parse_source();
+            files_.close(slot);
+            --src_.last_slot_number;
+        }
+    }
+    src_.file_slot[1] = INPUT_SLOT;
+    parser_.parse_source();
+}
+
+int Translator::run(std::string_view input_name, std::string_view output_name, std::ostream& err) {
+    if (!files_.open_read(INPUT_SLOT, input_name)) {
+        err << "preprocessor: cannot open input file '" << input_name
+            << "': " << files_.error_text(INPUT_SLOT) << '\n';
+        return 2;
+    }
+    if (!files_.open_write(OUTPUT_SLOT, output_name)) {
+        err << "preprocessor: cannot create output file '" << output_name
+            << "': " << files_.error_text(OUTPUT_SLOT) << '\n';
+        files_.close(INPUT_SLOT);
+        return 2;
+    }
+    int status;
+    try {
+        run_translation();
+        record_.flush();
+        status = diag_.error_count() > 0 ? 1 : 0;
+    } catch (const RunStopped& stop) {
+        if (!stop.console_message.empty()) err << stop.console_message << '\n';
+        status = 2;
+    }
+    for (int slot = 0; slot < FILE_SLOT_COUNT; ++slot)
+        if (slot != OUTPUT_SLOT) files_.close(slot);
+    if (!files_.close(OUTPUT_SLOT)) {
+        err << "preprocessor: cannot write " << output_name << ": "
+            << files_.error_text(OUTPUT_SLOT) << '\n';
+        status = 2;
+    }
+    return status;
+}
+
+}  // namespace pp

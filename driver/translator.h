@@ -1,0 +1,56 @@
+// One translation run: owns every stage, wires them together, and runs the fixed sequence of
+// built-in macros, standard definitions file (when the build names one) and input file.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "driver/char_input.h"
+#include "driver/diagnostics.h"
+#include "driver/file_slots.h"
+#include "driver/record_writer.h"
+#include "driver/source_state.h"
+#include "driver/statement_writer.h"
+#include "lexer/define_reader.h"
+#include "lexer/definition_table.h"
+#include "lexer/macro_engine.h"
+#include "lexer/token_reader.h"
+#include "lexer/token_source.h"
+#include "parser/parser.h"
+
+namespace pp {
+
+// The standard definitions file this build names (empty: none).
+std::string_view built_in_definitions_name();
+
+class Translator {
+public:
+    explicit Translator(FileSlots& files,
+                        std::string_view std_defs_name = built_in_definitions_name());
+
+    // Opens the two files, translates, closes them; returns the exit status: 0 without errors,
+    // 1 when errors were reported, 2 when the run was stopped or a file failed. Console messages
+    // (files that cannot be opened, read or written) go to err.
+    int run(std::string_view input_name, std::string_view output_name, std::ostream& err);
+
+    // Built-ins, standard definitions, input file; the two files are open.
+    void run_translation();
+
+private:
+    FileSlots& files_;
+    std::string std_defs_name_;
+    SourceState src_;
+    RecordWriter record_;
+    Diagnostics diag_;
+    CharInput input_;
+    StatementWriter writer_;
+    TokenReader reader_;
+    DefinitionTable defs_;
+    DefineReader define_;
+    MacroEngine engine_;
+    TokenSource tokens_;
+    Parser parser_;
+};
+
+}  // namespace pp

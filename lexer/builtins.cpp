@@ -1,0 +1,97 @@
+// The built-in macros: their installation and the evaluators of incr, substr, ifelse and arith.
+// define, mdefine, ifdef and ifnotdef are acted on by the engine itself.
+#include "lexer/macro_engine.h"
+
+namespace pp {
+
+void MacroEngine::install_builtins() {
+    struct Builtin {
+        const char* name;
+        Code code;
+    };
+    static constexpr Builtin BUILTINS[] = {
+        {"define", DEFINE_CODE}, {"mdefine", MDEFINE_CODE}, {"incr", INCR_CODE},
+        {"substr", SUBSTR_CODE}, {"ifelse", IFELSE_CODE},   {"arith", ARITH_CODE},
+        {"ifdef", IFDEF_CODE},   {"ifnotdef", IFNOTDEF_CODE},
+    };
+    defs_.clear();
+    for (const Builtin& b : BUILTINS) {
+        Code name[16];
+        int n = 0;
+        for (; b.name[n] != '\0'; ++n) name[n] = b.name[n];
+        name[n] = EOS;
+        const Code text[] = {b.code, EOS};
+        defs_.install_definition(name, text);
+        for (int i = 0; i < n; ++i) name[i] -= 32;
+        defs_.install_definition(name, text);
+    }
+}
+
+void MacroEngine::push_decimal(std::int32_t value) {
+    Code text[16];
+    int_to_text(value, text, 16);
+    in_.put_back_text(text);
+}
+
+// incr(n): n + 1.
+void MacroEngine::builtin_incr(int first, int last) {
+    int pos = 0;
+    std::uint32_t value = static_cast<std::uint32_t>(parse_decimal(argument(first, last, 1), pos));
+    push_decimal(static_cast<std::int32_t>(value + 1U));
+}
+
+// substr(text, start[, length]): length codes of text from position start (default: to the end).
+void MacroEngine::builtin_substr(int first, int last) {
+    int n = last - first - 1;
+    if (n < 2) return;
+    int pos = 0;
+    std::int32_t length = 100;
+    if (n >= 3) length = parse_decimal(argument(first, last, 3), pos);
+    pos = 0;
+    std::int32_t start = parse_decimal(argument(first, last, 2), pos);
+    const Code* text = argument(first, last, 1);
+    std::int32_t size = text_length(text);
+    if (start < 1 || start > size) return;
+    std::int32_t count = length < size - start + 1 ? length : size - start + 1;
+    if (count < 1) return;
+    for (std::int32_t i = start + count - 1; i >= start; --i) in_.put_back_char(text[i - 1]);
+}
+
+// ifelse(a, b, then, else): then when a and b are the same text, else otherwise.
+void MacroEngine::builtin_ifelse(int first, int last) {
+    if (last - first - 1 < 4) return;
+    const Code* a = argument(first, last, 1);
+    const Code* b = argument(first, last, 2);
+    int i = 0;
+    while (a[i] == b[i] && a[i] != EOS) ++i;
+    in_.put_back_text(argument(first, last, a[i] == b[i] ? 3 : 4));
+}
+
+// arith(x, op, y) for op + - * /, in 32-bit arithmetic that wraps.
+void MacroEngine::builtin_arith(int first, int last) {
+    Code op = argument(first, last, 2)[0];
+    int pos = 0;
+    std::int64_t x = parse_decimal(argument(first, last, 1), pos);
+    pos = 0;
+    std::int64_t y = parse_decimal(argument(first, last, 3), pos);
+    std::uint32_t ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
+    std::uint32_t result;
+    switch (op) {
+        case '+': result = ux + uy; break;
+        case '-': result = ux - uy; break;
+        case '*': result = ux * uy; break;
+        case '/':
+            if (y == 0) {
+                diag_.report_message("ARITH ERROR");
+                return;
+            }
+            result = static_cast<std::uint32_t>(x / y);  // in 64 bits: no overflow trap
+            break;
+        default:
+            diag_.report_message("ARITH ERROR");
+            return;
+    }
+    push_decimal(static_cast<std::int32_t>(result));
+}
+
+}  // namespace pp

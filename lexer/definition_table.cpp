@@ -1,0 +1,69 @@
+// Installing and finding definitions.
+#include "lexer/definition_table.h"
+
+#include "lexer/token_reader.h"
+
+namespace pp {
+
+void DefinitionTable::clear() {
+    def_count_ = 0;
+    def_text_next_ = 0;
+    def_heads_.fill(0);
+}
+
+int DefinitionTable::hash(const Code* name) {
+    int n = text_length(name);
+    long long first = n > 0 ? name[0] : EOS;
+    long long last = n > 0 ? name[n - 1] : EOS;
+    return static_cast<int>((first + last) % DEF_CHAINS);
+}
+
+void DefinitionTable::install_definition(const Code* name, const Code* text) {
+    int l1 = text_length(name);
+    int l2 = text_length(text);
+    if (static_cast<long>(def_text_next_) + l1 + l2 + 2 > DEF_POOL_CAPACITY ||
+        def_count_ >= DEF_ENTRY_CAPACITY) {
+        out_.put_text(name);
+        diag_.report_message(" : TOO MANY DEFINITIONS.");
+        return;
+    }
+    int entry = ++def_count_;
+    int h = hash(name);
+    name_pos_[static_cast<std::size_t>(entry)] = def_text_next_ + 1;
+    next_older_[static_cast<std::size_t>(entry)] = def_heads_[static_cast<std::size_t>(h)];
+    def_heads_[static_cast<std::size_t>(h)] = entry;
+    int p = def_text_next_;
+    for (int i = 0; i < l1; ++i) pool_[static_cast<std::size_t>(++p)] = name[i];
+    pool_[static_cast<std::size_t>(++p)] = EOS;
+    for (int i = 0; i < l2; ++i) pool_[static_cast<std::size_t>(++p)] = text[i];
+    pool_[static_cast<std::size_t>(++p)] = EOS;
+    def_text_next_ = p;
+}
+
+int DefinitionTable::find_entry(const Code* name) const {
+    for (int e = def_heads_[static_cast<std::size_t>(hash(name))]; e > 0;
+         e = next_older_[static_cast<std::size_t>(e)]) {
+        const Code* stored = &pool_[static_cast<std::size_t>(name_pos_[static_cast<std::size_t>(e)])];
+        int i = 0;
+        while (stored[i] == name[i] && name[i] != EOS) ++i;
+        if (stored[i] == name[i]) return e;
+    }
+    return 0;
+}
+
+bool DefinitionTable::find_definition(const Code* name, Code* result, int capacity) const {
+    int e = find_entry(name);
+    if (e == 0) return false;
+    const Code* stored = &pool_[static_cast<std::size_t>(name_pos_[static_cast<std::size_t>(e)])];
+    while (*stored != EOS) ++stored;
+    ++stored;
+    int n = 0;
+    while (stored[n] != EOS && n < capacity - 1) {
+        result[n] = stored[n];
+        ++n;
+    }
+    result[n] = EOS;
+    return true;
+}
+
+}  // namespace pp

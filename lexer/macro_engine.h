@@ -1,0 +1,74 @@
+// The macro expansion engine, between the token reader and the token source.
+//
+// It reads raw tokens and looks every word up in the definition table. A defined name opens a call:
+// its definition, the name and its arguments are collected as entries on three fixed stacks (calls,
+// argument entries, entry text), with parentheses counted and "$(" .. "$)" stretches taken without
+// expansion. When the argument list closes, the call is evaluated: a built-in runs, or the body is
+// pushed back into the input with $0..$9 replaced, right to left, so that the result is read and
+// expanded again. Only tokens that need no expansion leave the engine; undefined words leave it in
+// lower case. define, ifdef and ifnotdef are acted on as soon as they are read.
+#pragma once
+
+#include <array>
+
+#include "driver/capacities.h"
+#include "driver/char_input.h"
+#include "driver/diagnostics.h"
+#include "lexer/define_reader.h"
+#include "lexer/definition_table.h"
+#include "lexer/token_reader.h"
+
+namespace pp {
+
+class MacroEngine {
+public:
+    MacroEngine(CharInput& in, TokenReader& reader, DefinitionTable& defs, DefineReader& define,
+                Diagnostics& diag)
+        : in_(in), reader_(reader), defs_(defs), define_(define), diag_(diag) {}
+
+    // Reads and expands until one token can be delivered; returns its kind, its text in buf.
+    Code next_expanded_token(Code* buf, int capacity, int slot);
+
+    // Empties the definition table and installs the eight built-in names in both cases.
+    void install_builtins();
+
+    // True when a "(" after a name with this definition opens an argument list.
+    static bool takes_arguments(const Code* definition);
+    static void lower_token(Code* token);
+
+private:
+    void open_call(Code* buf, int capacity, int slot);
+    void evaluate_call(int first, int last);
+    void count_expansion();
+    // Stack primitives with their overflow tests.
+    void append_text(const Code* s);
+    void append_code(Code c);
+    void open_entry();
+    // Text of argument k of the call at arg_stack slots first..last (k = 0: the name); an
+    // argument the call did not get reads as the empty text.
+    const Code* argument(int first, int last, int k) const;
+
+    // Built-ins, evaluated on the collected entries; results are pushed back.
+    void builtin_incr(int first, int last);
+    void builtin_substr(int first, int last);
+    void builtin_ifelse(int first, int last);
+    void builtin_arith(int first, int last);
+    void push_decimal(std::int32_t value);
+
+    CharInput& in_;
+    TokenReader& reader_;
+    DefinitionTable& defs_;
+    DefineReader& define_;
+    Diagnostics& diag_;
+
+    int call_depth_ = 0;                                    // calls with open argument lists
+    std::array<int, CALL_STACK_CAPACITY + 1> call_stack_{};  // first arg_stack slot of each call
+    std::array<int, CALL_STACK_CAPACITY + 1> paren_depth_{}; // parenthesis depth of each call
+    std::array<int, ARG_STACK_CAPACITY + 1> arg_stack_{};    // eval_stack start of each entry
+    int arg_next_ = 1;
+    std::array<Code, EVAL_STACK_CAPACITY + 1> eval_stack_{}; // text of all entries
+    int eval_next_ = 1;
+    std::array<Code, DEFINITION_CAPACITY> definition_{};     // definition found, or body read
+};
+
+}  // namespace pp

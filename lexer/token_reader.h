@@ -1,0 +1,50 @@
+// The token reader: splits the input codes into tokens.
+//
+// Words, numbers (also in bases 2 to 36, written 16%ff), quoted strings (continued over lines by a
+// trailing underscore), blanks, line ends and single characters. On the way it drops comments,
+// turns the relational and logical operator characters into Fortran operators and square brackets
+// into braces. Codes read one too far go back through put_back_char. Also home of the character
+// classes and the number conversions that the other stages share.
+#pragma once
+
+#include "driver/char_input.h"
+#include "driver/codes.h"
+#include "driver/diagnostics.h"
+
+namespace pp {
+
+// LETTER_CLASS, DIGIT_CLASS, or the code itself.
+inline Code char_class(Code c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return LETTER_CLASS;
+    if (c >= '0' && c <= '9') return DIGIT_CLASS;
+    return c;
+}
+
+// Writes value as decimal text ended by EOS into buf (at most capacity-1 codes, the leading ones
+// left out if it does not fit); returns the number of codes before EOS.
+int int_to_text(std::int32_t value, Code* buf, int capacity);
+
+// Reads an unsigned decimal number from s at pos after blanks and tabs, wrapping in 32 bits; pos
+// is left at the first code after the digits.
+std::int32_t parse_decimal(const Code* s, int& pos);
+
+// Length of an EOS-ended string, and exact comparison with an ASCII text.
+int text_length(const Code* s);
+bool text_equals(const Code* s, const char* ascii);
+
+class TokenReader {
+public:
+    TokenReader(CharInput& in, Diagnostics& diag) : in_(in), diag_(diag) {}
+
+    // Reads one token from `slot` into buf (capacity codes, EOS included); returns its kind.
+    Code read_token(Code* buf, int capacity, int slot);
+
+private:
+    int read_quoted(Code quote, Code* buf, int capacity, int slot);
+    int translate_operator(Code op, Code* buf, int slot);
+
+    CharInput& in_;
+    Diagnostics& diag_;
+};
+
+}  // namespace pp

@@ -1,0 +1,91 @@
+// include, function, and the end of the input.
+#include "lexer/token_source.h"
+
+namespace pp {
+
+Code TokenSource::next_token(Code* buf, int capacity) {
+    while (src_.file_level >= 1) {
+        Code t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
+        while (t != EOF_CODE) {
+            if (text_equals(buf, "function")) {
+                handle_function();
+                return WORD_TOKEN;
+            }
+            if (!text_equals(buf, "include")) return t;
+            handle_include();
+            t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
+        }
+        if (src_.file_level > 1) close_level();
+        --src_.file_level;
+    }
+    // The main input has ended. Text still pushed back (a declaration's closing data, say) is
+    // served first; the main input's slot keeps answering end of file.
+    while (in_.pushback_count() > 0) {
+        Code t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
+        if (t != EOF_CODE) return t;
+    }
+    buf[0] = EOF_CODE;
+    buf[1] = EOS;
+    return EOF_CODE;
+}
+
+void TokenSource::close_level() {
+    files_.close(src_.file_slot[static_cast<std::size_t>(src_.file_level)]);
+    --src_.last_slot_number;
+    // Drop the top name: back to just after the EOS of the name below it.
+    int p = src_.name_stack_next - 2;
+    while (p > 1 && src_.name_stack[static_cast<std::size_t>(p)] != EOS) --p;
+    src_.name_stack_next = p + 1;
+}
+
+void TokenSource::handle_include() {
+    int slot = src_.current_slot();
+    in_.skip_blanks(slot);
+    Code* name = include_name_.data();
+    Code kind = engine_.next_expanded_token(name, NAME_CAPACITY, slot);
+    if (kind == '\'' || kind == '"') {
+        int n = text_length(name);
+        if (n <= 2) {
+            name[0] = EOS;
+        } else {
+            for (int i = 0; i < n - 2; ++i) name[i] = name[i + 1];
+            name[n - 2] = EOS;
+        }
+    }
+    if (src_.file_level >= MAX_FILE_LEVEL) {
+        diag_.report_error("INCLUDES NESTED TOO DEEPLY.");
+        return;
+    }
+    char open_name[OPEN_NAME_LENGTH];
+    int length = 0;
+    while (length < OPEN_NAME_LENGTH && name[length] != EOS) {
+        open_name[length] = to_external(name[length]);
+        ++length;
+    }
+    int new_slot = ++src_.last_slot_number;
+    if (!files_.open_read(new_slot, std::string_view(open_name, static_cast<std::size_t>(length)))) {
+        // The slot is given back, so failed includes do not use up slot numbers.
+        --src_.last_slot_number;
+        diag_.report_error("CAN'T OPEN INCLUDE.");
+        return;
+    }
+    int level = ++src_.file_level;
+    src_.file_slot[static_cast<std::size_t>(level)] = new_slot;
+    src_.line_count[static_cast<std::size_t>(level)] = 1;
+    int p = src_.name_stack_next;
+    for (int i = 0; name[i] != EOS && p < NAME_STACK_CAPACITY; ++i)
+        src_.name_stack[static_cast<std::size_t>(p++)] = name[i];
+    src_.name_stack[static_cast<std::size_t>(p++)] = EOS;
+    src_.name_stack_next = p;
+}
+
+void TokenSource::handle_function() {
+    int slot = src_.current_slot();
+    in_.skip_blanks(slot);
+    Code kind = engine_.next_expanded_token(function_name_.data(), NAME_CAPACITY, slot);
+    in_.put_back_text(function_name_.data());
+    if (kind != WORD_TOKEN) diag_.report_error("MISSING FUNCTION NAME.");
+    in_.put_back_char(BLANK);
+}
+
+}  // namespace pp

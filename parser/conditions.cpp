@@ -1,0 +1,124 @@
+// Conditions, if and else, and the rest of a statement.
+#include "parser/parser.h"
+
+namespace pp {
+
+namespace {
+
+// A statement continues on the next line after one of these tokens.
+bool is_continuation(Code kind) {
+    switch (kind) {
+        case ',': case '+': case '-': case '*': case '(': case '&':
+        case '|': case '!': case '~': case '^': case '=': case '_':
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+// condition -> "(" tokens with balanced parentheses ")"
+void Parser::copy_condition() {
+    skip_blanks();
+    Code t = next(work_.data());
+    if (t != '(') {
+        diag_.report_error("MISSING LEFT PAREN.");
+        return;
+    }
+    out_.emit_text(work_.data());
+    int depth = 1;
+    for (;;) {
+        t = next(work_.data());
+        if (t == ';' || t == LEFT_BRACE || t == RIGHT_BRACE || t == EOF_CODE) {
+            put_back(work_.data());
+            diag_.report_error("MISSING PARENTHESIS IN CONDITION.");
+            return;
+        }
+        if (t == NEWLINE) work_[0] = EOS;  // a condition may run over several lines
+        else if (t == '(') ++depth;
+        else if (t == ')') --depth;
+        out_.emit_text(work_.data());
+        if (depth == 0) return;
+    }
+}
+
+// rest -> tokens up to a line end, ";", a brace or the end of input; a line ending in an operator,
+// a comma, "(" or "_" goes on on the next one
+void Parser::copy_statement_rest() {
+    Code t = next(work_.data());
+    if (t == ';') return;
+    int depth = 0;
+    for (;;) {
+        if (t == NEWLINE) {
+            if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");
+            return;
+        }
+        if (t == LEFT_BRACE || t == RIGHT_BRACE) {
+            put_back(work_.data());
+            if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");
+            return;
+        }
+        if (t == EOF_CODE) {
+            diag_.report_error("UNEXPECTED EOF.");
+            put_back(work_.data());
+            if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");
+            return;
+        }
+        if (is_continuation(t)) {
+            Code u;
+            do u = next(ahead_.data());
+            while (u == NEWLINE);
+            put_back(ahead_.data());
+            if (t == '_') work_[0] = EOS;
+            if (t == '(') ++depth;
+            out_.emit_text(work_.data());
+        } else if (t == ')') {
+            --depth;
+            out_.emit_text(work_.data());
+            if (depth < 0) {
+                diag_.report_error("UNBALANCED PARENTHESES.");
+                return;
+            }
+        } else {
+            out_.emit_text(work_.data());
+        }
+        t = next(work_.data());
+        if (t == ';') {
+            if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");
+            return;
+        }
+    }
+}
+
+// "if(.not." condition ")goto" label, as one statement
+void Parser::emit_if_not_goto(long label) {
+    out_.emit_indent();
+    out_.emit_ascii("if(.not.");
+    copy_condition();
+    out_.emit_char(')');
+    out_.emit_goto(label);
+}
+
+// if -> "if" condition statement
+long Parser::gen_if() {
+    out_.last_was_transfer = false;
+    long label = out_.reserve_labels(2);
+    emit_if_not_goto(label);
+    return label;
+}
+
+// else -> "else" statement, after the statement of an if
+void Parser::gen_else(long label) {
+    out_.emit_goto(label + 1);
+    out_.emit_continue(label);
+}
+
+void Parser::close_if(long label) { out_.emit_continue(label); }
+
+void Parser::close_else() {
+    if (stack_top_ > 2) --stack_top_;  // its if is now on top
+    out_.emit_continue(stack_[static_cast<std::size_t>(stack_top_)].label + 1);
+}
+
+}  // namespace pp

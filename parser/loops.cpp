@@ -1,0 +1,199 @@
+// while, repeat/until, do, for, break and next.
+#include "parser/parser.h"
+
+namespace pp {
+
+// while -> "while" condition statement; labels L (test) and L+1 (exit)
+long Parser::gen_while() {
+    out_.emit_continue(0);  // a user's label gets a line of its own
+    long label = out_.reserve_labels(2);
+    out_.emit_number(label);
+    emit_if_not_goto(label + 1);
+    return label;
+}
+
+void Parser::close_while(long label) {
+    out_.emit_goto(label);
+    out_.emit_continue(label + 1);
+}
+
+// repeat -> "repeat" statement ["until" condition]; labels L (top), L+1 (test), L+2 (exit)
+long Parser::gen_repeat() {
+    out_.emit_continue(0);
+    long label = out_.reserve_labels(3);
+    out_.emit_continue(label);
+    return label + 1;
+}
+
+void Parser::close_repeat(long label, Code look) {
+    out_.last_was_transfer = false;
+    out_.emit_number(label);
+    if (look == STMT_UNTIL) {
+        classify_statement(token_.data());  // consumes the until
+        emit_if_not_goto(label - 1);
+    } else {
+        out_.emit_goto(label - 1);
+    }
+    out_.emit_continue(label + 1);
+}
+
+// do -> "do" [label] control statement; labels L (end of pass) and L+1 (exit)
+long Parser::gen_do() {
+    out_.last_was_transfer = false;
+    out_.emit_indent();
+    out_.emit_ascii("do");
+    long label = out_.reserve_labels(2);
+    out_.emit_char(BLANK);
+    skip_blanks();
+    if (next(work_.data()) == NUMBER_TOKEN) {
+        out_.emit_text(work_.data());
+    } else {
+        put_back(work_.data());
+        out_.emit_number(label);
+    }
+    out_.emit_char(BLANK);
+    copy_statement_rest();
+    out_.end_statement();
+    return label;
+}
+
+void Parser::close_do(long label) {
+    out_.emit_continue(label);
+    out_.emit_continue(label + 1);
+}
+
+// for -> "for" "(" [init] ";" [condition] ";" [increment] ")" statement;
+// labels L (test), L+1 (increment), L+2 (exit)
+long Parser::gen_for(bool& has_clause) {
+    has_clause = false;
+    long label = out_.reserve_labels(3);
+    out_.emit_continue(0);
+    skip_blanks();
+    if (next(work_.data()) != '(') {
+        diag_.report_error("MISSING LEFT PAREN.");
+        return label;
+    }
+    // Initial clause.
+    skip_blanks();
+    if (next(work_.data()) != ';') {
+        put_back(work_.data());
+        out_.emit_indent();
+        copy_statement_rest();
+        out_.end_statement();
+    }
+    // Condition clause.
+    skip_blanks();
+    Code t = next(work_.data());
+    if (t == ';') {
+        out_.emit_continue(label);
+    } else {
+        put_back(work_.data());
+        out_.emit_number(label);
+        out_.emit_indent();
+        out_.emit_ascii("if(.not.");
+        out_.emit_char('(');
+        int depth = 0;
+        for (;;) {
+            t = next(work_.data());
+            if (t == ';') break;
+            if (t == EOF_CODE) {
+                put_back(work_.data());
+                return label;
+            }
+            if (t == '_' || t == NEWLINE) continue;
+            if (t == '(') ++depth;
+            if (t == ')') --depth;
+            out_.emit_text(work_.data());
+            if (depth < 0) break;
+        }
+        out_.emit_char(')');
+        out_.emit_char(')');
+        out_.emit_goto(label + 2);
+        if (depth < 0) diag_.report_error("INVALID FOR CLAUSE.");
+    }
+    // Increment clause: stored until the loop's statement is complete.
+    int j = 1;
+    for (int k = 0; k < increment_count_; ++k) {
+        while (increment_store_[static_cast<std::size_t>(j)] != EOS) ++j;
+        ++j;
+    }
+    if (j > INCREMENT_STORE_CAPACITY) diag_.report_fatal("FOR CLAUSE TOO LONG.");
+    ++increment_count_;
+    has_clause = true;
+    increment_store_[static_cast<std::size_t>(j)] = EOS;
+    skip_blanks();
+    int depth = 0;
+    for (;;) {
+        t = next(work_.data());
+        if (t == '(') ++depth;
+        if (t == ')' && --depth < 0) return label + 1;
+        if (t == EOF_CODE) {
+            put_back(work_.data());
+            return label + 1;
+        }
+        if (t == '_' || t == NEWLINE) continue;
+        int length = text_length(work_.data());
+        if (j + length >= INCREMENT_STORE_CAPACITY) diag_.report_fatal("FOR CLAUSE TOO LONG.");
+        for (int i = 0; i < length; ++i) increment_store_[static_cast<std::size_t>(j++)] = work_[static_cast<std::size_t>(i)];
+        increment_store_[static_cast<std::size_t>(j)] = EOS;
+    }
+}
+
+void Parser::close_for(long label, bool has_clause) {
+    if (!has_clause) {
+        // The for stopped before its clauses: its next and break targets still exist.
+        out_.emit_continue(label);
+        out_.emit_continue(label + 1);
+        return;
+    }
+    out_.last_was_transfer = false;
+    out_.emit_number(label);
+    int j = 1;
+    for (int k = 1; k < increment_count_; ++k) {
+        while (increment_store_[static_cast<std::size_t>(j)] != EOS) ++j;
+        ++j;
+    }
+    const Code* clause = &increment_store_[static_cast<std::size_t>(j)];
+    if (clause[0] != EOS) {
+        out_.emit_indent();
+        out_.emit_text(clause);
+        out_.end_statement();
+    }
+    out_.emit_goto(label - 1);
+    out_.emit_continue(label + 1);
+    --increment_count_;
+}
+
+// break -> "break" [level]; next -> "next" [level]
+void Parser::gen_break_next(Code code) {
+    skip_blanks();
+    Code t = next(work_.data());
+    long n = 0;
+    bool digits = work_[0] != EOS;
+    for (int i = 0; work_[static_cast<std::size_t>(i)] != EOS && digits; ++i)
+        digits = work_[static_cast<std::size_t>(i)] >= '0' && work_[static_cast<std::size_t>(i)] <= '9';
+    if (digits) {
+        long level = 0;
+        for (int i = 0; work_[static_cast<std::size_t>(i)] != EOS; ++i)
+            if (level < 1000000) level = level * 10 + (work_[static_cast<std::size_t>(i)] - '0');
+        n = level - 1;
+    } else if (t != ';') {
+        put_back(work_.data());
+    }
+    for (int i = stack_top_; i >= 1; --i) {
+        const Entry& e = stack_[static_cast<std::size_t>(i)];
+        if (e.kind != STMT_WHILE && e.kind != STMT_DO && e.kind != STMT_FOR &&
+            e.kind != STMT_REPEAT)
+            continue;
+        if (n > 0) {
+            --n;
+            continue;
+        }
+        out_.emit_goto(code == STMT_BREAK ? e.label + 1 : e.label);
+        out_.last_was_transfer = true;
+        return;
+    }
+    diag_.report_error(code == STMT_BREAK ? "ILLEGAL BREAK." : "ILLEGAL NEXT.");
+}
+
+}  // namespace pp

@@ -1,0 +1,197 @@
+// The main loop, keyword classification and the closing step.
+#include "parser/parser.h"
+
+namespace pp {
+
+namespace {
+
+struct Keyword {
+    const char* text;
+    Code code;
+};
+
+// Compared in this order.
+constexpr Keyword KEYWORDS[] = {
+    {"if", STMT_IF},         {"else", STMT_ELSE},     {"while", STMT_WHILE},
+    {"do", STMT_DO},         {"break", STMT_BREAK},   {"next", STMT_NEXT},
+    {"for", STMT_FOR},       {"repeat", STMT_REPEAT}, {"until", STMT_UNTIL},
+    {"return", STMT_RETURN}, {"string", STMT_STRING}, {"switch", STMT_SWITCH},
+    {"case", STMT_CASE},     {"default", STMT_DEFAULT},
+};
+
+}  // namespace
+
+void Parser::reset_run() {
+    src_.reset_run();
+    out_.reset();
+    string_next_ = 1;
+    in_.reset_pushback();
+    increment_count_ = 0;
+    tokens_.reset();
+    switch_top_ = 0;
+    switch_free_ = 1;
+    stack_top_ = 1;
+    stack_[1] = Entry{EOF_CODE, 0, false};
+    current_label_ = 0;
+}
+
+Code Parser::classify_statement(Code* buf) {
+    for (;;) {
+        skip_blanks();
+        Code t = next(buf);
+        switch (t) {
+            case NUMBER_TOKEN: return STMT_LABEL;
+            case NEWLINE: continue;
+            case '%': return STMT_LITERAL;
+            case ';':
+            case LEFT_BRACE:
+            case RIGHT_BRACE:
+            case EOF_CODE: return t;
+            default:
+                for (const Keyword& k : KEYWORDS)
+                    if (text_equals(buf, k.text)) return k.code;
+                return STMT_OTHER;
+        }
+    }
+}
+
+void Parser::push(Code kind, long label, bool has_clause) {
+    if (stack_top_ >= CONSTRUCT_STACK_CAPACITY) diag_.report_fatal("STACK OVERFLOW IN PARSER.");
+    stack_[static_cast<std::size_t>(++stack_top_)] = Entry{kind, label, has_clause};
+}
+
+void Parser::closing_step() {
+    Code look = classify_statement(token_.data());
+    put_back(token_.data());
+    close_constructs(look);
+}
+
+void Parser::parse_source() {
+    reset_run();
+    for (;;) {
+        Code code = classify_statement(token_.data());
+        if (code == EOF_CODE) break;
+        switch (code) {
+            case STMT_IF:
+                current_label_ = gen_if();
+                push(code, current_label_);
+                break;
+            case STMT_ELSE:
+                if (stack_[static_cast<std::size_t>(stack_top_)].kind == STMT_IF)
+                    gen_else(stack_[static_cast<std::size_t>(stack_top_)].label);
+                else
+                    diag_.report_error("ILLEGAL ELSE.");
+                push(code, current_label_);
+                break;
+            case STMT_WHILE:
+                current_label_ = gen_while();
+                push(code, current_label_);
+                break;
+            case STMT_REPEAT:
+                current_label_ = gen_repeat();
+                push(code, current_label_);
+                break;
+            case STMT_DO:
+                current_label_ = gen_do();
+                push(code, current_label_);
+                break;
+            case STMT_FOR: {
+                bool has_clause = false;
+                current_label_ = gen_for(has_clause);
+                push(code, current_label_, has_clause);
+                break;
+            }
+            case STMT_SWITCH:
+                current_label_ = gen_switch();
+                push(code, current_label_);
+                break;
+            case STMT_LABEL:
+                out_.check_user_label(token_.data());
+                push(code, current_label_);
+                break;
+            case LEFT_BRACE:
+                push(code, current_label_);
+                break;
+            case STMT_CASE:
+            case STMT_DEFAULT: {
+                int i = stack_top_;
+                while (i > 1 && stack_[static_cast<std::size_t>(i)].kind != STMT_SWITCH) --i;
+                if (i > 1)
+                    gen_case(stack_[static_cast<std::size_t>(i)].label, code);
+                else
+                    diag_.report_error("ILLEGAL CASE OR DEFAULT.");
+                break;
+            }
+            case STMT_LITERAL:
+                copy_literal_line();
+                closing_step();
+                break;
+            case RIGHT_BRACE: {
+                Entry& top = stack_[static_cast<std::size_t>(stack_top_)];
+                if (top.kind == LEFT_BRACE) {
+                    --stack_top_;
+                } else if (top.kind == STMT_SWITCH) {
+                    close_switch(top.label);
+                    --stack_top_;
+                } else {
+                    diag_.report_error("ILLEGAL RIGHT BRACE.");
+                }
+                closing_step();
+                break;
+            }
+            case STMT_BREAK:
+            case STMT_NEXT:
+                gen_break_next(code);
+                closing_step();
+                break;
+            case STMT_RETURN:
+                gen_return();
+                closing_step();
+                break;
+            case STMT_STRING:
+                gen_string();
+                closing_step();
+                break;
+            case ';':
+            case STMT_UNTIL:
+                closing_step();
+                break;
+            default:  // STMT_OTHER
+                copy_statement(token_.data());
+                closing_step();
+                break;
+        }
+    }
+    if (stack_top_ != 1) diag_.report_error("UNEXPECTED EOF.");
+}
+
+void Parser::close_constructs(Code look) {
+    while (stack_top_ > 1) {
+        const Entry& top = stack_[static_cast<std::size_t>(stack_top_)];
+        switch (top.kind) {
+            case LEFT_BRACE:
+            case STMT_SWITCH: return;
+            case STMT_IF:
+                if (look == STMT_ELSE) return;
+                close_if(top.label);
+                break;
+            case STMT_ELSE: close_else(); break;
+            case STMT_DO: close_do(top.label); break;
+            case STMT_WHILE: close_while(top.label); break;
+            case STMT_FOR: close_for(top.label, top.has_clause); break;
+            case STMT_REPEAT:
+                close_repeat(top.label, look);
+                if (look == STMT_UNTIL) {
+                    // The until and its condition are used up: the constructs below see the
+                    // statement after them.
+                    look = classify_statement(token_.data());
+                    put_back(token_.data());
+                }
+                break;
+            default: break;  // STMT_LABEL: nothing to write
+        }
+        --stack_top_;
+    }
+}
+
+}  // namespace pp

@@ -1,0 +1,118 @@
+// The statement parser and its code generators.
+//
+// parse_source reads one source statement by statement. classify_statement names each statement
+// by its first token; one generator per statement kind writes its Fortran through the statement
+// writer. Open constructs (an if waiting for its branch, a loop waiting for its body, a brace
+// block) wait on the construct stack; after every complete statement the closing step reads the
+// first token of the next statement, puts it back, and closes the constructs that the statement
+// completed, innermost first, stopping at a brace or a switch.
+//
+// The generators are grouped by statement kind: conditions.cpp (conditions, if, else, statement
+// rests), loops.cpp (while, repeat, do, for, break, next), switch.cpp, statements.cpp (return,
+// string, ordinary statements, literal lines).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "driver/capacities.h"
+#include "driver/char_input.h"
+#include "driver/diagnostics.h"
+#include "driver/source_state.h"
+#include "driver/statement_writer.h"
+#include "lexer/token_source.h"
+
+namespace pp {
+
+class Parser {
+public:
+    Parser(TokenSource& tokens, CharInput& in, StatementWriter& out, Diagnostics& diag,
+           SourceState& src)
+        : tokens_(tokens), in_(in), out_(out), diag_(diag), src_(src) {}
+
+    // Translates the source on entry 1 of file_slot until its end.
+    void parse_source();
+    // Reads the first token of a statement (past line ends) into buf; returns its statement code,
+    // or the semicolon, a brace or EOF.
+    Code classify_statement(Code* buf);
+
+private:
+    struct Entry {
+        Code kind;          // statement code, LEFT_BRACE, or EOF_CODE for the bottom marker
+        long label;         // label value of the construct
+        bool has_clause;    // for: an increment clause was stored for this loop
+    };
+
+    void reset_run();
+    void push(Code kind, long label, bool has_clause = false);
+    void closing_step();
+    void close_constructs(Code look);
+
+    // Token helpers on the current input level.
+    Code next(Code* buf) { return tokens_.next_token(buf, TOKEN_CAPACITY); }
+    void skip_blanks() { in_.skip_blanks(src_.current_slot()); }
+    void put_back(const Code* text) { in_.put_back_text(text); }
+
+    // conditions.cpp
+    void copy_condition();
+    void copy_statement_rest();
+    void emit_if_not_goto(long label);
+    long gen_if();
+    void gen_else(long label);
+    void close_if(long label);
+    void close_else();
+
+    // loops.cpp
+    long gen_while();
+    void close_while(long label);
+    long gen_repeat();
+    void close_repeat(long label, Code look);
+    long gen_do();
+    void close_do(long label);
+    long gen_for(bool& has_clause);
+    void close_for(long label, bool has_clause);
+    void gen_break_next(Code code);
+
+    // switch.cpp
+    long gen_switch();
+    void gen_case(long label, Code code);
+    bool read_case_label(std::int32_t& value, Code& following);
+    void close_switch(long label);
+
+    // statements.cpp
+    void gen_return();
+    void gen_string();
+    void flush_string_data();
+    void append_string(const Code* text);
+    void copy_statement(const Code* first_token);
+    void copy_literal_line();
+
+    TokenSource& tokens_;
+    CharInput& in_;
+    StatementWriter& out_;
+    Diagnostics& diag_;
+    SourceState& src_;
+
+    std::array<Entry, CONSTRUCT_STACK_CAPACITY + 1> stack_{};  // entries 1..100
+    int stack_top_ = 1;
+    long current_label_ = 0;                    // label value of the last construct opened
+    std::array<Code, TOKEN_CAPACITY> token_{};  // first token of the current statement
+    std::array<Code, TOKEN_CAPACITY> work_{};   // tokens read by the generators
+    std::array<Code, TOKEN_CAPACITY> ahead_{};  // a token read past a continuation
+
+    // Increment clauses of the open for loops, back to back, innermost last.
+    std::array<Code, INCREMENT_STORE_CAPACITY + 1> increment_store_{};  // positions 1..200
+    int increment_count_ = 0;
+
+    // Headers and sorted case entries of the open switches.
+    std::array<std::int64_t, SWITCH_TABLE_CAPACITY + 1> switch_table_{};  // positions 1..1000
+    int switch_top_ = 0;
+    int switch_free_ = 1;
+
+    // Names and values of the string declarations whose data statements are pending.
+    std::array<Code, STRING_BUFFER_CAPACITY + 1> string_buffer_{};  // slots 1..500
+    int string_next_ = 1;
+    std::array<Code, TOKEN_CAPACITY> string_name_{};
+};
+
+}  // namespace pp
