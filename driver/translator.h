@@ -37,6 +37,18 @@ public:
     // Built-ins, standard definitions, input file; the two files are open.
     void run_translation();
 
+    // The stages, for tests that drive one of them directly.
+    SourceState& src() { return src_; }
+    Diagnostics& diag() { return diag_; }
+    CharInput& input() { return input_; }
+    StatementWriter& writer() { return writer_; }
+    RecordWriter& record() { return record_; }
+    TokenReader& reader() { return reader_; }
+    DefinitionTable& defs() { return defs_; }
+    MacroEngine& engine() { return engine_; }
+    TokenSource& tokens() { return tokens_; }
+    Parser& parser() { return parser_; }
+
 private:
     FileSlots& files_;
     std::string std_defs_name_;
