@@ -4,35 +4,35 @@
 
 namespace pp {
 
-inline constexpr int TOKEN_CAPACITY = 100;    // token buffers of parser, generators, macro engine
-inline constexpr int NAME_CAPACITY = 30;      // include file name and remembered function name
-inline constexpr int OPEN_NAME_LENGTH = 20;   // codes of a file name used to open the file
-inline constexpr int LINE_COLUMNS = 80;       // columns of an input line that are read
-inline constexpr int PUSHBACK_CAPACITY = 300; // codes waiting on the push-back stack
-inline constexpr int STMT_COLUMNS = 72;       // columns of a fixed-form output line
-inline constexpr int STMT_BUF_CAPACITY = 400; // statement buffer: a literal line of up to 380 codes
-                                              // (pushed-back text plus one input line)
-inline constexpr int RECORD_COLUMNS = 80;     // characters of one output record
-inline constexpr int MAX_FILE_LEVEL = 3;      // main input plus two nested includes
+inline constexpr int TOKEN_CAPACITY = 100;     // token buffers of parser, generators, macro engine
+inline constexpr int NAME_CAPACITY = 30;       // include file name and remembered function name
+inline constexpr int OPEN_NAME_LENGTH = 20;    // codes of a file name used to open the file
+inline constexpr int LINE_COLUMNS = 80;        // columns of an input line that are read
+inline constexpr int PUSHBACK_CAPACITY = 300;  // codes waiting on the push-back stack
+inline constexpr int STMT_COLUMNS = 72;        // columns of a fixed-form output line
+inline constexpr int STMT_BUF_CAPACITY = 400;  // statement buffer: a literal line of up to 380
+                                               // codes (pushed-back text plus one input line)
+inline constexpr int RECORD_COLUMNS = 80;       // characters of one output record
+inline constexpr int MAX_FILE_LEVEL = 3;        // main input plus two nested includes
 inline constexpr int NAME_STACK_CAPACITY = 90;  // names of the open included files
-inline constexpr int FILE_SLOT_COUNT = 32;    // numbered file slots 0..31
+inline constexpr int FILE_SLOT_COUNT = 32;      // numbered file slots 0..31
 
-inline constexpr int DEF_POOL_CAPACITY = 9000;  // definition table text pool
-inline constexpr int DEF_ENTRY_CAPACITY = 900;  // definition table entries
-inline constexpr int DEF_CHAINS = 37;           // hash chains of the definition table
-inline constexpr int DEFINITION_CAPACITY = 2500; // one definition body, EOS included
+inline constexpr int DEF_POOL_CAPACITY = 9000;    // definition table text pool
+inline constexpr int DEF_ENTRY_CAPACITY = 900;    // definition table entries
+inline constexpr int DEF_CHAINS = 37;             // hash chains of the definition table
+inline constexpr int DEFINITION_CAPACITY = 2500;  // one definition body, EOS included
 
-inline constexpr int CALL_STACK_CAPACITY = 50;  // macro calls open at once
-inline constexpr int ARG_STACK_CAPACITY = 100;  // entries of all open calls
-inline constexpr int EVAL_STACK_CAPACITY = 500; // text of all entries of open calls
-inline constexpr long MAX_EXPANSIONS = 100000;  // expansions allowed between two input records
+inline constexpr int CALL_STACK_CAPACITY = 50;   // macro calls open at once
+inline constexpr int ARG_STACK_CAPACITY = 100;   // entries of all open calls
+inline constexpr int EVAL_STACK_CAPACITY = 500;  // text of all entries of open calls
+inline constexpr long MAX_EXPANSIONS = 100000;   // expansions allowed between two input records
 
-inline constexpr int CONSTRUCT_STACK_CAPACITY = 100; // construct stack, bottom marker included
-inline constexpr int INCREMENT_STORE_CAPACITY = 200; // increment clauses of open for loops
-inline constexpr int SWITCH_TABLE_CAPACITY = 1000;   // headers and case entries of open switches
-inline constexpr int SWITCH_TABLE_LIMIT = 997;       // last start position of a header or entry
-inline constexpr int STRING_BUFFER_CAPACITY = 500;   // names and values of pending strings
+inline constexpr int CONSTRUCT_STACK_CAPACITY = 100;  // construct stack, bottom marker included
+inline constexpr int INCREMENT_STORE_CAPACITY = 200;  // increment clauses of open for loops
+inline constexpr int SWITCH_TABLE_CAPACITY = 1000;    // headers and case entries of open switches
+inline constexpr int SWITCH_TABLE_LIMIT = 997;        // last start position of a header or entry
+inline constexpr int STRING_BUFFER_CAPACITY = 500;    // names and values of pending strings
 
-inline constexpr int REPLY_CAPACITY = 255;    // one console reply
+inline constexpr int REPLY_CAPACITY = 255;  // one console reply
 
 }  // namespace pp

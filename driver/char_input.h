@@ -20,10 +20,12 @@ namespace pp {
 // The code of one external byte: its own value for the characters of the table, else opaque.
 Code to_internal(unsigned char byte);
 // The byte written for a code: the low-order 8 bits (an opaque code gives back its byte).
-inline char to_external(Code c) { return static_cast<char>(c & 0xFF); }
+inline char to_external(Code c) {
+    return static_cast<char>(c & 0xFF);
+}
 
 class CharInput {
-public:
+  public:
     CharInput(FileSlots& files, SourceState& src, Diagnostics& diag)
         : files_(files), src_(src), diag_(diag) {
         line_buffer_[LINE_COLUMNS + 1] = NEWLINE;
@@ -32,7 +34,8 @@ public:
     // The next code of the current line, reading a record from `slot` when it is used up; EOF at
     // the end of the file. No push-back, no line counting.
     Code read_line_char(int slot) {
-        if (line_pos_ > LINE_COLUMNS || line_buffer_[static_cast<std::size_t>(line_pos_)] == NEWLINE)
+        if (line_pos_ > LINE_COLUMNS ||
+            line_buffer_[static_cast<std::size_t>(line_pos_)] == NEWLINE)
             return read_record(slot);
         return line_buffer_[static_cast<std::size_t>(++line_pos_)];
     }
@@ -73,7 +76,7 @@ public:
     // Macro expansions carried out since the last record was read from any file.
     long expansions_since_record = 0;
 
-private:
+  private:
     Code read_record(int slot);
 
     FileSlots& files_;

@@ -17,7 +17,7 @@ inline constexpr Code BLANK = 32;
 inline constexpr Code TAB = 9;
 inline constexpr Code NEWLINE = 10;
 inline constexpr Code EOS = 10002;
-inline constexpr Code EOF_CODE = 10003;  // EOF itself is a macro of <cstdio>
+inline constexpr Code EOF_CODE = 10003;         // EOF itself is a macro of <cstdio>
 inline constexpr Code OPAQUE_BASE = 538976256;  // 0x20202000 + byte for bytes not in the table
 
 // Character classes.

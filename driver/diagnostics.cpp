@@ -7,11 +7,12 @@ namespace pp {
 
 void Diagnostics::write_error_line(std::string_view message) {
     out_.put_ascii("error at line ");
-    long line = src_.line_count[static_cast<std::size_t>(src_.file_level >= 1 ? src_.file_level : 1)];
+    long line =
+        src_.line_count[static_cast<std::size_t>(src_.file_level >= 1 ? src_.file_level : 1)];
     char digits[24];
     int n = 0;
-    unsigned long magnitude = line < 0 ? 0UL - static_cast<unsigned long>(line)
-                                       : static_cast<unsigned long>(line);
+    unsigned long magnitude =
+        line < 0 ? 0UL - static_cast<unsigned long>(line) : static_cast<unsigned long>(line);
     do digits[n++] = static_cast<char>('0' + magnitude % 10);
     while ((magnitude /= 10) != 0);
     if (line < 0) out_.put_char('-');
@@ -34,7 +35,9 @@ void Diagnostics::report_error(std::string_view message) {
     write_error_line(message);
 }
 
-void Diagnostics::report_warning(std::string_view message) { write_error_line(message); }
+void Diagnostics::report_warning(std::string_view message) {
+    write_error_line(message);
+}
 
 void Diagnostics::report_fatal(std::string_view message) {
     report_error(message);
@@ -47,6 +50,8 @@ void Diagnostics::report_message(std::string_view message) {
     out_.put_char(NEWLINE);
 }
 
-void Diagnostics::stop() { throw RunStopped{}; }
+void Diagnostics::stop() {
+    throw RunStopped{};
+}
 
 }  // namespace pp

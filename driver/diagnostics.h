@@ -11,7 +11,7 @@
 namespace pp {
 
 class Diagnostics {
-public:
+  public:
     Diagnostics(RecordWriter& out, const SourceState& src) : out_(out), src_(src) {}
 
     // "error at line N[ in NAME]: MESSAGE"; counts as an error of the run.
@@ -28,7 +28,7 @@ public:
     int error_count() const { return error_count_; }
     void reset() { error_count_ = 0; }
 
-private:
+  private:
     void write_error_line(std::string_view message);
 
     RecordWriter& out_;

@@ -14,12 +14,12 @@ bool RecordSplitter::next(const char* data, std::size_t size, std::size_t& pos, 
     if (pos >= size) return false;
     const char* start = data + pos;
     const void* nl = std::memchr(start, '\n', size - pos);
-    std::size_t total = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start)
-                           : size - pos;
+    std::size_t total =
+        nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : size - pos;
     pos += total + (nl ? 1 : 0);
     if (nl && total > 0 && start[total - 1] == '\r') --total;
-    std::size_t n = total < static_cast<std::size_t>(capacity) ? total
-                                                               : static_cast<std::size_t>(capacity);
+    std::size_t n =
+        total < static_cast<std::size_t>(capacity) ? total : static_cast<std::size_t>(capacity);
     std::memcpy(out, start, n);
     length = static_cast<int>(n);
     return true;
@@ -233,8 +233,12 @@ bool MemoryFileSlots::close(int slot) {
     return true;
 }
 
-std::string_view MemoryFileSlots::slot_name(int slot) const { return slot_at(slot).name; }
+std::string_view MemoryFileSlots::slot_name(int slot) const {
+    return slot_at(slot).name;
+}
 
-std::string MemoryFileSlots::error_text(int slot) const { return slot_at(slot).error; }
+std::string MemoryFileSlots::error_text(int slot) const {
+    return slot_at(slot).error;
+}
 
 }  // namespace pp

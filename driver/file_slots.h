@@ -22,7 +22,7 @@ namespace pp {
 enum class ReadStatus { RECORD, END, ERROR };
 
 class FileSlots {
-public:
+  public:
     virtual ~FileSlots() = default;
     // Both return false when the file cannot be opened; error_text then says why.
     virtual bool open_read(int slot, std::string_view name) = 0;
@@ -40,14 +40,14 @@ public:
 
 // Splits buffered bytes into records; shared by both implementations so they read alike.
 class RecordSplitter {
-public:
+  public:
     // Takes the next record from data[pos..size); returns false when no byte is left.
     static bool next(const char* data, std::size_t size, std::size_t& pos, char* out, int capacity,
                      int& length);
 };
 
 class DiskFileSlots : public FileSlots {
-public:
+  public:
     DiskFileSlots();
     ~DiskFileSlots() override;
     DiskFileSlots(const DiskFileSlots&) = delete;
@@ -61,13 +61,13 @@ public:
     std::string_view slot_name(int slot) const override;
     std::string error_text(int slot) const override;
 
-private:
+  private:
     static constexpr std::size_t BUFFER_SIZE = 1 << 16;
     struct Slot {
         int fd = -1;
         bool writing = false;
-        int error = 0;                // errno of the last failure
-        std::size_t begin = 0, end = 0; // unread bytes of buffer (reading) / bytes held (writing)
+        int error = 0;                   // errno of the last failure
+        std::size_t begin = 0, end = 0;  // unread bytes of buffer (reading) / bytes held (writing)
         bool at_end = false;
         std::array<char, 256> name{};
         int name_length = 0;
@@ -79,7 +79,7 @@ private:
 };
 
 class MemoryFileSlots : public FileSlots {
-public:
+  public:
     // Files that exist; writing creates or replaces entries.
     std::map<std::string, std::string> files;
     // Names whose reading fails after the first `records` records.
@@ -96,7 +96,7 @@ public:
     std::string error_text(int slot) const override;
     bool is_open(int slot) const { return slot_at(slot).open; }
 
-private:
+  private:
     struct Slot {
         bool open = false, writing = false;
         std::string name;

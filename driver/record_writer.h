@@ -12,7 +12,7 @@
 namespace pp {
 
 class RecordWriter {
-public:
+  public:
     explicit RecordWriter(FileSlots& files) : files_(files) {}
 
     // Adds one code to the record; a line end (or a full record) writes it out.
@@ -36,7 +36,7 @@ public:
         record_len_ = 0;
     }
 
-private:
+  private:
     void write_record();
 
     FileSlots& files_;

@@ -16,7 +16,7 @@ struct SourceState {
     std::array<long, MAX_FILE_LEVEL + 1> line_count{};  // line being read at each level; index 0
                                                         // counts line ends read after the end
     std::array<Code, NAME_STACK_CAPACITY + 1> name_stack{};  // positions 1..90: names, EOS-ended
-    int name_stack_next = 2;    // next free position of name_stack
+    int name_stack_next = 2;                                 // next free position of name_stack
     int last_slot_number = 19;  // highest slot taken by a nested source
 
     // The slot of the current level; after the main input ended, still the main input's slot.

@@ -19,7 +19,7 @@
 namespace pp {
 
 class StatementWriter {
-public:
+  public:
     StatementWriter(RecordWriter& out, Diagnostics& diag) : out_(out), diag_(diag) {}
 
     // Appends one code, beginning a continuation line when 72 columns are in use.
@@ -69,7 +69,7 @@ public:
     bool last_was_transfer = false;  // an unconditional jump was just written
     long next_label = 23000;         // the next generated label
 
-private:
+  private:
     RecordWriter& out_;
     Diagnostics& diag_;
     std::array<Code, STMT_BUF_CAPACITY + 1> stmt_buf_{};  // columns 1.., plus line end and EOS

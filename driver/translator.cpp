@@ -11,7 +11,9 @@
 
 namespace pp {
 
-std::string_view built_in_definitions_name() { return PP_STD_DEFS_NAME; }
+std::string_view built_in_definitions_name() {
+    return PP_STD_DEFS_NAME;
+}
 
 Translator::Translator(FileSlots& files, std::string_view std_defs_name)
     : files_(files),

@@ -25,7 +25,7 @@ namespace pp {
 std::string_view built_in_definitions_name();
 
 class Translator {
-public:
+  public:
     explicit Translator(FileSlots& files,
                         std::string_view std_defs_name = built_in_definitions_name());
 
@@ -49,7 +49,7 @@ public:
     TokenSource& tokens() { return tokens_; }
     Parser& parser() { return parser_; }
 
-private:
+  private:
     FileSlots& files_;
     std::string std_defs_name_;
     SourceState src_;

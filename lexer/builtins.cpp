@@ -10,8 +10,8 @@ void MacroEngine::install_builtins() {
         Code code;
     };
     static constexpr Builtin BUILTINS[] = {
-        {"define", DEFINE_CODE}, {"mdefine", MDEFINE_CODE}, {"incr", INCR_CODE},
-        {"substr", SUBSTR_CODE}, {"ifelse", IFELSE_CODE},   {"arith", ARITH_CODE},
+        {"define", DEFINE_CODE}, {"mdefine", MDEFINE_CODE},   {"incr", INCR_CODE},
+        {"substr", SUBSTR_CODE}, {"ifelse", IFELSE_CODE},     {"arith", ARITH_CODE},
         {"ifdef", IFDEF_CODE},   {"ifnotdef", IFNOTDEF_CODE},
     };
     defs_.clear();
@@ -77,9 +77,15 @@ void MacroEngine::builtin_arith(int first, int last) {
     std::uint32_t ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
     std::uint32_t result;
     switch (op) {
-        case '+': result = ux + uy; break;
-        case '-': result = ux - uy; break;
-        case '*': result = ux * uy; break;
+        case '+':
+            result = ux + uy;
+            break;
+        case '-':
+            result = ux - uy;
+            break;
+        case '*':
+            result = ux * uy;
+            break;
         case '/':
             if (y == 0) {
                 diag_.report_message("ARITH ERROR");

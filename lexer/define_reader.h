@@ -15,7 +15,7 @@
 namespace pp {
 
 class DefineReader {
-public:
+  public:
     DefineReader(CharInput& in, TokenReader& reader, Diagnostics& diag)
         : in_(in), reader_(reader), diag_(diag) {}
 
@@ -23,7 +23,7 @@ public:
     // EOS included) from slot; the input stands just after the word define, ifdef or ifnotdef.
     void getdef(Code* name, int capacity, Code* definition, int limit, int slot);
 
-private:
+  private:
     CharInput& in_;
     TokenReader& reader_;
     Diagnostics& diag_;

@@ -43,7 +43,8 @@ void DefinitionTable::install_definition(const Code* name, const Code* text) {
 int DefinitionTable::find_entry(const Code* name) const {
     for (int e = def_heads_[static_cast<std::size_t>(hash(name))]; e > 0;
          e = next_older_[static_cast<std::size_t>(e)]) {
-        const Code* stored = &pool_[static_cast<std::size_t>(name_pos_[static_cast<std::size_t>(e)])];
+        const Code* stored =
+            &pool_[static_cast<std::size_t>(name_pos_[static_cast<std::size_t>(e)])];
         int i = 0;
         while (stored[i] == name[i] && name[i] != EOS) ++i;
         if (stored[i] == name[i]) return e;

@@ -16,7 +16,7 @@
 namespace pp {
 
 class DefinitionTable {
-public:
+  public:
     DefinitionTable(RecordWriter& out, Diagnostics& diag) : out_(out), diag_(diag) {}
 
     void clear();
@@ -30,17 +30,17 @@ public:
     int def_count() const { return def_count_; }
     int def_text_next() const { return def_text_next_; }
 
-private:
+  private:
     int find_entry(const Code* name) const;
 
     RecordWriter& out_;
     Diagnostics& diag_;
     std::array<Code, DEF_POOL_CAPACITY + 1> pool_{};        // positions 1..9000
-    int def_text_next_ = 0;                                  // last pool position in use
-    std::array<int, DEF_ENTRY_CAPACITY + 1> next_older_{};   // entries 1..900: chain link
-    std::array<int, DEF_ENTRY_CAPACITY + 1> name_pos_{};     // entries 1..900: name in the pool
+    int def_text_next_ = 0;                                 // last pool position in use
+    std::array<int, DEF_ENTRY_CAPACITY + 1> next_older_{};  // entries 1..900: chain link
+    std::array<int, DEF_ENTRY_CAPACITY + 1> name_pos_{};    // entries 1..900: name in the pool
     int def_count_ = 0;
-    std::array<int, DEF_CHAINS> def_heads_{};                // newest entry of each chain
+    std::array<int, DEF_CHAINS> def_heads_{};  // newest entry of each chain
 };
 
 }  // namespace pp

@@ -8,7 +8,9 @@ namespace {
 const Code EMPTY_TEXT[] = {EOS};
 const Code EMPTY_ARGUMENTS[] = {'(', ')', EOS};
 
-bool is_digit(Code c) { return c >= '0' && c <= '9'; }
+bool is_digit(Code c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -25,7 +27,8 @@ bool MacroEngine::takes_arguments(const Code* d) {
 }
 
 void MacroEngine::count_expansion() {
-    if (++in_.expansions_since_record > MAX_EXPANSIONS) diag_.report_fatal("TOO MANY MACRO EXPANSIONS.");
+    if (++in_.expansions_since_record > MAX_EXPANSIONS)
+        diag_.report_fatal("TOO MANY MACRO EXPANSIONS.");
 }
 
 void MacroEngine::append_code(Code c) {
@@ -144,13 +147,23 @@ void MacroEngine::evaluate_call(int first, int last) {
     int n = last - first - 1;
     switch (d[0]) {
         case MDEFINE_CODE:
-            if (n >= 2) defs_.install_definition(argument(first, last, 1), argument(first, last, 2));
+            if (n >= 2)
+                defs_.install_definition(argument(first, last, 1), argument(first, last, 2));
             return;
-        case IFELSE_CODE: builtin_ifelse(first, last); return;
-        case INCR_CODE: builtin_incr(first, last); return;
-        case SUBSTR_CODE: builtin_substr(first, last); return;
-        case ARITH_CODE: builtin_arith(first, last); return;
-        default: break;
+        case IFELSE_CODE:
+            builtin_ifelse(first, last);
+            return;
+        case INCR_CODE:
+            builtin_incr(first, last);
+            return;
+        case SUBSTR_CODE:
+            builtin_substr(first, last);
+            return;
+        case ARITH_CODE:
+            builtin_arith(first, last);
+            return;
+        default:
+            break;
     }
     // Push the body back from its end, each marker-digit pair replaced by its argument.
     int k = text_length(d);

@@ -21,7 +21,7 @@
 namespace pp {
 
 class MacroEngine {
-public:
+  public:
     MacroEngine(CharInput& in, TokenReader& reader, DefinitionTable& defs, DefineReader& define,
                 Diagnostics& diag)
         : in_(in), reader_(reader), defs_(defs), define_(define), diag_(diag) {}
@@ -36,7 +36,7 @@ public:
     static bool takes_arguments(const Code* definition);
     static void lower_token(Code* token);
 
-private:
+  private:
     void open_call(Code* buf, int capacity, int slot);
     void evaluate_call(int first, int last);
     void count_expansion();
@@ -61,14 +61,14 @@ private:
     DefineReader& define_;
     Diagnostics& diag_;
 
-    int call_depth_ = 0;                                    // calls with open argument lists
-    std::array<int, CALL_STACK_CAPACITY + 1> call_stack_{};  // first arg_stack slot of each call
-    std::array<int, CALL_STACK_CAPACITY + 1> paren_depth_{}; // parenthesis depth of each call
-    std::array<int, ARG_STACK_CAPACITY + 1> arg_stack_{};    // eval_stack start of each entry
+    int call_depth_ = 0;                                      // calls with open argument lists
+    std::array<int, CALL_STACK_CAPACITY + 1> call_stack_{};   // first arg_stack slot of each call
+    std::array<int, CALL_STACK_CAPACITY + 1> paren_depth_{};  // parenthesis depth of each call
+    std::array<int, ARG_STACK_CAPACITY + 1> arg_stack_{};     // eval_stack start of each entry
     int arg_next_ = 1;
-    std::array<Code, EVAL_STACK_CAPACITY + 1> eval_stack_{}; // text of all entries
+    std::array<Code, EVAL_STACK_CAPACITY + 1> eval_stack_{};  // text of all entries
     int eval_next_ = 1;
-    std::array<Code, DEFINITION_CAPACITY> definition_{};     // definition found, or body read
+    std::array<Code, DEFINITION_CAPACITY> definition_{};  // definition found, or body read
 };
 
 }  // namespace pp

@@ -31,8 +31,8 @@ int put_ascii(Code* buf, const char* s) {
 int int_to_text(std::int32_t value, Code* buf, int capacity) {
     Code scratch[16];
     int n = 0;
-    std::uint32_t magnitude = value < 0 ? 0U - static_cast<std::uint32_t>(value)
-                                        : static_cast<std::uint32_t>(value);
+    std::uint32_t magnitude =
+        value < 0 ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     do scratch[n++] = '0' + static_cast<Code>(magnitude % 10);
     while ((magnitude /= 10) != 0);
     if (value < 0) scratch[n++] = '-';
@@ -72,12 +72,18 @@ int TokenReader::translate_operator(Code op, Code* buf, int slot) {
     bool eq = next == '=';
     if (!eq) in_.put_back_char(next);
     switch (op) {
-        case '<': return put_ascii(buf, eq ? ".le." : ".lt.");
-        case '>': return put_ascii(buf, eq ? ".ge." : ".gt.");
-        case '=': return put_ascii(buf, eq ? ".eq." : "=");
-        case '&': return put_ascii(buf, ".and.");
-        case '|': return put_ascii(buf, ".or.");
-        default: return put_ascii(buf, eq ? ".ne." : ".not.");  // ! ^ ~
+        case '<':
+            return put_ascii(buf, eq ? ".le." : ".lt.");
+        case '>':
+            return put_ascii(buf, eq ? ".ge." : ".gt.");
+        case '=':
+            return put_ascii(buf, eq ? ".eq." : "=");
+        case '&':
+            return put_ascii(buf, ".and.");
+        case '|':
+            return put_ascii(buf, ".or.");
+        default:
+            return put_ascii(buf, eq ? ".ne." : ".not.");  // ! ^ ~
     }
 }
 

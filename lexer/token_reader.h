@@ -33,13 +33,13 @@ int text_length(const Code* s);
 bool text_equals(const Code* s, const char* ascii);
 
 class TokenReader {
-public:
+  public:
     TokenReader(CharInput& in, Diagnostics& diag) : in_(in), diag_(diag) {}
 
     // Reads one token from `slot` into buf (capacity codes, EOS included); returns its kind.
     Code read_token(Code* buf, int capacity, int slot);
 
-private:
+  private:
     int read_quoted(Code quote, Code* buf, int capacity, int slot);
     int translate_operator(Code op, Code* buf, int slot);
 

@@ -63,7 +63,8 @@ void TokenSource::handle_include() {
         ++length;
     }
     int new_slot = ++src_.last_slot_number;
-    if (!files_.open_read(new_slot, std::string_view(open_name, static_cast<std::size_t>(length)))) {
+    if (!files_.open_read(new_slot,
+                          std::string_view(open_name, static_cast<std::size_t>(length)))) {
         // The slot is given back, so failed includes do not use up slot numbers.
         --src_.last_slot_number;
         diag_.report_error("CAN'T OPEN INCLUDE.");

@@ -19,7 +19,7 @@
 namespace pp {
 
 class TokenSource {
-public:
+  public:
     TokenSource(MacroEngine& engine, CharInput& in, SourceState& src, FileSlots& files,
                 Diagnostics& diag)
         : engine_(engine), in_(in), src_(src), files_(files), diag_(diag) {}
@@ -30,7 +30,7 @@ public:
     const Code* function_name() const { return function_name_.data(); }
     void reset() { function_name_[0] = EOS; }
 
-private:
+  private:
     void handle_include();
     void handle_function();
     void close_level();

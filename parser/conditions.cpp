@@ -8,8 +8,18 @@ namespace {
 // A statement continues on the next line after one of these tokens.
 bool is_continuation(Code kind) {
     switch (kind) {
-        case ',': case '+': case '-': case '*': case '(': case '&':
-        case '|': case '!': case '~': case '^': case '=': case '_':
+        case ',':
+        case '+':
+        case '-':
+        case '*':
+        case '(':
+        case '&':
+        case '|':
+        case '!':
+        case '~':
+        case '^':
+        case '=':
+        case '_':
             return true;
         default:
             return false;
@@ -35,9 +45,12 @@ void Parser::copy_condition() {
             diag_.report_error("MISSING PARENTHESIS IN CONDITION.");
             return;
         }
-        if (t == NEWLINE) work_[0] = EOS;  // a condition may run over several lines
-        else if (t == '(') ++depth;
-        else if (t == ')') --depth;
+        if (t == NEWLINE)
+            work_[0] = EOS;  // a condition may run over several lines
+        else if (t == '(')
+            ++depth;
+        else if (t == ')')
+            --depth;
         out_.emit_text(work_.data());
         if (depth == 0) return;
     }
@@ -114,7 +127,9 @@ void Parser::gen_else(long label) {
     out_.emit_continue(label);
 }
 
-void Parser::close_if(long label) { out_.emit_continue(label); }
+void Parser::close_if(long label) {
+    out_.emit_continue(label);
+}
 
 void Parser::close_else() {
     if (stack_top_ > 2) --stack_top_;  // its if is now on top

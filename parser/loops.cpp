@@ -134,7 +134,8 @@ long Parser::gen_for(bool& has_clause) {
         if (t == '_' || t == NEWLINE) continue;
         int length = text_length(work_.data());
         if (j + length >= INCREMENT_STORE_CAPACITY) diag_.report_fatal("FOR CLAUSE TOO LONG.");
-        for (int i = 0; i < length; ++i) increment_store_[static_cast<std::size_t>(j++)] = work_[static_cast<std::size_t>(i)];
+        for (int i = 0; i < length; ++i)
+            increment_store_[static_cast<std::size_t>(j++)] = work_[static_cast<std::size_t>(i)];
         increment_store_[static_cast<std::size_t>(j)] = EOS;
     }
 }
@@ -171,7 +172,8 @@ void Parser::gen_break_next(Code code) {
     long n = 0;
     bool digits = work_[0] != EOS;
     for (int i = 0; work_[static_cast<std::size_t>(i)] != EOS && digits; ++i)
-        digits = work_[static_cast<std::size_t>(i)] >= '0' && work_[static_cast<std::size_t>(i)] <= '9';
+        digits =
+            work_[static_cast<std::size_t>(i)] >= '0' && work_[static_cast<std::size_t>(i)] <= '9';
     if (digits) {
         long level = 0;
         for (int i = 0; work_[static_cast<std::size_t>(i)] != EOS; ++i)

@@ -12,10 +12,10 @@ struct Keyword {
 
 // Compared in this order.
 constexpr Keyword KEYWORDS[] = {
-    {"if", STMT_IF},         {"else", STMT_ELSE},     {"while", STMT_WHILE},
-    {"do", STMT_DO},         {"break", STMT_BREAK},   {"next", STMT_NEXT},
-    {"for", STMT_FOR},       {"repeat", STMT_REPEAT}, {"until", STMT_UNTIL},
-    {"return", STMT_RETURN}, {"string", STMT_STRING}, {"switch", STMT_SWITCH},
+    {"if", STMT_IF},         {"else", STMT_ELSE},       {"while", STMT_WHILE},
+    {"do", STMT_DO},         {"break", STMT_BREAK},     {"next", STMT_NEXT},
+    {"for", STMT_FOR},       {"repeat", STMT_REPEAT},   {"until", STMT_UNTIL},
+    {"return", STMT_RETURN}, {"string", STMT_STRING},   {"switch", STMT_SWITCH},
     {"case", STMT_CASE},     {"default", STMT_DEFAULT},
 };
 
@@ -40,13 +40,17 @@ Code Parser::classify_statement(Code* buf) {
         skip_blanks();
         Code t = next(buf);
         switch (t) {
-            case NUMBER_TOKEN: return STMT_LABEL;
-            case NEWLINE: continue;
-            case '%': return STMT_LITERAL;
+            case NUMBER_TOKEN:
+                return STMT_LABEL;
+            case NEWLINE:
+                continue;
+            case '%':
+                return STMT_LITERAL;
             case ';':
             case LEFT_BRACE:
             case RIGHT_BRACE:
-            case EOF_CODE: return t;
+            case EOF_CODE:
+                return t;
             default:
                 for (const Keyword& k : KEYWORDS)
                     if (text_equals(buf, k.text)) return k.code;
@@ -170,15 +174,24 @@ void Parser::close_constructs(Code look) {
         const Entry& top = stack_[static_cast<std::size_t>(stack_top_)];
         switch (top.kind) {
             case LEFT_BRACE:
-            case STMT_SWITCH: return;
+            case STMT_SWITCH:
+                return;
             case STMT_IF:
                 if (look == STMT_ELSE) return;
                 close_if(top.label);
                 break;
-            case STMT_ELSE: close_else(); break;
-            case STMT_DO: close_do(top.label); break;
-            case STMT_WHILE: close_while(top.label); break;
-            case STMT_FOR: close_for(top.label, top.has_clause); break;
+            case STMT_ELSE:
+                close_else();
+                break;
+            case STMT_DO:
+                close_do(top.label);
+                break;
+            case STMT_WHILE:
+                close_while(top.label);
+                break;
+            case STMT_FOR:
+                close_for(top.label, top.has_clause);
+                break;
             case STMT_REPEAT:
                 close_repeat(top.label, look);
                 if (look == STMT_UNTIL) {
@@ -188,7 +201,8 @@ void Parser::close_constructs(Code look) {
                     put_back(token_.data());
                 }
                 break;
-            default: break;  // STMT_LABEL: nothing to write
+            default:
+                break;  // STMT_LABEL: nothing to write
         }
         --stack_top_;
     }

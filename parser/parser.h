@@ -25,7 +25,7 @@
 namespace pp {
 
 class Parser {
-public:
+  public:
     Parser(TokenSource& tokens, CharInput& in, StatementWriter& out, Diagnostics& diag,
            SourceState& src)
         : tokens_(tokens), in_(in), out_(out), diag_(diag), src_(src) {}
@@ -36,11 +36,11 @@ public:
     // or the semicolon, a brace or EOF.
     Code classify_statement(Code* buf);
 
-private:
+  private:
     struct Entry {
-        Code kind;          // statement code, LEFT_BRACE, or EOF_CODE for the bottom marker
-        long label;         // label value of the construct
-        bool has_clause;    // for: an increment clause was stored for this loop
+        Code kind;        // statement code, LEFT_BRACE, or EOF_CODE for the bottom marker
+        long label;       // label value of the construct
+        bool has_clause;  // for: an increment clause was stored for this loop
     };
 
     void reset_run();

@@ -8,7 +8,9 @@ namespace {
 const Code CHARACTER_TEXT[] = {'c', 'h', 'a', 'r', 'a', 'c', 't', 'e', 'r', '/', EOS};
 const Code EOS_TEXT[] = {'E', 'O', 'S', '/', EOS};
 
-bool is_quote(Code c) { return c == '\'' || c == '"'; }
+bool is_quote(Code c) {
+    return c == '\'' || c == '"';
+}
 
 }  // namespace
 

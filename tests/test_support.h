@@ -16,9 +16,9 @@
 namespace pp::test {
 
 struct Translation {
-    std::string output;  // the output file, records ended by line feeds
-    int status = -1;     // exit status of the run
-    std::string console; // what went to standard error
+    std::string output;   // the output file, records ended by line feeds
+    int status = -1;      // exit status of the run
+    std::string console;  // what went to standard error
 };
 
 // Translates `source` as the input file "in.r"; `files` may hold further files (includes, a
@@ -63,7 +63,7 @@ inline std::string text(const Code* s) {
 // A translator whose input file "in.r" (slot 15) and output file "out.f" (slot 16) are open,
 // built-ins installed and the per-source state reset, so single stages can be driven directly.
 class Rig {
-public:
+  public:
     explicit Rig(std::string_view source, MemoryFileSlots extra = {}) : files(std::move(extra)) {
         files.files["in.r"] = std::string(source);
         t = std::make_unique<Translator>(files, "");
