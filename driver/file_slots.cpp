@@ -55,7 +55,6 @@ bool DiskFileSlots::open_read(int slot, std::string_view name) {
     s.begin = s.end = 0;
     s.at_end = false;
     s.error = 0;
-    if (!s.buffer) s.buffer = std::make_unique<std::array<char, BUFFER_SIZE>>();
     return true;
 }
 
@@ -73,14 +72,13 @@ bool DiskFileSlots::open_write(int slot, std::string_view name) {
     s.writing = true;
     s.begin = s.end = 0;
     s.error = 0;
-    if (!s.buffer) s.buffer = std::make_unique<std::array<char, BUFFER_SIZE>>();
     return true;
 }
 
 ReadStatus DiskFileSlots::read_record(int slot, char* out, int capacity, int& length) {
     if (!valid(slot) || slots_[slot].fd < 0 || slots_[slot].writing) return ReadStatus::ERROR;
     Slot& s = slots_[slot];
-    char* buf = s.buffer->data();
+    char* buf = s.buffer.data();
     const std::size_t cap = static_cast<std::size_t>(capacity);
     std::size_t total = 0;  // bytes of the record, also those beyond the capacity
     char last = 0;          // its last byte, for the carriage return before the line feed
@@ -128,7 +126,7 @@ ReadStatus DiskFileSlots::read_record(int slot, char* out, int capacity, int& le
 bool DiskFileSlots::flush(Slot& s) {
     std::size_t done = 0;
     while (done < s.end) {
-        ssize_t n = ::write(s.fd, s.buffer->data() + done, s.end - done);
+        ssize_t n = ::write(s.fd, s.buffer.data() + done, s.end - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             s.error = errno;
@@ -146,9 +144,9 @@ bool DiskFileSlots::write_record(int slot, const char* data, int length) {
     Slot& s = slots_[slot];
     std::size_t need = static_cast<std::size_t>(length) + 1;
     if (s.end + need > BUFFER_SIZE && !flush(s)) return false;
-    std::memcpy(s.buffer->data() + s.end, data, static_cast<std::size_t>(length));
+    std::memcpy(s.buffer.data() + s.end, data, static_cast<std::size_t>(length));
     s.end += static_cast<std::size_t>(length);
-    (*s.buffer)[s.end++] = '\n';
+    s.buffer[s.end++] = '\n';
     return true;
 }
 

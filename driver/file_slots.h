@@ -71,7 +71,7 @@ class DiskFileSlots : public FileSlots {
         bool at_end = false;
         std::array<char, 256> name{};
         int name_length = 0;
-        std::unique_ptr<std::array<char, BUFFER_SIZE>> buffer;  // allocated once, at open
+        std::array<char, BUFFER_SIZE> buffer;  // set up with the object, not per open
     };
     bool flush(Slot& s);
     bool valid(int slot) const { return slot >= 0 && slot < FILE_SLOT_COUNT; }

@@ -1,0 +1,406 @@
+// Character codes, 80-column line input, the push-back stack, and record reading from files.
+#include "driver/char_input.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "driver/file_slots.h"
+#include "tests/test_support.h"
+
+namespace pp {
+namespace {
+
+using test::lines;
+using test::Rig;
+using test::translate;
+
+constexpr Code OPAQUE = 538976256;  // hex 20202000, the base of the opaque codes
+
+std::vector<Code> read_n(Rig& rig, std::size_t n) {
+    std::vector<Code> v;
+    for (std::size_t i = 0; i < n; ++i) v.push_back(rig.t->input().next_char(INPUT_SLOT));
+    return v;
+}
+
+std::vector<Code> ascii(std::string_view s) {
+    std::vector<Code> v;
+    for (char c : s) v.push_back(static_cast<unsigned char>(c));
+    return v;
+}
+
+std::vector<Code> operator+(std::vector<Code> a, const std::vector<Code>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// ---- the code table ----
+
+TEST(CharacterCodes, TableCharactersKeepTheirValueEveryOtherByteIsOpaque) {
+    // The 96 characters of the table, written out one by one.
+    const std::string table =
+        " 0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+        "!\"#$%&'()*+,-./:;<=>?@[\\]_{|}\b\t^~";
+    ASSERT_EQ(table.size(), 96u);
+    for (int b = 0; b < 256; ++b) {
+        const bool in_table = table.find(static_cast<char>(b)) != std::string::npos;
+        const Code expected = in_table ? b : OPAQUE + b;
+        EXPECT_EQ(to_internal(static_cast<unsigned char>(b)), expected) << "byte " << b;
+        EXPECT_EQ(
+            static_cast<unsigned char>(to_external(to_internal(static_cast<unsigned char>(b)))), b)
+            << "byte " << b;
+    }
+}
+
+TEST(CharacterCodes, GraveAccentIsCode538976352AndOpaqueCodesClashWithNoMark) {
+    EXPECT_EQ(to_internal('`'), 538976352);
+    EXPECT_EQ(to_external(538976352), '`');
+    for (int b = 0; b < 256; ++b) {
+        const Code c = to_internal(static_cast<unsigned char>(b));
+        EXPECT_NE(c, NEWLINE);
+        EXPECT_NE(c, EOS);
+        EXPECT_NE(c, EOF_CODE);
+    }
+}
+
+// ---- line input ----
+
+struct LineCase {
+    const char* what;
+    std::string file;
+    std::vector<Code> expected;  // the codes of successive next_char calls
+};
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class LineInput : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineInput, YieldsTheCodesOfEachRecordThenNewline) {
+    Rig rig(GetParam().file);
+    EXPECT_EQ(read_n(rig, GetParam().expected.size()), GetParam().expected);
+}
+
+const std::string X80(80, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, LineInput,
+    ::testing::Values(
+        LineCase{"EmptyLine", "\n", {NEWLINE, EOF_CODE}},
+        LineCase{"BlanksOnly", "     \n", {NEWLINE, EOF_CODE}},
+        LineCase{"TrailingBlanksTrimmed", "ab  \n", ascii("ab") + std::vector<Code>{NEWLINE}},
+        LineCase{"TrailingTabKept", "ab\t\n", ascii("ab\t") + std::vector<Code>{NEWLINE}},
+        LineCase{"BlanksAfterTrailingTabTrimmed", "ab\t  \n",
+                 ascii("ab\t") + std::vector<Code>{NEWLINE}},
+        LineCase{"LeadingBlanksKept", "  a\n", ascii("  a") + std::vector<Code>{NEWLINE}},
+        LineCase{"CarriageReturnBeforeLineFeedDropped", "ab\r\ncd\r\n",
+                 ascii("ab") + std::vector<Code>{NEWLINE} + ascii("cd") +
+                     std::vector<Code>{NEWLINE, EOF_CODE}},
+        LineCase{"CarriageReturnInsideLineIsOpaque", "a\rb\n",
+                 std::vector<Code>{'a', OPAQUE + 13, 'b', NEWLINE}},
+        LineCase{"LastLineWithoutLineFeedIsARecord", "ab\ncd",
+                 ascii("ab") + std::vector<Code>{NEWLINE} + ascii("cd") +
+                     std::vector<Code>{NEWLINE, EOF_CODE, EOF_CODE}},
+        LineCase{"EmptyFileGivesEofAgainAndAgain", "", {EOF_CODE, EOF_CODE, EOF_CODE}},
+        LineCase{"ColumnsAfter80Dropped", X80 + "0123456789\nz\n",
+                 ascii(X80) + std::vector<Code>{NEWLINE, 'z', NEWLINE, EOF_CODE}},
+        LineCase{"BlankInColumn80TrimmedAfterTheCut", std::string(79, 'x') + " yz\n",
+                 ascii(std::string(79, 'x')) + std::vector<Code>{NEWLINE, EOF_CODE}},
+        LineCase{"GraveAccentDelAndHighBytesAreOpaque", "a`\x7f\xc3\xa9\n",
+                 std::vector<Code>{'a', OPAQUE + 96, OPAQUE + 127, OPAQUE + 0xC3, OPAQUE + 0xA9,
+                                   NEWLINE}},
+        LineCase{"BackspaceIsInTheTableOtherControlsAreNot", "\b\x01\n",
+                 std::vector<Code>{8, OPAQUE + 1, NEWLINE}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(LineInput, AfterEofAFurtherRequestReadsNothingNew) {
+    Rig rig("a\n");
+    EXPECT_EQ(read_n(rig, 4), (std::vector<Code>{'a', NEWLINE, EOF_CODE, EOF_CODE}));
+    EXPECT_EQ(rig.t->src().line_count[1], 2);
+}
+
+// ---- push-back ----
+
+TEST(PushBack, TextIsReadAgainInItsOwnOrderBeforeTheRestOfTheLine) {
+    Rig rig("ab\n");
+    EXPECT_EQ(rig.t->input().next_char(INPUT_SLOT), 'a');
+    rig.t->input().put_back_text(test::codes("xy").data());
+    EXPECT_EQ(read_n(rig, 4), (std::vector<Code>{'x', 'y', 'b', NEWLINE}));
+}
+
+TEST(PushBack, SingleCodesComeBackLastPushedFirst) {
+    Rig rig("a\n");
+    rig.t->input().put_back_char('1');
+    rig.t->input().put_back_char('2');
+    rig.t->input().put_back_text(test::codes("").data());  // pushes nothing
+    EXPECT_EQ(rig.t->input().pushback_count(), 2);
+    EXPECT_EQ(read_n(rig, 4), (std::vector<Code>{'2', '1', 'a', NEWLINE}));
+}
+
+TEST(PushBack, CodesPutBackAfterEofAreReadBeforeEofAgain) {
+    Rig rig("");
+    EXPECT_EQ(rig.t->input().next_char(INPUT_SLOT), EOF_CODE);
+    rig.t->input().put_back_char('q');
+    EXPECT_EQ(read_n(rig, 2), (std::vector<Code>{'q', EOF_CODE}));
+}
+
+TEST(PushBack, NewlinePutBackAndReadAgainCountsTheLineOnce) {
+    Rig rig("a\nb\n");
+    auto& in = rig.t->input();
+    const auto& count = rig.t->src().line_count[1];
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(in.next_char(INPUT_SLOT), 'a');
+    EXPECT_EQ(in.next_char(INPUT_SLOT), NEWLINE);
+    EXPECT_EQ(count, 2);
+    in.put_back_char(NEWLINE);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(in.next_char(INPUT_SLOT), NEWLINE);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(in.next_char(INPUT_SLOT), 'b');
+    // A line end inside pushed-back text is uncounted while it waits.
+    in.put_back_text(test::codes("x\ny").data());
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(read_n(rig, 3), (std::vector<Code>{'x', NEWLINE, 'y'}));
+    EXPECT_EQ(count, 2);
+}
+
+TEST(PushBack, SkipBlanksPassesBlanksAndTabsAndPutsTheNextCodeBack) {
+    Rig rig(" \t  x\n\t\n");
+    auto& in = rig.t->input();
+    in.skip_blanks(INPUT_SLOT);
+    EXPECT_EQ(in.pushback_count(), 1);
+    EXPECT_EQ(read_n(rig, 2), (std::vector<Code>{'x', NEWLINE}));
+    // A line end stops the skipping and is put back without counting the line twice.
+    in.skip_blanks(INPUT_SLOT);
+    EXPECT_EQ(rig.t->src().line_count[1], 2);
+    EXPECT_EQ(read_n(rig, 2), (std::vector<Code>{NEWLINE, EOF_CODE}));
+    EXPECT_EQ(rig.t->src().line_count[1], 3);
+}
+
+TEST(PushBack, ThreeHundredCodesFitTheThreeHundredFirstStopsTheRun) {
+    Rig rig("a\n");
+    auto& in = rig.t->input();
+    for (int i = 0; i < 299; ++i) in.put_back_char('0' + i % 10);
+    in.put_back_char('#');
+    EXPECT_EQ(in.pushback_count(), 300);
+    EXPECT_EQ(rig.output(), "");
+    EXPECT_THROW(in.put_back_char('Z'), RunStopped);
+    EXPECT_EQ(rig.output(), "error at line 1: TOO MANY CHARACTERS PUSHED BACK.\n");
+    // The 301st code was not stored.
+    EXPECT_EQ(in.pushback_count(), 300);
+    EXPECT_EQ(in.next_char(INPUT_SLOT), '#');
+}
+
+TEST(PushBack, TextThatDoesNotFitStopsTheRun) {
+    Rig rig("a\n");
+    auto& in = rig.t->input();
+    for (int i = 0; i < 298; ++i) in.put_back_char('.');
+    EXPECT_THROW(in.put_back_text(test::codes("abc").data()), RunStopped);
+    EXPECT_EQ(rig.output(), "error at line 1: TOO MANY CHARACTERS PUSHED BACK.\n");
+}
+
+// A body of four argument references and one letter: with a 75-character argument the expansion
+// is 301 codes at once (nothing else is pending), with the letter left out exactly 300.
+const std::string ARG75 = [] {
+    std::string s;
+    for (int i = 0; i < 37; ++i) s += "a+";
+    return s + "a";
+}();
+
+TEST(PushBack, MacroExpansionOf300CodesIsRead) {
+    auto r = translate("define(q,$1$1$1$1)\nq(" + ARG75 + ")\n");
+    EXPECT_EQ(r.status, 0);
+    std::string upper;
+    for (char c : ARG75) upper += c == 'a' ? 'A' : c;
+    const std::string text = upper + upper + upper + upper;  // 300 characters
+    ASSERT_EQ(text.size(), 300u);
+    EXPECT_EQ(r.output, lines({"      " + text.substr(0, 66), "     *" + text.substr(66, 66),
+                               "     *" + text.substr(132, 66), "     *" + text.substr(198, 66),
+                               "     *" + text.substr(264)}));
+}
+
+TEST(PushBack, MacroExpansionOf301CodesStopsTheRunKeepingEarlierOutput) {
+    auto r = translate("a = 1\ndefine(q,$1$1$1$1z)\nq(" + ARG75 + ")\nb = 2\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.output,
+              lines({"      A = 1", "error at line 3: TOO MANY CHARACTERS PUSHED BACK."}));
+    EXPECT_EQ(r.console, "");
+}
+
+// ---- records through a whole translation ----
+
+TEST(LineInput, CrLfAndMissingFinalLineFeedTranslateLikeLineFeeds) {
+    const std::string expected = lines({"      X = 1", "      Y = 2"});
+    EXPECT_EQ(translate("x = 1\ny = 2\n").output, expected);
+    EXPECT_EQ(translate("x = 1\r\ny = 2\r\n").output, expected);
+    EXPECT_EQ(translate("x = 1\ny = 2").output, expected);
+    EXPECT_EQ(translate("x = 1\r\ny = 2").output, expected);
+}
+
+TEST(LineInput, TrailingBlanksOfALiteralLineAreTrimmedATrailingTabIsKept) {
+    EXPECT_EQ(translate("%  a b   \n").output, lines({"  a b"}));
+    EXPECT_EQ(translate("%  a b\t\n").output, lines({"  a b\t"}));
+}
+
+TEST(LineInput, GraveAccentAndBytesAbove127PassThroughUnchanged) {
+    // In a literal line: copied as they stand.
+    EXPECT_EQ(translate("%      x = 'a`b' \xc3\xa9\n").output, lines({"      x = 'a`b' \xc3\xa9"}));
+    // Inside quotes of an ordinary statement: part of the Hollerith constant, one byte each.
+    EXPECT_EQ(translate("x = 'a`\xc3\xa9'\n").output, lines({"      X = 4Ha`\xc3\xa9"}));
+    // Outside quotes: neither upper-cased nor dropped.
+    EXPECT_EQ(translate("call f(a`b, \xe9)\n").output, lines({"      CALL F(A`B, \xe9)"}));
+}
+
+// ---- record reading by the file slots ----
+
+std::vector<std::string> read_all(FileSlots& files, int slot) {
+    std::vector<std::string> records;
+    char buf[LINE_COLUMNS];
+    int length = -1;
+    for (;;) {
+        ReadStatus st = files.read_record(slot, buf, LINE_COLUMNS, length);
+        if (st == ReadStatus::END) break;
+        if (st == ReadStatus::ERROR) {
+            records.push_back("<error>");
+            break;
+        }
+        records.emplace_back(buf, static_cast<std::size_t>(length));
+    }
+    // The end stays the end.
+    if (files.read_record(slot, buf, LINE_COLUMNS, length) != ReadStatus::END)
+        records.push_back("<no end>");
+    return records;
+}
+
+struct TempDir {
+    TempDir() {
+        char tmpl[] = "/tmp/driver_test_XXXXXX";
+        char* d = mkdtemp(tmpl);
+        if (d == nullptr) throw std::runtime_error("mkdtemp failed");
+        path = d;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string file(const std::string& name, const std::string& content) const {
+        std::string p = path + "/" + name;
+        std::ofstream(p, std::ios::binary) << content;
+        return p;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream f(path + "/" + name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    }
+    std::string path;
+};
+
+struct RecordCase {
+    const char* what;
+    std::string content;
+    std::vector<std::string> records;
+};
+void PrintTo(const RecordCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class RecordReading : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(RecordReading, DiskFilesSplitIntoRecords) {
+    TempDir dir;
+    const std::string name = dir.file("f.txt", GetParam().content);
+    auto disk = std::make_unique<DiskFileSlots>();  // large buffers: kept off the stack
+    DiskFileSlots& files = *disk;
+    ASSERT_TRUE(files.open_read(INPUT_SLOT, name));
+    EXPECT_EQ(read_all(files, INPUT_SLOT), GetParam().records);
+    EXPECT_TRUE(files.close(INPUT_SLOT));
+}
+
+TEST_P(RecordReading, MemoryFilesSplitIntoTheSameRecords) {
+    MemoryFileSlots files;
+    files.files["f"] = GetParam().content;
+    ASSERT_TRUE(files.open_read(INPUT_SLOT, "f"));
+    EXPECT_EQ(read_all(files, INPUT_SLOT), GetParam().records);
+}
+
+const std::string A65530(65530, 'a');  // with its line feed, it ends 5 bytes before 64 KiB
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RecordReading,
+    ::testing::Values(
+        RecordCase{"CrLf", "ab\r\ncd\r\n", {"ab", "cd"}}, RecordCase{"CrLfOnly", "\r\n", {""}},
+        RecordCase{"LoneCarriageReturnKept", "a\rb\n", {"a\rb"}},
+        RecordCase{"MissingFinalLineFeed", "ab\ncd", {"ab", "cd"}}, RecordCase{"EmptyFile", "", {}},
+        RecordCase{"OneEmptyLine", "\n", {""}}, RecordCase{"Exactly80", X80 + "\n", {X80}},
+        RecordCase{"LongerThan80CutAndRestDropped", X80 + "0123456789\nnext\n", {X80, "next"}},
+        RecordCase{
+            "LongerThanTheBuffer", std::string(70000, 'y') + "\nz\n", {std::string(80, 'y'), "z"}},
+        RecordCase{
+            "LongerThanTheBufferWithoutLineFeed", std::string(70000, 'y'), {std::string(80, 'y')}},
+        RecordCase{"LineFeedIsTheLastByteOfTheBuffer",
+                   std::string(65535, 'a') + "\nb\n",
+                   {std::string(80, 'a'), "b"}},
+        RecordCase{"RecordAcrossTheBufferBoundary",
+                   A65530 + "\n0123456789\n",
+                   {std::string(80, 'a'), "0123456789"}},
+        RecordCase{"CarriageReturnEndsOneBufferLineFeedStartsTheNext",
+                   A65530 + "\nbcde\r\nf",
+                   {std::string(80, 'a'), "bcde", "f"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(DiskFileSlots, OpeningAMissingFileFailsWithTheSystemReason) {
+    TempDir dir;
+    auto disk = std::make_unique<DiskFileSlots>();  // large buffers: kept off the stack
+    DiskFileSlots& files = *disk;
+    EXPECT_FALSE(files.open_read(INPUT_SLOT, dir.path + "/missing.r"));
+    EXPECT_EQ(files.error_text(INPUT_SLOT), std::strerror(ENOENT));
+    EXPECT_EQ(files.slot_name(INPUT_SLOT), dir.path + "/missing.r");
+}
+
+TEST(DiskFileSlots, WritingReplacesAnExistingFileRecordByRecord) {
+    TempDir dir;
+    const std::string name = dir.file("out.f", "old contents that are longer than the new ones\n");
+    auto disk = std::make_unique<DiskFileSlots>();  // large buffers: kept off the stack
+    DiskFileSlots& files = *disk;
+    ASSERT_TRUE(files.open_write(OUTPUT_SLOT, name));
+    EXPECT_TRUE(files.write_record(OUTPUT_SLOT, "abc", 3));
+    EXPECT_TRUE(files.write_record(OUTPUT_SLOT, "", 0));
+    EXPECT_TRUE(files.write_record(OUTPUT_SLOT, "xyz", 3));
+    EXPECT_TRUE(files.close(OUTPUT_SLOT));
+    EXPECT_EQ(dir.read("out.f"), "abc\n\nxyz\n");
+}
+
+TEST(DiskFileSlots, OutputLargerThanTheBufferArrivesWhole) {
+    TempDir dir;
+    auto disk = std::make_unique<DiskFileSlots>();  // large buffers: kept off the stack
+    DiskFileSlots& files = *disk;
+    ASSERT_TRUE(files.open_write(OUTPUT_SLOT, dir.path + "/big.f"));
+    std::string expected;
+    for (int i = 0; i < 2000; ++i) {
+        std::string rec(79, static_cast<char>('a' + i % 26));
+        rec[0] = static_cast<char>('0' + i % 10);
+        ASSERT_TRUE(files.write_record(OUTPUT_SLOT, rec.data(), static_cast<int>(rec.size())));
+        expected += rec + "\n";
+    }
+    EXPECT_TRUE(files.close(OUTPUT_SLOT));
+    EXPECT_EQ(dir.read("big.f"), expected);
+}
+
+TEST(DiskFileSlots, CannotCreateAFileInAMissingDirectory) {
+    TempDir dir;
+    auto disk = std::make_unique<DiskFileSlots>();  // large buffers: kept off the stack
+    DiskFileSlots& files = *disk;
+    EXPECT_FALSE(files.open_write(OUTPUT_SLOT, dir.path + "/no/such/out.f"));
+    EXPECT_EQ(files.error_text(OUTPUT_SLOT), std::strerror(ENOENT));
+}
+
+}  // namespace
+}  // namespace pp

@@ -1,0 +1,447 @@
+// Whole translations through the statement parser: construct stack, if/else, statements, literals.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/test_support.h"
+
+namespace pp::test {
+namespace {
+
+// One source, its whole output file written out by hand, and the exit status of the run
+// (0 clean, 1 errors reported, 2 run stopped). Generated labels start at 23000; an if takes L and
+// L+1. Label field in columns 1-5, statement text from column 7.
+struct Case {
+    const char* name;
+    std::string source;
+    std::string expected;
+    int status;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const Case CASES[] = {
+    // ---- whole constructs ----
+    {"WhileWithOneStatementBody", "while (i > 0) i = i - 1\n",
+     lines({
+         "23000 IF(.NOT.(I .GT. 0))GOTO 23001",
+         "      I = I - 1",
+         "      GOTO 23000",
+         "23001 CONTINUE",
+     }),
+     0},
+    {"IfInsideWhileBlockClosesAtTheBrace",
+     "while (i > 0) {\n"
+     "  if (a) b = 1\n"
+     "  i = i - 1\n"
+     "}\n",
+     lines({
+         "23000 IF(.NOT.(I .GT. 0))GOTO 23001",
+         "      IF(.NOT.(A))GOTO 23002",
+         "      B = 1",
+         "23002 CONTINUE",
+         "      I = I - 1",
+         "      GOTO 23000",
+         "23001 CONTINUE",
+     }),
+     0},
+    {"ElseIfChainUnwindsInnermostFirst",
+     "if (k == 1) a = 1\n"
+     "else if (k == 2) a = 2\n"
+     "else a = 3\n",
+     lines({
+         "      IF(.NOT.(K .EQ. 1))GOTO 23000",
+         "      A = 1",
+         "      GOTO 23001",
+         "23000 CONTINUE",
+         "      IF(.NOT.(K .EQ. 2))GOTO 23002",
+         "      A = 2",
+         "      GOTO 23003",
+         "23002 CONTINUE",
+         "      A = 3",
+         "23003 CONTINUE",
+         "23001 CONTINUE",
+     }),
+     0},
+    {"ElseIfChainWithoutFinalElse",
+     "if (a) x\n"
+     "else if (b) y\n",
+     lines({
+         "      IF(.NOT.(A))GOTO 23000",
+         "      X",
+         "      GOTO 23001",
+         "23000 CONTINUE",
+         "      IF(.NOT.(B))GOTO 23002",
+         "      Y",
+         "23002 CONTINUE",
+         "23001 CONTINUE",
+     }),
+     0},
+    {"DanglingElseBindsToInnerIf",
+     "if (a) if (b) x = 1\n"
+     "else y = 2\n",
+     lines({
+         "      IF(.NOT.(A))GOTO 23000",
+         "      IF(.NOT.(B))GOTO 23002",
+         "      X = 1",
+         "      GOTO 23003",
+         "23002 CONTINUE",
+         "      Y = 2",
+         "23003 CONTINUE",
+         "23000 CONTINUE",
+     }),
+     0},
+    {"SemicolonIsAnEmptyBranch", "if (x) ;\n",
+     lines({
+         "      IF(.NOT.(X))GOTO 23000",
+         "23000 CONTINUE",
+     }),
+     0},
+    {"EmptyConditionCopiedUnchanged", "if () x\n",
+     lines({
+         "      IF(.NOT.())GOTO 23000",
+         "      X",
+         "23000 CONTINUE",
+     }),
+     0},
+    // The record of the last line has no line feed; the branch is still closed at the end.
+    {"BranchEndingTheInputIsClosed", "if (a) x = 1",
+     lines({
+         "      IF(.NOT.(A))GOTO 23000",
+         "      X = 1",
+         "23000 CONTINUE",
+     }),
+     0},
+    {"LabelledIfKeepsLabelOnItsTest", "10 if (a) x = 1\n",
+     lines({
+         "10    IF(.NOT.(A))GOTO 23000",
+         "      X = 1",
+         "23000 CONTINUE",
+     }),
+     0},
+    {"ConditionContinuedAfterAnd",
+     "if (a &\n"
+     "    b) x = 1\n",
+     lines({
+         "      IF(.NOT.(A .AND. B))GOTO 23000",
+         "      X = 1",
+         "23000 CONTINUE",
+     }),
+     0},
+    // The blank before the brace is part of the statement, so the line ends in a blank.
+    {"BraceOnTheLineOfAStatement", "if (a) { x = 1 }\n",
+     lines({
+         "      IF(.NOT.(A))GOTO 23000",
+         "      X = 1 ",
+         "23000 CONTINUE",
+     }),
+     0},
+    {"TwoStatementsOnOneLine", "x = 1; y = 2\n",
+     lines({
+         "      X = 1",
+         "      Y = 2",
+     }),
+     0},
+    {"OnlyBlankLinesAndComments",
+     "\n"
+     "      \n"
+     "# a comment\n"
+     "   # another one\n",
+     "", 0},
+    {"KeywordInAnyCaseButNotAsPartOfAWord",
+     "IF (a) x = 1\n"
+     "If (b) y = 2\n"
+     "if (c) z = 3\n"
+     "iffy = 4\n",
+     lines({
+         "      IF(.NOT.(A))GOTO 23000",
+         "      X = 1",
+         "23000 CONTINUE",
+         "      IF(.NOT.(B))GOTO 23002",
+         "      Y = 2",
+         "23002 CONTINUE",
+         "      IF(.NOT.(C))GOTO 23004",
+         "      Z = 3",
+         "23004 CONTINUE",
+         "      IFFY = 4",
+     }),
+     0},
+
+    // ---- ordinary statements ----
+    {"StatementCommentAndIndentDropped", "      x = a+b  # sum\n", lines({"      X = A+B"}), 0},
+    {"QuotedTextBecomesHollerith", "call show('Total', n)\n",
+     lines({"      CALL SHOW(5HTotal, N)"}), 0},
+    {"SingleWordStatement", "end\n", lines({"      END"}), 0},
+    {"UserLabelBeforeStatement", "10 x = 1\n", lines({"10    X = 1"}), 0},
+    // 66 characters fit in columns 7-72; the rest goes on a line with "*" in column 6.
+    {"LongStatementContinuedWithStar",
+     "x = alpha*beta + gamma*delta + epsilon*zeta + eta*theta + iota*kappa + mu\n",
+     lines({
+         "      X = ALPHA*BETA + GAMMA*DELTA + EPSILON*ZETA + ETA*THETA + IOTA*KAP",
+         "     *PA + MU",
+     }),
+     0},
+    {"ContinuedAfterAnd",
+     "l = a &\n"
+     "    b\n",
+     lines({"      L = A .AND. B"}), 0},
+    {"ContinuedAfterComma",
+     "call f(a,\n"
+     "       b)\n",
+     lines({"      CALL F(A, B)"}), 0},
+    // The underscore and the line end vanish.
+    {"ContinuedAfterUnderscore",
+     "x = 1_\n"
+     "2\n",
+     lines({"      X = 12"}), 0},
+    {"NotContinuedAfterClosingParenthesis",
+     "x = f(a)\n"
+     "+ b\n",
+     lines({
+         "      X = F(A)",
+         "      + B",
+     }),
+     0},
+    {"NotContinuedAfterGreaterThan",
+     "l = a >\n"
+     "b\n",
+     lines({
+         "      L = A .GT.",
+         "      B",
+     }),
+     0},
+
+    // ---- literal lines ----
+    {"LiteralLineKeptVerbatim",
+     "%      FORMAT(1X, 'x')\n"
+     "   %c lower case, # & < stay\n",
+     lines({
+         "      FORMAT(1X, 'x')",
+         "c lower case, # & < stay",
+     }),
+     0},
+    // 75 characters, written as one line without a continuation.
+    {"LiteralLinePastColumn72",
+     "%      write(6, 100) total, count, average, minimum, maximum, spread # a&b<c\n",
+     lines({"      write(6, 100) total, count, average, minimum, maximum, spread # a&b<c"}), 0},
+    {"LonePercentWritesNothing",
+     "%\n"
+     "x = 1\n",
+     lines({"      X = 1"}), 0},
+    // The waiting label is written on a line of its own first (its field padded to column 6).
+    {"LiteralAfterLabel",
+     "10 %  text\n"
+     "x = 1\n",
+     lines({
+         "10    ",
+         "  text",
+         "      X = 1",
+     }),
+     0},
+
+    // ---- errors ----
+    {"IfAsLastStatementIsUnexpectedEof", "if (a)\n",
+     lines({
+         "      IF(.NOT.(A))GOTO 23000",
+         "error at line 2: UNEXPECTED EOF.",
+     }),
+     1},
+    {"UnclosedBraceIsUnexpectedEof",
+     "{\n"
+     "x = 1\n",
+     lines({
+         "      X = 1",
+         "error at line 3: UNEXPECTED EOF.",
+     }),
+     1},
+    {"EndOfInputInsideContinuedStatement", "x = a +\n",
+     lines({
+         "error at line 2: UNEXPECTED EOF.",
+         "      X = A +",
+     }),
+     1},
+    // The word after if is dropped; the test is written without a condition.
+    {"MissingLeftParen", "if a x = 1\n",
+     lines({
+         "error at line 1: MISSING LEFT PAREN.",
+         "      IF(.NOT.)GOTO 23000",
+         "      X = 1",
+         "23000 CONTINUE",
+     }),
+     1},
+    // The semicolon is read again as the (empty) branch of the if.
+    {"SemicolonRightAfterOpeningParenthesis", "if (; x = 1\n",
+     lines({
+         "error at line 1: MISSING PARENTHESIS IN CONDITION.",
+         "      IF(.NOT.()GOTO 23000",
+         "23000 CONTINUE",
+         "      X = 1",
+     }),
+     1},
+    // Reported after the line end is read, so with the number of the next line.
+    {"UnbalancedParenthesesAtLineEnd",
+     "x = f(a\n"
+     "y = 1\n",
+     lines({
+         "error at line 2: UNBALANCED PARENTHESES.",
+         "      X = F(A",
+         "      Y = 1",
+     }),
+     1},
+    // The rest of the line is a statement of its own.
+    {"UnmatchedClosingParenthesisEndsStatementAtOnce", "x = a) + b\n",
+     lines({
+         "error at line 1: UNBALANCED PARENTHESES.",
+         "      X = A)",
+         "      + B",
+     }),
+     1},
+    // The else entry has only the bottom marker below: its own label value, 0 at the start of a
+    // run, plus 1.
+    {"ElseAtStartClosesWithLabelOne", "else x = 1\n",
+     lines({
+         "error at line 1: ILLEGAL ELSE.",
+         "      X = 1",
+         "1     CONTINUE",
+     }),
+     1},
+    // A second else after a complete if/else: its own label value is the if's 23000.
+    {"SecondElseUsesLastConstructLabel",
+     "if (a) x = 1\n"
+     "else y = 2\n"
+     "else z = 3\n",
+     lines({
+         "      IF(.NOT.(A))GOTO 23000",
+         "      X = 1",
+         "      GOTO 23001",
+         "23000 CONTINUE",
+         "      Y = 2",
+         "23001 CONTINUE",
+         "error at line 3: ILLEGAL ELSE.",
+         "      Z = 3",
+         "23001 CONTINUE",
+     }),
+     1},
+    // Below the stray else is the brace, pushed with label value 0: CONTINUE 1, and the brace is
+    // removed with the else, so the closing brace has nothing to close.
+    {"ElseOverBraceTakesTheBraceLabelAndRemovesIt",
+     "{\n"
+     "if (b) x = 1\n"
+     "else y = 2\n"
+     "else z = 3\n"
+     "}\n",
+     lines({
+         "      IF(.NOT.(B))GOTO 23000",
+         "      X = 1",
+         "      GOTO 23001",
+         "23000 CONTINUE",
+         "      Y = 2",
+         "23001 CONTINUE",
+         "error at line 4: ILLEGAL ELSE.",
+         "      Z = 3",
+         "1     CONTINUE",
+         "error at line 5: ILLEGAL RIGHT BRACE.",
+     }),
+     1},
+    {"RightBraceWithNothingOpen",
+     "x = 1 }\n"
+     "y = 2\n",
+     lines({
+         "      X = 1 ",
+         "error at line 1: ILLEGAL RIGHT BRACE.",
+         "      Y = 2",
+     }),
+     1},
+    // The stack is unchanged and the closing step runs: the brace serves as the if's branch.
+    {"RightBraceAsIfBranch",
+     "if (a) }\n"
+     "x = 1\n",
+     lines({
+         "      IF(.NOT.(A))GOTO 23000",
+         "error at line 1: ILLEGAL RIGHT BRACE.",
+         "23000 CONTINUE",
+         "      X = 1",
+     }),
+     1},
+    {"DefaultOutsideSwitch",
+     "default\n"
+     "x = 1\n",
+     lines({
+         "error at line 1: ILLEGAL CASE OR DEFAULT.",
+         "      X = 1",
+     }),
+     1},
+    // Nothing after the keyword is consumed: 1 is read as a label, ":" starts a statement.
+    {"CaseOutsideSwitchLeavesTheRestAsStatements", "case 1: x = 2\n",
+     lines({
+         "error at line 1: ILLEGAL CASE OR DEFAULT.",
+         "1     : X = 2",
+     }),
+     1},
+};
+
+class WholeTranslation : public ::testing::TestWithParam<Case> {};
+
+TEST_P(WholeTranslation, OutputMatchesHandWrittenLines) {
+    const Case& c = GetParam();
+    Translation r = translate(c.source);
+    EXPECT_EQ(r.output, c.expected);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.console, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Parser, WholeTranslation, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// n left or right braces, eleven to a line (input lines hold 80 columns).
+std::string braces(int n, char brace) {
+    std::string s;
+    for (int i = 1; i <= n; ++i) {
+        s += brace;
+        if (i % 11 == 0 || i == n) s += '\n';
+    }
+    return s;
+}
+
+TEST(ParserStack, NinetyNineNestedBracesAreAccepted) {
+    Translation r = translate(braces(99, '{') + "x = 1\n" + braces(99, '}'));
+    EXPECT_EQ(r.output, lines({"      X = 1"}));
+    EXPECT_EQ(r.status, 0);
+}
+
+// Lines 2 to 11 hold ten braces each, so the 100th brace is on line 11.
+TEST(ParserStack, HundredthBraceStopsTheRunKeepingEarlierOutput) {
+    std::string source = "x = 1\n";
+    for (int i = 0; i < 10; ++i) source += "{{{{{{{{{{\n";
+    source += "y = 2\n";
+    Translation r = translate(source);
+    EXPECT_EQ(r.output, lines({
+                            "      X = 1",
+                            "error at line 11: STACK OVERFLOW IN PARSER.",
+                        }));
+    EXPECT_EQ(r.status, 2);
+}
+
+// The definitions file is a run of its own: its if sets the label value, but the input's run
+// starts again from 0, so its stray else closes with CONTINUE 1.
+TEST(ParserRun, LabelValueStartsAtZeroInEachRun) {
+    MemoryFileSlots files;
+    files.files["defs"] = "if (a) x = 1\n";
+    Translation r = translate("else y = 1\n", files, "defs");
+    EXPECT_EQ(r.output, lines({
+                            "      IF(.NOT.(A))GOTO 23000",
+                            "      X = 1",
+                            "23000 CONTINUE",
+                            "error at line 1: ILLEGAL ELSE.",
+                            "      Y = 1",
+                            "1     CONTINUE",
+                        }));
+    EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace
+}  // namespace pp::test

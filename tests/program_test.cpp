@@ -1,0 +1,462 @@
+// The whole program: dialogue, run sequence, definitions file, error lines, exit status, binary.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/dialogue.h"
+#include "driver/translator.h"
+#include "tests/test_support.h"
+
+namespace pp {
+namespace {
+
+using test::lines;
+using test::Rig;
+using test::translate;
+
+const std::string BOTH_PROMPTS =
+    " Enter name of INPUT file, with extension  > "
+    " Enter name of OUTPUT file, with extension > ";
+
+// ---- replies ----
+
+struct ReplyCase {
+    const char* what;
+    std::string input;
+    bool ok;
+    std::string name;
+};
+void PrintTo(const ReplyCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class Reply : public ::testing::TestWithParam<ReplyCase> {};
+
+TEST_P(Reply, FreeFormatRules) {
+    std::istringstream in(GetParam().input);
+    std::string name = "junk";
+    EXPECT_EQ(read_reply(in, name), GetParam().ok);
+    if (GetParam().ok) {
+        EXPECT_EQ(name, GetParam().name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, Reply,
+    ::testing::Values(ReplyCase{"PlainName", "in.r\n", true, "in.r"},
+                      ReplyCase{"LeadingBlanksSkipped", "    in.r\n", true, "in.r"},
+                      ReplyCase{"EndsAtBlank", "my file.r\n", true, "my"},
+                      ReplyCase{"EndsAtComma", "in.r,out.f\n", true, "in.r"},
+                      ReplyCase{"EndsAtSlash", "in.r/x\n", true, "in.r"},
+                      ReplyCase{"ApostrophesKeepBlanks", "  'my file.r'\n", true, "my file.r"},
+                      ReplyCase{"QuotationMarksKeepBlanks", "\"my file.r\"\n", true, "my file.r"},
+                      ReplyCase{"QuotedCommaAndSlashKept", "'a,b/c'\n", true, "a,b/c"},
+                      ReplyCase{"DoubledApostropheIsOne", "'it''s.r'\n", true, "it's.r"},
+                      ReplyCase{"QuotedTrailingBlanksIgnored", "'in.r   '\n", true, "in.r"},
+                      ReplyCase{"CarriageReturnDropped", "in.r\r\n", true, "in.r"},
+                      ReplyCase{"LastLineWithoutLineFeed", "in.r", true, "in.r"},
+                      ReplyCase{"BlankLinesPassedOver", "\n   \nin.r\n", true, "in.r"},
+                      ReplyCase{"NothingAtAll", "", false, ""},
+                      ReplyCase{"OnlyBlankLines", "\n  \n", false, ""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(Reply, AtMost255Characters) {
+    std::istringstream in(std::string(300, 'n') + "\n");
+    std::string name;
+    ASSERT_TRUE(read_reply(in, name));
+    EXPECT_EQ(name, std::string(255, 'n'));
+}
+
+TEST(Reply, TwoRepliesComeFromTwoLines) {
+    std::istringstream in("in.r extra words\nout.f\n");
+    std::string a, b;
+    ASSERT_TRUE(read_reply(in, a));
+    ASSERT_TRUE(read_reply(in, b));
+    EXPECT_EQ(a, "in.r");
+    EXPECT_EQ(b, "out.f");
+}
+
+// ---- the dialogue over in-memory files ----
+
+struct Dialogue {
+    int status;
+    std::string out, err;
+};
+
+Dialogue run_dialogue(const std::string& stdin_text, MemoryFileSlots& files) {
+    std::istringstream in(stdin_text);
+    std::ostringstream out, err;
+    Dialogue d;
+    d.status = run_program(in, out, err, files, "");
+    d.out = out.str();
+    d.err = err.str();
+    return d;
+}
+
+TEST(Dialogue, PromptsByteForByteThenTranslates) {
+    MemoryFileSlots files;
+    files.files["in.r"] = "x = 1\n";
+    auto d = run_dialogue("in.r\nout.f\n", files);
+    EXPECT_EQ(d.out, BOTH_PROMPTS);
+    EXPECT_EQ(d.err, "");
+    EXPECT_EQ(d.status, 0);
+    EXPECT_EQ(files.files["out.f"], lines({"      X = 1"}));
+    const std::vector<std::pair<int, std::string>> opened{{15, "in.r"}, {16, "out.f"}};
+    EXPECT_EQ(files.opened, opened);
+}
+
+TEST(Dialogue, QuotedNamesKeepTheirBlanks) {
+    MemoryFileSlots files;
+    files.files["my in.r"] = "x = 1\n";
+    auto d = run_dialogue("'my in.r'\n\"my out.f\"\n", files);
+    EXPECT_EQ(d.status, 0);
+    EXPECT_EQ(files.files["my out.f"], lines({"      X = 1"}));
+}
+
+TEST(Dialogue, InputEndingBeforeTheFirstNameStopsWithStatus2) {
+    MemoryFileSlots files;
+    auto d = run_dialogue("", files);
+    EXPECT_EQ(d.out, " Enter name of INPUT file, with extension  > ");
+    EXPECT_NE(d.err, "");
+    EXPECT_EQ(d.status, 2);
+    EXPECT_TRUE(files.opened.empty());
+}
+
+TEST(Dialogue, InputEndingBeforeTheSecondNameOpensNoFile) {
+    MemoryFileSlots files;
+    files.files["in.r"] = "x = 1\n";
+    auto d = run_dialogue("in.r\n", files);
+    EXPECT_EQ(d.out, BOTH_PROMPTS);
+    EXPECT_NE(d.err, "");
+    EXPECT_EQ(d.status, 2);
+    EXPECT_TRUE(files.opened.empty());
+}
+
+TEST(Dialogue, MissingInputFileIsNamedOnTheConsoleAndNothingIsWritten) {
+    MemoryFileSlots files;
+    auto d = run_dialogue("nothere.r\nout.f\n", files);
+    EXPECT_EQ(d.status, 2);
+    EXPECT_NE(d.err.find("nothere.r"), std::string::npos) << d.err;
+    EXPECT_NE(d.err.find("No such file or directory"), std::string::npos) << d.err;
+    EXPECT_EQ(files.files.count("out.f"), 0u);
+}
+
+// ---- exit status ----
+
+struct StatusCase {
+    const char* what;
+    std::string source;
+    int status;
+    std::string output;
+};
+void PrintTo(const StatusCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ExitStatus : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(ExitStatus, FollowsWhatTheRunReported) {
+    auto r = translate(GetParam().source);
+    EXPECT_EQ(r.output, GetParam().output);
+    EXPECT_EQ(r.status, GetParam().status);
+    EXPECT_EQ(r.console, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ExitStatus,
+    ::testing::Values(
+        StatusCase{"CleanRun", "x = 1\n", 0, lines({"      X = 1"})},
+        StatusCase{"EmptyInput", "", 0, ""},
+        StatusCase{"LabelWarningOnly", "23000 x = 1\n", 0,
+                   lines({"error at line 1: WARNING: POSSIBLE LABEL CONFLICT.", "23000 X = 1"})},
+        StatusCase{"ErrorLine", "x = 1\n}\ny = 2\n", 1,
+                   lines({"      X = 1", "error at line 2: ILLEGAL RIGHT BRACE.", "      Y = 2"})},
+        StatusCase{"ArithError", "arith(2,%,3)\nx = 1\n", 1, lines({"ARITH ERROR", "      X = 1"})},
+        StatusCase{"FatalStop", "x = 1\ndefine(1,y)\nz = 2\n", 2,
+                   lines({"      X = 1", "error at line 2: NON-ALPHANUMERIC NAME."})},
+        StatusCase{"PlainMessageAndStop", "switch (k) {\ndefault x = 1\n}\n", 2,
+                   lines({"      I23000=(K)", "      GOTO 23000",
+                          "MISSING COLON IN CASE OR DEFAULT LABEL."})}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(ExitStatus, ReadErrorStopsTheRunAndNamesTheFile) {
+    MemoryFileSlots files;
+    files.failing_reads["in.r"] = 1;  // the second record cannot be read
+    auto r = translate("x = 1\ny = 2\n", files);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.output, lines({"      X = 1"}));
+    EXPECT_NE(r.console.find("in.r"), std::string::npos) << r.console;
+    EXPECT_EQ(r.console.find('\n'), r.console.size() - 1) << "one line: " << r.console;
+}
+
+TEST(ExitStatus, ReadErrorInAnIncludedFileNamesThatFile) {
+    MemoryFileSlots files;
+    files.files["inc"] = "y = 2\n";
+    files.failing_reads["inc"] = 0;
+    auto r = translate("x = 1\ninclude inc\nz = 3\n", files);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.output, lines({"      X = 1"}));
+    EXPECT_NE(r.console.find("inc"), std::string::npos) << r.console;
+    EXPECT_EQ(r.console.find("in.r"), std::string::npos) << r.console;
+}
+
+TEST(ExitStatus, MissingInputFileGivesStatus2AndAConsoleLine) {
+    MemoryFileSlots files;
+    auto t = std::make_unique<Translator>(files, "");
+    std::ostringstream err;
+    EXPECT_EQ(t->run("gone.r", "out.f", err), 2);
+    EXPECT_NE(err.str().find("gone.r"), std::string::npos) << err.str();
+    EXPECT_EQ(files.files.count("out.f"), 0u);
+}
+
+// ---- error lines ----
+
+TEST(Diagnostics, ErrorOnTheFirstLineIsLine1WithoutAName) {
+    EXPECT_EQ(translate("}\n").output, lines({"error at line 1: ILLEGAL RIGHT BRACE."}));
+}
+
+TEST(Diagnostics, IncludedFileIsNamedUntilItEnds) {
+    MemoryFileSlots files;
+    files.files["defs"] = "x = 1\n}\n";
+    auto r = translate("include defs\n}\ny = 2\n}\n", files);
+    // The line end of the include line is read inside the included file, so the file's lines
+    // count from 2 there, and the including file stays one line behind for the rest.
+    EXPECT_EQ(r.output, lines({"      X = 1", "error at line 3 in defs: ILLEGAL RIGHT BRACE.",
+                               "error at line 1: ILLEGAL RIGHT BRACE.", "      Y = 2",
+                               "error at line 3: ILLEGAL RIGHT BRACE."}));
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(Diagnostics, ReportOperationsWriteTheExactLines) {
+    Rig rig("");
+    auto& d = rig.t->diag();
+    rig.t->src().line_count[1] = 12;
+    d.report_error("ILLEGAL ELSE.");
+    d.report_warning("WARNING: POSSIBLE LABEL CONFLICT.");
+    EXPECT_EQ(d.error_count(), 1);
+    // After the main input has ended the line counter of level 1 is used.
+    rig.t->src().file_level = 0;
+    rig.t->src().line_count[1] = 7;
+    d.report_error("UNEXPECTED EOF.");
+    // A plain message ends the line already begun.
+    rig.t->record().put_ascii("name");
+    d.report_message(" : TOO MANY DEFINITIONS.");
+    EXPECT_EQ(d.error_count(), 3);
+    EXPECT_THROW(d.report_fatal("SWITCH TABLE OVERFLOW."), RunStopped);
+    EXPECT_EQ(rig.output(),
+              lines({"error at line 12: ILLEGAL ELSE.",
+                     "error at line 12: WARNING: POSSIBLE LABEL CONFLICT.",
+                     "error at line 7: UNEXPECTED EOF.", "name : TOO MANY DEFINITIONS.",
+                     "error at line 7: SWITCH TABLE OVERFLOW."}));
+}
+
+TEST(Diagnostics, ErrorLineComesBeforeTheStatementBeingAssembled) {
+    Rig rig("");
+    rig.t->writer().emit_indent();
+    rig.t->writer().emit_text(test::codes("x = 1").data());
+    rig.t->diag().report_error("MISSING QUOTE.");
+    rig.t->writer().end_statement();
+    EXPECT_EQ(rig.output(), lines({"error at line 1: MISSING QUOTE.", "      X = 1"}));
+}
+
+// ---- standard definitions file ----
+
+struct Run {
+    test::Translation result;
+    MemoryFileSlots files;
+};
+
+// Like translate(), but keeps the file slots so that the opened files can be inspected.
+Run translate_keeping_files(std::string_view source, MemoryFileSlots files,
+                            std::string_view std_defs_name) {
+    Run run;
+    run.files = std::move(files);
+    run.files.files["in.r"] = std::string(source);
+    auto t = std::make_unique<Translator>(run.files, std_defs_name);
+    std::ostringstream err;
+    run.result.status = t->run("in.r", "out.f", err);
+    run.result.output = run.files.files["out.f"];
+    run.result.console = err.str();
+    return run;
+}
+
+TEST(StandardDefinitions, ReadBeforeTheInputOnSlot20AndInForceForIt) {
+    MemoryFileSlots files;
+    files.files["defs.r"] = "define(limit,10)\nif (a) b = 1\n";
+    files.files["inc"] = "z = 2\n";
+    auto run = translate_keeping_files("if (c) d = limit\ninclude inc\n", files, "defs.r");
+    // Labels go on counting from the definitions file into the input.
+    EXPECT_EQ(run.result.output, lines({"      IF(.NOT.(A))GOTO 23000", "      B = 1",
+                                        "23000 CONTINUE", "      IF(.NOT.(C))GOTO 23002",
+                                        "      D = 10", "23002 CONTINUE", "      Z = 2"}));
+    EXPECT_EQ(run.result.status, 0);
+    const std::vector<std::pair<int, std::string>> opened{
+        {15, "in.r"}, {16, "out.f"}, {20, "defs.r"}, {20, "inc"}};
+    EXPECT_EQ(run.files.opened, opened);
+}
+
+TEST(StandardDefinitions, WithoutADefinitionsFileTheFirstIncludeIsOnSlot20) {
+    MemoryFileSlots files;
+    files.files["inc"] = "z = 2\n";
+    auto run = translate_keeping_files("include inc\n", files, "");
+    EXPECT_EQ(run.result.output, lines({"      Z = 2"}));
+    const std::vector<std::pair<int, std::string>> opened{{15, "in.r"}, {16, "out.f"}, {20, "inc"}};
+    EXPECT_EQ(run.files.opened, opened);
+}
+
+TEST(StandardDefinitions, ErrorsInTheDefinitionsFileCarryNoFileName) {
+    MemoryFileSlots files;
+    files.files["defs.r"] = "x = 1\n}\n";
+    auto r = translate("y = 2\n", files, "defs.r");
+    EXPECT_EQ(r.output,
+              lines({"      X = 1", "error at line 2: ILLEGAL RIGHT BRACE.", "      Y = 2"}));
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(StandardDefinitions, MissingFileIsReportedAndTheInputStillTranslated) {
+    auto r = translate("x = 1\n", {}, "defs.r");
+    EXPECT_EQ(r.output, lines({"CAN'T OPEN STANDARD DEFINITIONS FILE.", "      X = 1"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.console, "");
+}
+
+TEST(StandardDefinitions, NameIsCutTo20Characters) {
+    MemoryFileSlots files;
+    files.files["abcdefghijklmnopqrst"] = "define(n,5)\n";
+    auto r = translate("x = n\n", files, "abcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ(r.output, lines({"      X = 5"}));
+    EXPECT_EQ(r.status, 0);
+}
+
+// ---- the built program ----
+
+struct TempDir {
+    TempDir() {
+        char tmpl[] = "/tmp/driver_program_XXXXXX";
+        char* d = mkdtemp(tmpl);
+        if (d == nullptr) throw std::runtime_error("mkdtemp failed");
+        path = d;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    void write(const std::string& name, const std::string& content) const {
+        std::ofstream(path + "/" + name, std::ios::binary) << content;
+    }
+    bool exists(const std::string& name) const {
+        return std::filesystem::exists(path + "/" + name);
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream f(path + "/" + name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    }
+    std::string path;
+};
+
+struct BinaryCase {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // created before the run
+    std::string dialogue;                                    // standard input
+    int status;
+    const char* output_name;  // the output file to look at
+    bool output_exists;
+    std::string output;
+    std::string stderr_holds;  // a text the console line holds; empty: nothing on standard error
+};
+void PrintTo(const BinaryCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class Binary : public ::testing::TestWithParam<BinaryCase> {};
+
+TEST_P(Binary, RunsWithTheDialogueOnStandardInput) {
+    const BinaryCase& c = GetParam();
+    TempDir dir;
+    for (const auto& [name, content] : c.files) dir.write(name, content);
+    dir.write("dialogue.txt", c.dialogue);
+    const std::string command =
+        "cd '" + dir.path + "' && '" PREPROCESSOR_BINARY "' <dialogue.txt >stdout.txt 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << command;
+    EXPECT_EQ(WEXITSTATUS(raw), c.status);
+    EXPECT_EQ(dir.exists(c.output_name), c.output_exists);
+    if (c.output_exists) {
+        EXPECT_EQ(dir.read(c.output_name), c.output);
+    }
+    const std::string err = dir.read("stderr.txt");
+    if (c.stderr_holds.empty()) {
+        EXPECT_EQ(err, "");
+        EXPECT_EQ(dir.read("stdout.txt"), BOTH_PROMPTS);
+    } else {
+        EXPECT_NE(err.find(c.stderr_holds), std::string::npos) << err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, Binary,
+    ::testing::Values(
+        BinaryCase{"CleanRunReplacesTheOldOutput",
+                   {{"in.r", "while (i > 0) i = i - 1\n"},
+                    {"out.f", "old contents, longer than the new ones, to be replaced\n"}},
+                   "in.r\nout.f\n",
+                   0,
+                   "out.f",
+                   true,
+                   lines({"23000 IF(.NOT.(I .GT. 0))GOTO 23001", "      I = I - 1",
+                          "      GOTO 23000", "23001 CONTINUE"}),
+                   ""},
+        BinaryCase{"RunWithAnError",
+                   {{"in.r", "x = 1\n}\n"}},
+                   "in.r\nout.f\n",
+                   1,
+                   "out.f",
+                   true,
+                   lines({"      X = 1", "error at line 2: ILLEGAL RIGHT BRACE."}),
+                   ""},
+        BinaryCase{"FatalStopKeepsTheEarlierOutput",
+                   {{"in.r", "x = 1\ndefine(1,y)\nz = 2\n"}},
+                   "in.r\nout.f\n",
+                   2,
+                   "out.f",
+                   true,
+                   lines({"      X = 1", "error at line 2: NON-ALPHANUMERIC NAME."}),
+                   ""},
+        BinaryCase{"QuotedNamesWithBlanks",
+                   {{"my in.r", "x = 1\n"}},
+                   "  'my in.r'\n\"my out.f\"\n",
+                   0,
+                   "my out.f",
+                   true,
+                   lines({"      X = 1"}),
+                   ""},
+        BinaryCase{
+            "MissingInputFile", {}, "nothere.r\nout.f\n", 2, "out.f", false, "", "nothere.r"},
+        BinaryCase{"OutputFileNotCreatable",
+                   {{"in.r", "x = 1\n"}},
+                   "in.r\n'no/such/dir/out.f'\n",  // quoted: a slash ends a plain name
+                   2,
+                   "no/such/dir/out.f",
+                   false,
+                   "",
+                   "no/such/dir/out.f"},
+        BinaryCase{"StandardInputEndsBeforeTheSecondName",
+                   {{"in.r", "x = 1\n"}},
+                   "in.r\n",
+                   2,
+                   "out.f",
+                   false,
+                   "",
+                   "\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace pp

@@ -1,0 +1,257 @@
+// Output statements: columns, continuations, Hollerith, goto/continue, labels, 80-column records.
+#include "driver/statement_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/test_support.h"
+
+namespace pp {
+namespace {
+
+using test::codes;
+using test::lines;
+using test::Rig;
+using test::translate;
+
+// Writes `text` from column 7 as one statement and returns the output file.
+std::string statement(const std::string& text) {
+    Rig rig("");
+    auto& w = rig.t->writer();
+    w.emit_indent();
+    w.emit_text(codes(text).data());
+    w.end_statement();
+    return rig.output();
+}
+
+const std::string DIGITS70 = [] {
+    std::string s;
+    for (int i = 0; i < 7; ++i) s += "1234567890";
+    return s;
+}();
+
+TEST(StatementWriter, SeventyCharactersGiveA72ColumnLineAndAContinuation) {
+    EXPECT_EQ(statement(DIGITS70),
+              lines({"      123456789012345678901234567890123456789012345678901234567890123456",
+                     "     *7890"}));
+}
+
+struct ColumnCase {
+    const char* what;
+    int length;
+    std::vector<std::string> expected;
+};
+void PrintTo(const ColumnCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class Continuation : public ::testing::TestWithParam<ColumnCase> {};
+
+TEST_P(Continuation, TextBeyondColumn72GoesOnLinesMarkedInColumn6) {
+    std::string text;
+    for (int i = 0; i < GetParam().length; ++i) text += static_cast<char>('a' + i % 26);
+    std::string expected;
+    for (const auto& l : GetParam().expected) expected += l + "\n";
+    EXPECT_EQ(statement(text), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, Continuation,
+    ::testing::Values(
+        ColumnCase{"Exactly66FitOneLine",
+                   66,
+                   {"      ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMN"}},
+        ColumnCase{"SixtySevenNeedAContinuation",
+                   67,
+                   {"      ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMN",
+                    "     *O"}},
+        ColumnCase{"TwoFullLines",
+                   132,
+                   {"      ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMN",
+                    "     *OPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZAB"}},
+        ColumnCase{"OneMoreThanTwoFullLines",
+                   133,
+                   {"      ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMN",
+                    "     *OPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZAB",
+                    "     *C"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+struct TextCase {
+    const char* what;
+    std::string text;
+    std::string expected;  // from column 7
+};
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class EmitText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(EmitText, UpperCasesOutsideQuotesAndWritesQuotedTextAsHollerith) {
+    EXPECT_EQ(statement(GetParam().text), "      " + GetParam().expected + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, EmitText,
+    ::testing::Values(TextCase{"DoubledApostrophe", "x = 'It''s'", "X = 2HIt1Hs"},
+                      TextCase{"Apostrophes", "call f('abc', x)", "CALL F(3Habc, X)"},
+                      TextCase{"QuotationMarks", "y = \"Mixed Case\"", "Y = 10HMixed Case"},
+                      TextCase{"OtherQuoteInside", "z = \"a'b\"", "Z = 3Ha'b"},
+                      TextCase{"EmptyQuotes", "s = ''", "S = 0H"},
+                      TextCase{"DigitsAndSymbolsUnchanged", "a(1) = b .and. c",
+                               "A(1) = B .AND. C"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(StatementWriter, HollerithConstantMaySplitAtColumn72) {
+    // Columns 7 to 67 hold 60 letters and a blank; 8Habc fills columns 68 to 72.
+    std::string text = std::string(60, 'x') + " 'abcdefgh'";
+    EXPECT_EQ(statement(text), lines({"      " + std::string(60, 'X') + " 8Habc", "     *defgh"}));
+}
+
+TEST(StatementWriter, NumbersWithSign) {
+    Rig rig("");
+    auto& w = rig.t->writer();
+    w.emit_indent();
+    w.emit_number(0);
+    w.emit_char(',');
+    w.emit_number(-5);
+    w.emit_char(',');
+    w.emit_number(1234567890123LL);
+    w.end_statement();
+    EXPECT_EQ(rig.output(), lines({"      0,-5,1234567890123"}));
+}
+
+TEST(StatementWriter, BlankStatementsWriteNoLine) {
+    Rig rig("");
+    auto& w = rig.t->writer();
+    w.end_statement();
+    w.emit_indent();
+    w.end_statement();
+    for (int i = 0; i < 10; ++i) w.emit_char(BLANK);
+    w.end_statement();
+    EXPECT_EQ(rig.output(), "");
+    EXPECT_EQ(w.stmt_len(), 0);
+}
+
+TEST(StatementWriter, GotoIsLeftOutAfterATransferUntilAContinue) {
+    Rig rig("");
+    auto& w = rig.t->writer();
+    w.emit_goto(23000);
+    w.last_was_transfer = true;
+    w.emit_goto(23001);
+    w.emit_goto(23002);  // the flag stays set
+    EXPECT_TRUE(w.last_was_transfer);
+    w.emit_continue(0);  // writes nothing, but clears the flag
+    EXPECT_FALSE(w.last_was_transfer);
+    w.emit_goto(23003);
+    w.last_was_transfer = true;
+    w.emit_continue(23004);
+    w.emit_goto(23005);
+    EXPECT_EQ(rig.output(), lines({"      GOTO 23000", "      GOTO 23003", "23004 CONTINUE",
+                                   "      GOTO 23005"}));
+}
+
+TEST(StatementWriter, ContinueWithZeroCompletesOnlyAWaitingLabel) {
+    Rig rig("");
+    auto& w = rig.t->writer();
+    w.emit_continue(0);
+    w.emit_continue(-1);
+    EXPECT_EQ(rig.output(), "");
+    w.check_user_label(codes("99").data());
+    w.emit_continue(0);
+    w.emit_continue(23010);
+    EXPECT_EQ(rig.output(), lines({"99    CONTINUE", "23010 CONTINUE"}));
+}
+
+TEST(StatementWriter, UserLabelClearsTheTransferFlagAndPadsTheLabelField) {
+    Rig rig("");
+    auto& w = rig.t->writer();
+    w.last_was_transfer = true;
+    w.check_user_label(codes("10").data());
+    EXPECT_FALSE(w.last_was_transfer);
+    EXPECT_EQ(w.stmt_len(), 6);
+    w.emit_text(codes("x = 1").data());
+    w.end_statement();
+    EXPECT_EQ(rig.output(), lines({"10    X = 1"}));
+}
+
+TEST(StatementWriter, ReserveLabelsHandsOutConsecutiveNumbers) {
+    Rig rig("");
+    auto& w = rig.t->writer();
+    EXPECT_EQ(w.reserve_labels(2), 23000);
+    EXPECT_EQ(w.reserve_labels(3), 23002);
+    EXPECT_EQ(w.reserve_labels(1), 23005);
+    EXPECT_EQ(w.next_label, 23006);
+}
+
+// ---- user labels ----
+
+struct LabelCase {
+    const char* label;
+    bool warned;
+    const char* line;  // the statement line written
+};
+void PrintTo(const LabelCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class UserLabel : public ::testing::TestWithParam<LabelCase> {};
+
+TEST_P(UserLabel, OnlyFiveDigitLabelsFrom23000To23999Warn) {
+    auto r = translate("x = 0\n" + std::string(GetParam().label) + " x = 1\n");
+    std::string expected = lines({"      X = 0"});
+    if (GetParam().warned)
+        expected += lines({"error at line 2: WARNING: POSSIBLE LABEL CONFLICT."});
+    expected += lines({GetParam().line});
+    EXPECT_EQ(r.output, expected);
+    EXPECT_EQ(r.status, 0);  // the warning is not an error of the run
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, UserLabel,
+                         ::testing::Values(LabelCase{"23000", true, "23000 X = 1"},
+                                           LabelCase{"23999", true, "23999 X = 1"},
+                                           LabelCase{"23456", true, "23456 X = 1"},
+                                           LabelCase{"2300", false, "2300  X = 1"},
+                                           LabelCase{"230000", false, "230000X = 1"},
+                                           LabelCase{"2300000", false, "2300000X = 1"},
+                                           LabelCase{"24000", false, "24000 X = 1"},
+                                           LabelCase{"22999", false, "22999 X = 1"},
+                                           LabelCase{"32000", false, "32000 X = 1"},
+                                           LabelCase{"7", false, "7     X = 1"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(UserLabel, WarningDoesNotHideARealError) {
+    auto r = translate("23000 x = 1\n}\n");
+    EXPECT_EQ(r.output, lines({"error at line 1: WARNING: POSSIBLE LABEL CONFLICT.", "23000 X = 1",
+                               "error at line 2: ILLEGAL RIGHT BRACE."}));
+    EXPECT_EQ(r.status, 1);
+}
+
+// ---- records ----
+
+TEST(Records, An85CharacterLiteralLineGoesOutAsRecordsOf80And5) {
+    // The literal line starts in a macro body (65 codes after the percent sign) and goes on with
+    // the rest of the input line (20 codes), so it is longer than an input line can be.
+    const std::string body(65, 'x');
+    auto r = translate("define(lit,%" + body + ")\nlit:9999999999999999999\n");
+    EXPECT_EQ(r.output, lines({body + ":99999999999999", "99999"}));
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(Records, PutCharSplitsLongLinesAndWritesNoTrailingBlanks) {
+    Rig rig("");
+    auto& out = rig.t->record();
+    std::string line;
+    for (int i = 0; i < 165; ++i) line += static_cast<char>('0' + i % 10);
+    out.put_ascii(line);
+    out.put_char(NEWLINE);
+    out.put_ascii("ab");
+    out.put_char(NEWLINE);
+    out.put_char(NEWLINE);  // an empty line writes no record
+    EXPECT_EQ(rig.output(),
+              lines({line.substr(0, 80), line.substr(80, 80), line.substr(160), "ab"}));
+}
+
+}  // namespace
+}  // namespace pp
