@@ -1,0 +1,281 @@
+// Whole translations of switch, case and default: table and linear dispatch, label errors, stops.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/test_support.h"
+
+namespace pp::test {
+namespace {
+
+struct SwitchCase {
+    const char* name;
+    std::string source;
+    std::string expected;
+    int status;
+};
+
+std::ostream& operator<<(std::ostream& os, const SwitchCase& c) {
+    return os << c.name;
+}
+
+class SwitchTranslation : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(SwitchTranslation, WritesExpectedLines) {
+    const SwitchCase& c = GetParam();
+    Translation r = translate(c.source);
+    EXPECT_EQ(r.output, c.expected);
+    EXPECT_EQ(r.status, c.status);
+}
+
+const SwitchCase kSwitchCases[] = {
+    {"DenseValuesWithGapsUseTheTable",
+     lines({"switch (k) {", "case 1:", "a = 1", "case 2, 4:", "a = 2", "case 6-7:", "a = 3",
+            "default:", "a = 0", "}"}),
+     lines({"      I23000=(K)", "      GOTO 23000", "23002 CONTINUE", "      A = 1",
+            "      GOTO 23001", "23003 CONTINUE", "      A = 2", "      GOTO 23001",
+            "23004 CONTINUE", "      A = 3", "      GOTO 23001", "23005 CONTINUE", "      A = 0",
+            "      GOTO 23001", "23000 CONTINUE", "      IF(I23000.LT.1.OR.I23000.GT.7)GOTO 23005",
+            "      GOTO(23002,23003,23005,23003,23005,23004,23004),I23000", "23001 CONTINUE"}),
+     0},
+    {"TwoEntriesWithARangeUseTestsWithoutFinalJump",
+     lines({"switch (k) {", "case -1:", "a = 1", "case 10-20:", "a = 2", "}"}),
+     lines({"      I23000=(K)", "      GOTO 23000", "23002 CONTINUE", "      A = 1",
+            "      GOTO 23001", "23003 CONTINUE", "      A = 2", "      GOTO 23001",
+            "23000 CONTINUE", "      IF(I23000.EQ.-1)GOTO 23002",
+            "      IF(I23000.GE.10.AND.I23000.LE.20)GOTO 23003", "23001 CONTINUE"}),
+     0},
+    {"TableStartingAtFiveShiftsDownByFour",
+     lines({"switch (k) {", "case 5: a = 1", "case 6: a = 2", "case 7: a = 3", "}"}),
+     lines({"      I23000=(K)", "      GOTO 23000", "23002 CONTINUE", "      A = 1",
+            "      GOTO 23001", "23003 CONTINUE", "      A = 2", "      GOTO 23001",
+            "23004 CONTINUE", "      A = 3", "      GOTO 23001", "23000 CONTINUE",
+            "      I23000=I23000-4", "      IF(I23000.LT.1.OR.I23000.GT.3)GOTO 23001",
+            "      GOTO(23002,23003,23004),I23000", "23001 CONTINUE"}),
+     0},
+    {"TableStartingAtZeroShiftsUpByOne",
+     lines({"switch (k) {", "case 0: a = 1", "case 1, 2: a = 2", "default: a = 3", "}"}),
+     lines({"      I23000=(K)", "      GOTO 23000", "23002 CONTINUE", "      A = 1",
+            "      GOTO 23001", "23003 CONTINUE", "      A = 2", "      GOTO 23001",
+            "23004 CONTINUE", "      A = 3", "      GOTO 23001", "23000 CONTINUE",
+            "      I23000=I23000+1", "      IF(I23000.LT.1.OR.I23000.GT.3)GOTO 23004",
+            "      GOTO(23002,23003,23003),I23000", "23001 CONTINUE"}),
+     0},
+    {"TableAtTheLowestValueShiftsByItsTrueDistance",
+     lines({"switch (k) {", "case -2147483648: a = 1", "case -2147483647: a = 2",
+            "case -2147483646: a = 3", "}"}),
+     lines({"      I23000=(K)", "      GOTO 23000", "23002 CONTINUE", "      A = 1",
+            "      GOTO 23001", "23003 CONTINUE", "      A = 2", "      GOTO 23001",
+            "23004 CONTINUE", "      A = 3", "      GOTO 23001", "23000 CONTINUE",
+            "      I23000=I23000+2147483649", "      IF(I23000.LT.1.OR.I23000.GT.3)GOTO 23001",
+            "      GOTO(23002,23003,23004),I23000", "23001 CONTINUE"}),
+     0},
+    {"RangeFillsOneTableSlotPerValue",
+     lines({"switch (k) {", "case 1-3: a = 1", "case 4: a = 2", "case 5: a = 3", "}"}),
+     lines({"      I23000=(K)", "      GOTO 23000", "23002 CONTINUE", "      A = 1",
+            "      GOTO 23001", "23003 CONTINUE", "      A = 2", "      GOTO 23001",
+            "23004 CONTINUE", "      A = 3", "      GOTO 23001", "23000 CONTINUE",
+            "      IF(I23000.LT.1.OR.I23000.GT.5)GOTO 23001",
+            "      GOTO(23002,23002,23002,23003,23004),I23000", "23001 CONTINUE"}),
+     0},
+    {"TwoDenseEntriesUseTestsAndJumpToDefault",
+     lines({"switch (k) {", "case 1: a = 1", "case 2: a = 2", "default: a = 0", "}"}),
+     lines({"      I23000=(K)", "      GOTO 23000", "23002 CONTINUE", "      A = 1",
+            "      GOTO 23001", "23003 CONTINUE", "      A = 2", "      GOTO 23001",
+            "23004 CONTINUE", "      A = 0", "      GOTO 23001", "23000 CONTINUE",
+            "      IF(I23000.EQ.1)GOTO 23002", "      IF(I23000.EQ.2)GOTO 23003",
+            "      GOTO 23004", "23001 CONTINUE"}),
+     0},
+    {"WideSpanUsesTestsWithoutDefault",
+     lines({"switch (k) {", "case 1: a = 1", "case 5: a = 2", "case 10: a = 3", "}"}),
+     lines({"      I23000=(K)", "      GOTO 23000", "23002 CONTINUE", "      A = 1",
+            "      GOTO 23001", "23003 CONTINUE", "      A = 2", "      GOTO 23001",
+            "23004 CONTINUE", "      A = 3", "      GOTO 23001", "23000 CONTINUE",
+            "      IF(I23000.EQ.1)GOTO 23002", "      IF(I23000.EQ.5)GOTO 23003",
+            "      IF(I23000.EQ.10)GOTO 23004", "23001 CONTINUE"}),
+     0},
+    {"OnlyDefaultDispatchesWithOneJump", lines({"switch (k) {", "default: a = 0", "}"}),
+     lines({"      I23000=(K)", "      GOTO 23000", "23002 CONTINUE", "      A = 0",
+            "      GOTO 23001", "23000 CONTINUE", "      GOTO 23002", "23001 CONTINUE"}),
+     0},
+    {"NegativeAndSignedLabelsAreSortedByLowValue",
+     lines({"switch (k) {", "case -2: a = 1", "case -5--3, +4: a = 2", "}"}),
+     lines({"      I23000=(K)", "      GOTO 23000", "23002 CONTINUE", "      A = 1",
+            "      GOTO 23001", "23003 CONTINUE", "      A = 2", "      GOTO 23001",
+            "23000 CONTINUE", "      IF(I23000.GE.-5.AND.I23000.LE.-3)GOTO 23003",
+            "      IF(I23000.EQ.-2)GOTO 23002", "      IF(I23000.EQ.4)GOTO 23003",
+            "23001 CONTINUE"}),
+     0},
+    {"DuplicateIsReportedAndRecordedBeforeTheEqualEntry",
+     lines({"switch (k) {", "case 1, 2: a = 1", "case 2: a = 2", "}"}),
+     lines({"      I23000=(K)", "      GOTO 23000", "23002 CONTINUE", "      A = 1",
+            "      GOTO 23001", "error at line 3: DUPLICATE CASE LABEL.", "23003 CONTINUE",
+            "      A = 2", "      GOTO 23001", "23000 CONTINUE",
+            "      IF(I23000.LT.1.OR.I23000.GT.2)GOTO 23001",
+            "      GOTO(23002,23003,23002),I23000", "23001 CONTINUE"}),
+     1},
+    // The span 2 would allow the table, but with the overlapping range the list would hold
+    // 7 labels, not fewer than 2n = 6.
+    {"OverlapsMakingTheListTooLongUseTests",
+     lines({"switch (k) {", "case 1-5: a = 1", "case 1: a = 2", "case 2: a = 3", "}"}),
+     lines({"      I23000=(K)", "      GOTO 23000", "23002 CONTINUE", "      A = 1",
+            "      GOTO 23001", "error at line 3: DUPLICATE CASE LABEL.", "23003 CONTINUE",
+            "      A = 2", "      GOTO 23001", "error at line 4: DUPLICATE CASE LABEL.",
+            "23004 CONTINUE", "      A = 3", "      GOTO 23001", "23000 CONTINUE",
+            "      IF(I23000.EQ.1)GOTO 23003", "      IF(I23000.GE.1.AND.I23000.LE.5)GOTO 23002",
+            "      IF(I23000.EQ.2)GOTO 23004", "23001 CONTINUE"}),
+     1},
+    {"FullRangeInsideASmallSpanDoesNotWriteBillionsOfLabels",
+     lines({"switch (k) {", "case -2147483648-2147483647: a = 1", "case -2147483648: a = 2",
+            "case -2147483647: a = 3", "}"}),
+     lines({"      I23000=(K)", "      GOTO 23000", "23002 CONTINUE", "      A = 1",
+            "      GOTO 23001", "error at line 3: DUPLICATE CASE LABEL.", "23003 CONTINUE",
+            "      A = 2", "      GOTO 23001", "error at line 4: DUPLICATE CASE LABEL.",
+            "23004 CONTINUE", "      A = 3", "      GOTO 23001", "23000 CONTINUE",
+            "      IF(I23000.EQ.-2147483648)GOTO 23003",
+            "      IF(I23000.GE.-2147483648.AND.I23000.LE.2147483647)GOTO 23002",
+            "      IF(I23000.EQ.-2147483647)GOTO 23004", "23001 CONTINUE"}),
+     1},
+    // ub - lb + 1 is above 2^31 here: computed in 32 bits it would wrap below 2n.
+    {"ExtremeSpanDoesNotWrapIntoTheTable",
+     lines({"switch (k) {", "case -2147483648-2147483647: a = 1", "case 1: a = 2", "case 2: a = 3",
+            "}"}),
+     lines({"      I23000=(K)", "      GOTO 23000", "23002 CONTINUE", "      A = 1",
+            "      GOTO 23001", "error at line 3: DUPLICATE CASE LABEL.", "23003 CONTINUE",
+            "      A = 2", "      GOTO 23001", "error at line 4: DUPLICATE CASE LABEL.",
+            "23004 CONTINUE", "      A = 3", "      GOTO 23001", "23000 CONTINUE",
+            "      IF(I23000.GE.-2147483648.AND.I23000.LE.2147483647)GOTO 23002",
+            "      IF(I23000.EQ.1)GOTO 23003", "      IF(I23000.EQ.2)GOTO 23004",
+            "23001 CONTINUE"}),
+     1},
+    {"DescendingRangeIsRecordedAsItsLowValue",
+     lines({"switch (k) {", "case 5-3: a = 1", "case 7: a = 2", "}"}),
+     lines({"      I23000=(K)", "      GOTO 23000", "error at line 2: ILLEGAL RANGE IN CASE LABEL.",
+            "23002 CONTINUE", "      A = 1", "      GOTO 23001", "23003 CONTINUE", "      A = 2",
+            "      GOTO 23001", "23000 CONTINUE", "      IF(I23000.EQ.5)GOTO 23002",
+            "      IF(I23000.EQ.7)GOTO 23003", "23001 CONTINUE"}),
+     1},
+    {"WordAsLabelIsRecordedAsZero", lines({"switch (k) {", "case x: a = 1", "case 3: a = 2", "}"}),
+     lines({"      I23000=(K)", "      GOTO 23000", "error at line 2: INVALID CASE LABEL.",
+            "23002 CONTINUE", "      A = 1", "      GOTO 23001", "23003 CONTINUE", "      A = 2",
+            "      GOTO 23001", "23000 CONTINUE", "      IF(I23000.EQ.0)GOTO 23002",
+            "      IF(I23000.EQ.3)GOTO 23003", "23001 CONTINUE"}),
+     1},
+    {"BadSeparatorIsDroppedAndTheListGoesOn",
+     lines({"switch (k) {", "case 1;2: a = 1", "case 3: a = 2", "}"}),
+     lines({"      I23000=(K)", "      GOTO 23000", "error at line 2: ILLEGAL CASE SYNTAX.",
+            "23002 CONTINUE", "      A = 1", "      GOTO 23001", "23003 CONTINUE", "      A = 2",
+            "      GOTO 23001", "23000 CONTINUE", "      IF(I23000.LT.1.OR.I23000.GT.3)GOTO 23001",
+            "      GOTO(23002,23002,23003),I23000", "23001 CONTINUE"}),
+     1},
+    {"LabelsAndSeparatorsMaySpreadOverLines",
+     lines({"switch (k) {", "case 1,", "  2", "  , 3", "  :", "a = 1", "}"}),
+     lines({"      I23000=(K)", "      GOTO 23000", "23002 CONTINUE", "      A = 1",
+            "      GOTO 23001", "23000 CONTINUE", "      IF(I23000.LT.1.OR.I23000.GT.3)GOTO 23001",
+            "      GOTO(23002,23002,23002),I23000", "23001 CONTINUE"}),
+     0},
+    {"MissingLeftBraceIsReportedAndTheSwitchStaysOpen", lines({"switch (k)", "case 1: a = 1", "}"}),
+     lines({"      I23000=(K)", "      GOTO 23000",
+            "error at line 2: MISSING LEFT BRACE IN SWITCH STATEMENT.", "23002 CONTINUE",
+            "      A = 1", "      GOTO 23001", "23000 CONTINUE", "      IF(I23000.EQ.1)GOTO 23002",
+            "23001 CONTINUE"}),
+     1},
+    {"NestedSwitchUsesItsOwnVariableAndTablePart",
+     lines({"switch (i) {", "case 1:", "switch (j) {", "case 1: a = 1", "case 2: a = 2", "}",
+            "case 2: a = 3", "case 3: a = 4", "}"}),
+     lines({"      I23000=(I)",
+            "      GOTO 23000",
+            "23002 CONTINUE",
+            "      I23003=(J)",
+            "      GOTO 23003",
+            "23005 CONTINUE",
+            "      A = 1",
+            "      GOTO 23004",
+            "23006 CONTINUE",
+            "      A = 2",
+            "      GOTO 23004",
+            "23003 CONTINUE",
+            "      IF(I23003.EQ.1)GOTO 23005",
+            "      IF(I23003.EQ.2)GOTO 23006",
+            "23004 CONTINUE",
+            "      GOTO 23001",
+            "23007 CONTINUE",
+            "      A = 3",
+            "      GOTO 23001",
+            "23008 CONTINUE",
+            "      A = 4",
+            "      GOTO 23001",
+            "23000 CONTINUE",
+            "      IF(I23000.LT.1.OR.I23000.GT.3)GOTO 23001",
+            "      GOTO(23002,23007,23008),I23000",
+            "23001 CONTINUE"}),
+     0},
+    // break leaves the loop; blocks ending in break or return get no jump to the switch's end.
+    {"BreakAndReturnEndBlocksWithoutJumpToTheEnd",
+     lines({"while (x) {", "switch (k) {", "case 1: break", "case 2: return", "default: a = 2", "}",
+            "}"}),
+     lines({"23000 IF(.NOT.(X))GOTO 23001", "      I23002=(K)", "      GOTO 23002",
+            "23004 CONTINUE", "      GOTO 23001", "23005 CONTINUE", "      RETURN",
+            "23006 CONTINUE", "      A = 2", "      GOTO 23003", "23002 CONTINUE",
+            "      IF(I23002.EQ.1)GOTO 23004", "      IF(I23002.EQ.2)GOTO 23005",
+            "      GOTO 23006", "23003 CONTINUE", "      GOTO 23000", "23001 CONTINUE"}),
+     0},
+    {"StatementsBeforeTheFirstCaseFollowTheJumpToTheDispatch",
+     lines({"switch (k) {", "a = 0", "case 1: a = 1", "}"}),
+     lines({"      I23000=(K)", "      GOTO 23000", "      A = 0", "      GOTO 23001",
+            "23002 CONTINUE", "      A = 1", "      GOTO 23001", "23000 CONTINUE",
+            "      IF(I23000.EQ.1)GOTO 23002", "23001 CONTINUE"}),
+     0},
+    {"SecondDefaultStopsTheRunWithAPlainMessage",
+     lines({"switch (k) {", "default: a = 0", "default: a = 1", "}", "b = 2"}),
+     lines({"      I23000=(K)", "      GOTO 23000", "23002 CONTINUE", "      A = 0",
+            "      GOTO 23001", "MULTIPLE DEFAULTS IN SWITCH STATEMENT."}),
+     2},
+    {"LineEndAfterDefaultStopsTheRunWithAPlainMessage",
+     lines({"switch (k) {", "case 1: a = 1", "default", ": a = 0", "}"}),
+     lines({"      I23000=(K)", "      GOTO 23000", "23002 CONTINUE", "      A = 1",
+            "      GOTO 23001", "MISSING COLON IN CASE OR DEFAULT LABEL."}),
+     2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Switch, SwitchTranslation, ::testing::ValuesIn(kSwitchCases),
+                         [](const ::testing::TestParamInfo<SwitchCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A switch whose single case lists the values 1 to `count`, one value per line (line 2 holds
+// "case 1,", line k + 1 the value k).
+std::string switch_with_values(int count) {
+    std::string s = "switch (k) {\ncase 1";
+    for (int v = 2; v <= count; ++v) s += ",\n" + std::to_string(v);
+    s += ":\na = 1\n}\n";
+    return s;
+}
+
+// The header takes positions 1 to 3 and every entry three more: entries start at 4, 7, ..., so
+// the 332nd entry starts at 997, the last position a new entry may start at.
+TEST(SwitchTable, HoldsEntriesUpToTheLastPosition) {
+    Translation r = translate(switch_with_values(332));
+    // The computed goto is one long statement: 66 text columns per line, then continuations.
+    std::string jump = "GOTO(23002";
+    for (int v = 2; v <= 332; ++v) jump += ",23002";
+    jump += "),I23000";
+    std::string dispatch;
+    for (std::size_t at = 0; at < jump.size(); at += 66)
+        dispatch += (at == 0 ? "      " : "     *") + jump.substr(at, 66) + "\n";
+    EXPECT_EQ(r.output, lines({"      I23000=(K)", "      GOTO 23000", "23002 CONTINUE",
+                               "      A = 1", "      GOTO 23001", "23000 CONTINUE",
+                               "      IF(I23000.LT.1.OR.I23000.GT.332)GOTO 23001"}) +
+                            dispatch + lines({"23001 CONTINUE"}));
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(SwitchTable, OneEntryMoreStopsTheRun) {
+    Translation r = translate(switch_with_values(333));
+    EXPECT_EQ(r.output, lines({"      I23000=(K)", "      GOTO 23000",
+                               "error at line 334: SWITCH TABLE OVERFLOW."}));
+    EXPECT_EQ(r.status, 2);
+}
+
+}  // namespace
+}  // namespace pp::test
