@@ -122,9 +122,11 @@ int TokenReader::read_quoted(Code quote, Code* buf, int capacity, int slot) {
             return len;
         }
         if (len >= capacity - 1) {
+            // Cut at the length limit. The NEWLINE that ends it is put back only after
+            // "TOKEN TOO LONG." is reported, so both messages name the line being read.
             buf[len - 1] = quote;
             diag_.report_error("MISSING QUOTE.");
-            in_.put_back_char(NEWLINE);
+            newline_owed_ = true;
             return len;
         }
     }
@@ -245,6 +247,10 @@ Code TokenReader::read_token(Code* buf, int capacity, int slot) {
             }
     }
     if (len >= capacity - 1) diag_.report_error("TOKEN TOO LONG.");
+    if (newline_owed_) {
+        newline_owed_ = false;
+        in_.put_back_char(NEWLINE);
+    }
     buf[len] = EOS;
     return kind;
 }

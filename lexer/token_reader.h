@@ -45,6 +45,7 @@ class TokenReader {
 
     CharInput& in_;
     Diagnostics& diag_;
+    bool newline_owed_ = false;  // a string cut at the length limit still puts back a NEWLINE
 };
 
 }  // namespace pp

@@ -1,0 +1,269 @@
+// Token source: include (nesting, slots, file names, line counts, error lines naming the file)
+// and the remembered function name.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/test_support.h"
+
+namespace pp::test {
+namespace {
+
+using Opened = std::vector<std::pair<int, std::string>>;
+
+struct IncludeRun {
+    std::string output;
+    int status = -1;
+    Opened opened;  // files opened by the translation, with their slots
+};
+
+// A whole translation of "in.r" that keeps its files for a look afterwards.
+IncludeRun run(const std::string& source, const std::map<std::string, std::string>& others = {}) {
+    MemoryFileSlots files;
+    files.files = others;
+    files.files["in.r"] = source;
+    Translator t(files, "");
+    std::ostringstream err;
+    IncludeRun r;
+    r.status = t.run("in.r", "out.f", err);
+    r.output = files.files["out.f"];
+    r.opened = files.opened;
+    EXPECT_EQ(err.str(), "");
+    return r;
+}
+
+// The files opened for reading on slots from 20 up: the included files.
+Opened included(const IncludeRun& r) {
+    Opened out;
+    for (const auto& o : r.opened)
+        if (o.first >= FIRST_NESTED_SLOT) out.push_back(o);
+    return out;
+}
+
+TEST(Include, FileIsReadInPlaceOfTheIncludeLine) {
+    IncludeRun r = run("x = 1\ninclude inc\ny = 2", {{"inc", "a = 1\nb = 2"}});
+    EXPECT_EQ(r.output, lines({"      X = 1", "      A = 1", "      B = 2", "      Y = 2"}));
+    EXPECT_EQ(included(r), (Opened{{20, "inc"}}));
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(Include, WordNamesAreLowerCasedQuotedNamesKeepTheirCase) {
+    const std::map<std::string, std::string> files = {
+        {"common.inc", "a = 1"}, {"Common.Inc", "b = 2"}, {"x.r", "c = 3"}};
+    struct Row {
+        const char* line;
+        const char* opened;
+        const char* output;
+    };
+    const Row rows[] = {
+        {"include \"common.inc\"", "common.inc", "      A = 1"},
+        {"include common.inc", "common.inc", "      A = 1"},
+        {"INCLUDE common.inc", "common.inc", "      A = 1"},
+        {"Include COMMON.INC", "common.inc", "      A = 1"},
+        {"include Common.Inc", "common.inc", "      A = 1"},
+        {"include \"Common.Inc\"", "Common.Inc", "      B = 2"},
+        {"include 'x.r'", "x.r", "      C = 3"},
+        {"  include   x.r", "x.r", "      C = 3"},
+    };
+    for (const Row& row : rows) {
+        IncludeRun r = run(row.line, files);
+        EXPECT_EQ(r.output, lines({row.output})) << row.line;
+        EXPECT_EQ(included(r), (Opened{{20, row.opened}})) << row.line;
+    }
+}
+
+TEST(Include, NameCanComeFromAMacro) {
+    IncludeRun r = run("define(common,'Defs.r')\ninclude common\nx = 1", {{"Defs.r", "a = 1"}});
+    EXPECT_EQ(r.output, lines({"      A = 1", "      X = 1"}));
+    EXPECT_EQ(included(r), (Opened{{20, "Defs.r"}}));
+}
+
+// The line end of the include line is read in the included file: its first line counts as line 2,
+// and the including file's count stays one lower for the rest of it.
+TEST(Include, LineCountsAroundAnInclude) {
+    IncludeRun r = run("include inc\nx = 1\n'y", {{"inc", "'abc"}});
+    EXPECT_EQ(r.output, lines({"error at line 2 in inc: MISSING QUOTE.", "      3Habc",
+                               "      X = 1", "error at line 2: MISSING QUOTE.", "      1Hy"}));
+}
+
+// A quoted name of 25 characters opens the file under its first 20; error lines print all 25.
+TEST(Include, LongQuotedNameOpensUnderItsFirst20Characters) {
+    const std::string name = "Include_file_name_25.abcd";
+    ASSERT_EQ(name.size(), 25u);
+    IncludeRun r = run("include \"" + name + "\"\n'y", {{"Include_file_name_25", "'x"}});
+    EXPECT_EQ(r.output, lines({"error at line 2 in Include_file_name_25.abcd: MISSING QUOTE.",
+                               "      1Hx", "error at line 1: MISSING QUOTE.", "      1Hy"}));
+    EXPECT_EQ(included(r), (Opened{{20, "Include_file_name_25"}}));
+}
+
+// Two levels below the main input are allowed; an include in the second one is refused and the
+// file is not read. Error lines name the file they stand in.
+TEST(Include, ThirdLevelIsNestedTooDeeply) {
+    IncludeRun r = run("include a\nz = 9",
+                       {{"a", "a = 1\ninclude b\n'q"}, {"b", "include c\nb = 1"}, {"c", "c = 1"}});
+    EXPECT_EQ(r.output, lines({"      A = 1", "error at line 2 in b: INCLUDES NESTED TOO DEEPLY.",
+                               "      B = 1", "error at line 3 in a: MISSING QUOTE.", "      1Hq",
+                               "      Z = 9"}));
+    EXPECT_EQ(included(r), (Opened{{20, "a"}, {21, "b"}}));
+}
+
+TEST(Include, SlotsFrom20AreGivenBackWhenAFileEnds) {
+    IncludeRun r =
+        run("include a\ninclude c", {{"a", "include b"}, {"b", "b = 1"}, {"c", "c = 1"}});
+    EXPECT_EQ(r.output, lines({"      B = 1", "      C = 1"}));
+    EXPECT_EQ(included(r), (Opened{{20, "a"}, {21, "b"}, {20, "c"}}));
+}
+
+TEST(Include, MissingFileIsReportedAndReadingGoesOn) {
+    IncludeRun r =
+        run("x = 1\ninclude nofile\ny = 2\ninclude a", {{"a", "a = 1\ninclude none\na = 2"}});
+    EXPECT_EQ(r.output,
+              lines({"      X = 1", "error at line 2: CAN'T OPEN INCLUDE.", "      Y = 2",
+                     "      A = 1", "error at line 3 in a: CAN'T OPEN INCLUDE.", "      A = 2"}));
+    // Every attempt is on the next slot; a failed one gives it back, so "a" reads from 20 too.
+    EXPECT_EQ(included(r), (Opened{{20, "nofile"}, {20, "a"}, {21, "none"}}));
+    EXPECT_EQ(r.status, 1);
+}
+
+// Only the word "my" is the name; "-file" is read after the switch, before the file's first line.
+TEST(Include, WordNameEndsAtTheFirstNonWordCharacter) {
+    IncludeRun r = run("include my-file", {{"my", "a = 1"}});
+    EXPECT_EQ(r.output, lines({"      -FILE", "      A = 1"}));
+    EXPECT_EQ(included(r), (Opened{{20, "my"}}));
+}
+
+TEST(Include, RestOfTheIncludeLineIsTranslatedFirst) {
+    IncludeRun r = run("include inc; x = 1\ny = 2", {{"inc", "a = 1"}});
+    EXPECT_EQ(r.output, lines({"      X = 1", "      A = 1", "      Y = 2"}));
+}
+
+TEST(TokenSource, EofForEverAfterTheMainInputEnds) {
+    Rig rig("x");
+    Code buf[TOKEN_CAPACITY];
+    EXPECT_EQ(rig.t->tokens().next_token(buf, TOKEN_CAPACITY), WORD_TOKEN);
+    EXPECT_EQ(rig.t->tokens().next_token(buf, TOKEN_CAPACITY), NEWLINE);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rig.t->tokens().next_token(buf, TOKEN_CAPACITY), EOF_CODE);
+        EXPECT_EQ(buf[0], EOF_CODE);
+        EXPECT_EQ(buf[1], EOS);
+    }
+    EXPECT_EQ(rig.t->src().file_level, 0);
+}
+
+// --- function names ---
+
+struct Tok {
+    Code kind;
+    std::string text;
+    bool operator==(const Tok&) const = default;
+};
+
+void PrintTo(const Tok& t, std::ostream* os) {
+    *os << "{" << t.kind << ", \"" << (t.text == "\n" ? "\\n" : t.text) << "\"}";
+}
+
+std::vector<Tok> tokens_to_eof(Rig& rig) {
+    std::vector<Tok> out;
+    Code buf[TOKEN_CAPACITY];
+    for (int guard = 0; guard < 200; ++guard) {
+        Code k = rig.t->tokens().next_token(buf, TOKEN_CAPACITY);
+        if (k == EOF_CODE) return out;
+        out.push_back({k, text(buf)});
+    }
+    ADD_FAILURE() << "no end of input";
+    return out;
+}
+
+constexpr Code W = WORD_TOKEN;
+constexpr Code B = BLANK_TOKEN;
+
+TEST(FunctionName, NameAfterFunctionIsRemembered) {
+    struct Row {
+        const char* source;
+        const char* name;
+        std::vector<Tok> tokens;
+    };
+    const std::vector<Row> rows = {
+        {"integer function sum(a, b)",
+         "sum",
+         {{W, "integer"},
+          {B, " "},
+          {W, "function"},
+          {B, " "},
+          {W, "sum"},
+          {'(', "("},
+          {W, "a"},
+          {',', ","},
+          {B, " "},
+          {W, "b"},
+          {')', ")"},
+          {NEWLINE, "\n"}}},
+        // Words arrive in lower case, so every spelling of function counts.
+        {"FUNCTION   Sum(x)",
+         "sum",
+         {{W, "function"},
+          {B, " "},
+          {W, "sum"},
+          {'(', "("},
+          {W, "x"},
+          {')', ")"},
+          {NEWLINE, "\n"}}},
+        // A macro is expanded before the name is taken.
+        {"define(fn,myfun)\nreal function fn",
+         "myfun",
+         {{NEWLINE, "\n"},
+          {W, "real"},
+          {B, " "},
+          {W, "function"},
+          {B, " "},
+          {W, "myfun"},
+          {NEWLINE, "\n"}}},
+    };
+    for (const Row& r : rows) {
+        Rig rig(r.source);
+        EXPECT_EQ(tokens_to_eof(rig), r.tokens) << r.source;
+        EXPECT_EQ(text(rig.t->tokens().function_name()), r.name) << r.source;
+        EXPECT_EQ(rig.output(), "") << r.source;
+    }
+}
+
+TEST(FunctionName, NonWordAfterFunctionIsMissingFunctionName) {
+    struct Row {
+        const char* source;
+        const char* name;
+        std::vector<Tok> tokens;
+    };
+    const std::vector<Row> rows = {
+        {"function (x)",
+         "(",
+         {{W, "function"}, {B, " "}, {'(', "("}, {W, "x"}, {')', ")"}, {NEWLINE, "\n"}}},
+        {"function 12", "12", {{W, "function"}, {B, " "}, {NUMBER_TOKEN, "12"}, {NEWLINE, "\n"}}},
+        // The blank put back before a line end reads as part of the line end.
+        {"function\nx", "\n", {{W, "function"}, {NEWLINE, "\n"}, {W, "x"}, {NEWLINE, "\n"}}},
+    };
+    for (const Row& r : rows) {
+        Rig rig(r.source);
+        EXPECT_EQ(tokens_to_eof(rig), r.tokens) << r.source;
+        EXPECT_EQ(text(rig.t->tokens().function_name()), r.name) << r.source;
+        EXPECT_EQ(rig.output(), "error at line 1: MISSING FUNCTION NAME.\n") << r.source;
+    }
+}
+
+TEST(FunctionName, ReturnAssignsToTheRememberedName) {
+    IncludeRun r = run("integer function sum(a, b)\nreturn(a+b)\nend");
+    EXPECT_EQ(r.output, lines({"      INTEGER FUNCTION SUM(A, B)", "      SUM=(A+B)",
+                               "      RETURN", "      END"}));
+}
+
+TEST(FunctionName, MissingNameInAnIncludedFileNamesTheFile) {
+    IncludeRun r = run("include f.r", {{"f.r", "function (x)"}});
+    EXPECT_EQ(r.output,
+              lines({"error at line 2 in f.r: MISSING FUNCTION NAME.", "      FUNCTION (X)"}));
+}
+
+}  // namespace
+}  // namespace pp::test

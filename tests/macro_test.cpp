@@ -1,0 +1,630 @@
+// Macros: the definition table, the expansion engine and its limits, define and mdefine, and the
+// built-ins incr, substr, ifelse, arith, ifdef and ifnotdef.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/capacities.h"
+#include "lexer/token_reader.h"
+#include "tests/test_support.h"
+
+namespace pp::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+using Defs = std::vector<std::pair<std::string, std::string>>;
+
+void install(Rig& rig, const std::string& name, const std::string& body) {
+    rig.t->defs().install_definition(codes(name).data(), codes(body).data());
+}
+
+// The definition of name, or "<none>".
+std::string definition_of(Rig& rig, const std::string& name) {
+    std::vector<Code> buf(DEFINITION_CAPACITY + 1);
+    if (!rig.t->defs().find_definition(codes(name).data(), buf.data(), DEFINITION_CAPACITY))
+        return "<none>";
+    return text(buf.data());
+}
+
+// Reads tokens through the token source to the end of input and joins their texts line by line:
+// each NEWLINE token ends a line; text before the end of input is a last line.
+Lines expand_lines(Rig& rig) {
+    Lines out;
+    std::string line;
+    Code buf[TOKEN_CAPACITY];
+    for (int guard = 0; guard < 20000; ++guard) {
+        Code k = rig.t->tokens().next_token(buf, TOKEN_CAPACITY);
+        if (k == EOF_CODE) {
+            if (!line.empty()) out.push_back(line);
+            return out;
+        }
+        if (k == NEWLINE) {
+            out.push_back(line);
+            line.clear();
+        } else {
+            line += text(buf);
+        }
+    }
+    ADD_FAILURE() << "no end of input";
+    return out;
+}
+
+// Reads tokens until the run stops; returns the output file. Fails if the run does not stop.
+std::string run_until_stop(Rig& rig, int max_tokens = 20000) {
+    Code buf[TOKEN_CAPACITY];
+    try {
+        for (int i = 0; i < max_tokens; ++i) {
+            if (rig.t->tokens().next_token(buf, TOKEN_CAPACITY) == EOF_CODE) break;
+        }
+        ADD_FAILURE() << "the run did not stop";
+    } catch (const RunStopped& stop) {
+        EXPECT_EQ(stop.console_message, "");
+    }
+    return rig.output();
+}
+
+struct Case {
+    Defs defs;
+    const char* source;
+    Lines expected;
+    const char* output = "";  // the output file: messages only
+};
+
+void expect_expansions(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        Rig rig(c.source);
+        for (const auto& [name, body] : c.defs) install(rig, name, body);
+        EXPECT_EQ(expand_lines(rig), c.expected) << "source: " << c.source;
+        EXPECT_EQ(rig.output(), c.output) << "source: " << c.source;
+    }
+}
+
+std::string repeat(const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += s;
+    return r;
+}
+
+// --- Definition table ---
+
+TEST(DefinitionTable, BuiltinsInstalledInLowerAndUpperCase) {
+    Rig rig("x");
+    EXPECT_EQ(rig.t->defs().def_count(), 16);
+    EXPECT_EQ(rig.t->defs().def_text_next(), 142);
+    const std::pair<const char*, Code> builtins[] = {
+        {"define", DEFINE_CODE}, {"mdefine", MDEFINE_CODE},   {"incr", INCR_CODE},
+        {"substr", SUBSTR_CODE}, {"ifelse", IFELSE_CODE},     {"arith", ARITH_CODE},
+        {"ifdef", IFDEF_CODE},   {"ifnotdef", IFNOTDEF_CODE},
+    };
+    for (const auto& [lower, code] : builtins) {
+        std::string upper = lower;
+        for (char& ch : upper) ch = static_cast<char>(ch - 32);
+        for (const std::string& name : {std::string(lower), upper}) {
+            Code buf[10] = {0, 0, 0};
+            ASSERT_TRUE(rig.t->defs().find_definition(codes(name).data(), buf, 10)) << name;
+            EXPECT_EQ(buf[0], code) << name;
+            EXPECT_EQ(buf[1], EOS) << name;
+        }
+    }
+    for (const char* name : {"Define", "incR", "IFdef", "ifdefx", "ifde"})
+        EXPECT_EQ(definition_of(rig, name), "<none>") << name;
+}
+
+TEST(DefinitionTable, HashOfFirstAndLastCode) {
+    EXPECT_EQ(DefinitionTable::hash(codes("ab").data()), (97 + 98) % 37);
+    EXPECT_EQ(DefinitionTable::hash(codes("axb").data()), (97 + 98) % 37);
+    EXPECT_EQ(DefinitionTable::hash(codes("q").data()), (113 + 113) % 37);
+    EXPECT_EQ(DefinitionTable::hash(codes("").data()), 24);
+}
+
+TEST(DefinitionTable, NamesOfOneChainAreToldApart) {
+    Rig rig("x");
+    install(rig, "ab", "one");
+    install(rig, "axb", "two");
+    install(rig, "b", "three");
+    EXPECT_EQ(definition_of(rig, "ab"), "one");
+    EXPECT_EQ(definition_of(rig, "axb"), "two");
+    EXPECT_EQ(definition_of(rig, "b"), "three");
+    EXPECT_EQ(definition_of(rig, "a"), "<none>");
+    EXPECT_EQ(definition_of(rig, "aab"), "<none>");
+    EXPECT_EQ(definition_of(rig, "AB"), "<none>");
+}
+
+TEST(DefinitionTable, NewerDefinitionHidesOlderAndBothStay) {
+    Rig rig("x");
+    install(rig, "x", "1");
+    install(rig, "x", "22");
+    EXPECT_EQ(definition_of(rig, "x"), "22");
+    EXPECT_EQ(rig.t->defs().def_count(), 18);
+    EXPECT_EQ(rig.t->defs().def_text_next(), 142 + 4 + 5);
+}
+
+TEST(DefinitionTable, EmptyNameAndEmptyText) {
+    Rig rig("x");
+    install(rig, "", "e");
+    install(rig, "n", "");
+    EXPECT_EQ(definition_of(rig, ""), "e");
+    EXPECT_EQ(definition_of(rig, "n"), "");
+    EXPECT_EQ(rig.t->defs().def_text_next(), 142 + 3 + 3);
+}
+
+// After the built-ins 142 positions are used: "a" with a text of 8845 codes brings the pool to
+// 8990; an entry of 10 positions then ends exactly at 9000, one of 11 is refused.
+TEST(DefinitionTable, PoolFillsExactlyTo9000) {
+    {
+        Rig rig("x");
+        install(rig, "a", std::string(8845, 't'));
+        ASSERT_EQ(rig.t->defs().def_text_next(), 8990);
+        install(rig, "b", "1234567");
+        EXPECT_EQ(rig.t->defs().def_text_next(), 9000);
+        EXPECT_EQ(rig.t->defs().def_count(), 18);
+        EXPECT_EQ(definition_of(rig, "b"), "1234567");
+        EXPECT_EQ(rig.output(), "");
+        // Nothing fits any more, not even an empty name with an empty text.
+        install(rig, "", "");
+        EXPECT_EQ(rig.output(), " : TOO MANY DEFINITIONS.\n");
+        EXPECT_EQ(rig.t->defs().def_count(), 18);
+    }
+    {
+        Rig rig("x");
+        install(rig, "a", std::string(8845, 't'));
+        install(rig, "b", "12345678");
+        EXPECT_EQ(rig.output(), "b : TOO MANY DEFINITIONS.\n");
+        EXPECT_EQ(rig.t->defs().def_text_next(), 8990);
+        EXPECT_EQ(rig.t->defs().def_count(), 17);
+        EXPECT_EQ(definition_of(rig, "b"), "<none>");
+    }
+}
+
+// 884 user definitions fit after the built-ins; the 885th draws the overflow line, the run goes
+// on and the name stays undefined.
+TEST(DefinitionTable, The885thUserDefinitionIsRefused) {
+    std::string source = "x = 1\n";
+    for (int i = 1; i <= 885; ++i) source += "define(d" + std::to_string(i) + ",y)\n";
+    source += "d884\nd885\nz = 2\n";
+    Translation r = translate(source);
+    EXPECT_EQ(r.output, lines({"      X = 1", "d885 : TOO MANY DEFINITIONS.", "      Y",
+                               "      D885", "      Z = 2"}));
+}
+
+// --- Expansion engine ---
+
+TEST(MacroEngine, WorkedSubstitutionExamples) {
+    expect_expansions({
+        {{{"sq", "($1*$1)"}}, "sq(a+1)", {"(a+1*a+1)"}},
+        {{{"q", "x$0y"}}, "q", {"xqy"}},
+        {{{"q", "x$0y"}}, "q rest", {"xqy rest"}},
+        {{{"w", "$$1"}}, "w(z)", {"$z"}},
+        {{{"w", "a$x$"}}, "w", {"a$"}},
+        {{{"w", "$3"}}, "w(z)", {""}},
+        {{{"w", "foo"}}, "w(1)", {"foo(1)"}},
+    });
+}
+
+TEST(MacroEngine, MarkersAndArgumentCounts) {
+    expect_expansions({
+        {{{"w", "$1:$2"}}, "w(a,b)", {"a:b"}},
+        // A reference beyond the arguments given expands to nothing.
+        {{{"w", "$1$3$2"}}, "w(a,b)", {"ab"}},
+        // A marker with two digits does not make the name take arguments.
+        {{{"w", "$12"}}, "w(z)", {"2(z)"}},
+        {{{"w", "$1$12"}}, "w(z)", {"zz2"}},
+        {{{"w", "$$"}}, "w", {""}},
+        {{{"w", "$1"}}, "w()", {""}},
+        // The result is read again and expanded in turn.
+        {{{"w", "v(1)"}, {"v", "[$1]"}}, "w", {"{1}"}},
+    });
+}
+
+TEST(MacroEngine, EmptyArgumentListsWithoutParenthesis) {
+    expect_expansions({
+        // A blank between the name and "(" gives an empty argument list; the text stays.
+        {{{"w", "x$1y"}}, "w (z)", {"xy (z)"}},
+        {{{"w", "x$1y"}}, "w;(z)", {"xy;(z)"}},
+        {{{"w", "x$1y"}}, "w\n(z)", {"xy", "(z)"}},
+        {{{"w", "x$1y"}}, "a w", {"a xy"}},
+    });
+}
+
+TEST(MacroEngine, ArgumentSeparation) {
+    expect_expansions({
+        {{{"w", "$1:$2"}}, "w(f(a,b),c)", {"f(a,b):c"}},
+        {{{"w", "$1:$2"}}, "w((a),(b,c))", {"(a):(b,c)"}},
+        {{{"w", "$1:$2"}}, "w('a,b',c)", {"'a,b':c"}},
+        {{{"w", "$1:$2"}}, "w($(a,b$),c)", {"a,b:c"}},
+        {{{"w", "$1:$2"}}, "w(a b,  c)", {"a b: c"}},
+        {{{"w", "$1:$2"}}, "w(a,\nb)", {"a:", "b"}},
+        // Nested calls are evaluated first; their results are part of the outer argument.
+        {{{"w", "$1:$2"}}, "w(w(a,b),c)", {"a:b:c"}},
+        // A closing literal mark outside a quoted stretch is ordinary text.
+        {{{"w", "$1"}}, "w(a$)b)", {"a$)b"}},
+    });
+}
+
+// Quoting loses one level per collection; a quoted stretch outside any call produces nothing.
+TEST(MacroEngine, LiteralQuoting) {
+    expect_expansions({
+        {{}, "a $(b, c$) d", {"a  d"}},
+        {{}, "$(x$(y$)z$)", {""}},
+        {{{"w", "$1"}}, "w($(a$(b$)c$))", {"ac"}},
+        {{{"w", "$1"}}, "w($(w(q)$))", {"q"}},
+        {{{"w", "[$1]"}}, "w($(Up$))", {"{up}"}},
+    });
+}
+
+TEST(MacroEngine, CallLeftOpenAtEndOfInput) {
+    expect_expansions({
+        {{{"w", "$1"}}, "x w(a, b", {"x "}},
+        {{{"w", "$1"}}, "w(w(a)", {}},
+    });
+    Translation r = translate("define(w,$1)\nx = 1\nw(a,\nb");
+    EXPECT_EQ(r.output, lines({"      X = 1"}));
+}
+
+TEST(CaseRules, UndefinedWordsLowerCasedOnlyAtTopLevel) {
+    expect_expansions({
+        {{}, "Foo BAR x.Y_z", {"foo bar x.y_z"}},
+        // Inside an argument list a word keeps its case.
+        {{}, "ifelse(Foo,foo,same,diff)", {"diff"}},
+        {{}, "ifelse(FOO,FOO,same,diff)", {"same"}},
+        {{}, "mdefine(Xy,1)\nXy xy XY", {"", "1 xy xy"}},
+        // Macro names are case-sensitive.
+        {{{"Abc", "1"}}, "abc ABC Abc", {"abc abc 1"}},
+        // Built-ins only in all-lower or all-upper case.
+        {{}, "INCR(4) incr(4)", {"5 5"}},
+        {{}, "Incr(4)", {"incr(4)"}},
+        {{}, "DEFINE(a,1)\na", {"", "1"}},
+        {{}, "Define(a,1)\na", {"define(a,1)", "a"}},
+        {{}, "SUBSTR(abc,2) IFELSE(a,a,y,n) ARITH(1,+,1)", {"bc y 2"}},
+        {{}, "MDEFINE(m,1)\nm", {"", "1"}},
+        {{}, "IFDEF(INCR,y) IFNOTDEF(nope,n)", {"y n"}},
+    });
+}
+
+// --- Limits of the engine ---
+
+// Every open call holds three entries at least: 33 nested calls of one argument fill 99 of the
+// 100 argument entries, the 34th call stops the run.
+TEST(MacroEngine, ThirtyThreeNestedCallsAccepted) {
+    Translation r = translate("define(w,$1)\n" + repeat("w(", 33) + "\na" + repeat(")", 33));
+    EXPECT_EQ(r.output, lines({"      A"}));
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(MacroEngine, ThirtyFourthNestedCallIsArgStackOverflow) {
+    Translation r =
+        translate("define(w,$1)\n" + repeat("w(", 34) + "\na" + repeat(")", 34) + "\nx = 1");
+    EXPECT_EQ(r.output, lines({"error at line 2: ARG STACK OVERFLOW."}));
+    EXPECT_EQ(r.status, 2);
+}
+
+// 32 outer calls of one argument take 96 entries; an innermost call with two arguments takes the
+// last four of the 100, a third argument would need entry 101.
+TEST(MacroEngine, ArgStackHoldsExactly100Entries) {
+    const std::string head = "define(w,$1)\n" + repeat("w(", 33) + "\n";
+    Translation fits = translate(head + "a,b" + repeat(")", 33));
+    EXPECT_EQ(fits.output, lines({"      A"}));
+    Translation over = translate(head + "a,b,c" + repeat(")", 33));
+    EXPECT_EQ(over.output, lines({"error at line 3: ARG STACK OVERFLOW."}));
+}
+
+// The entries of w(...) with the body "$9" take slots 1..5 ("$9", "w"); the argument begins at
+// slot 6, so 494 codes and the closing EOS fit into the 500 slots, 495 codes do not.
+TEST(MacroEngine, EvaluationStackLimit) {
+    auto source = [](int tail) {
+        return "define(w,$9)\nw(\n" + repeat(std::string(79, 'a') + "\n", 6) +
+               std::string(static_cast<std::size_t>(tail), 'b') + ")\nx = 1";
+    };
+    // The argument: the line end after "w(", six lines of 80 codes, then the b's.
+    Translation fits = translate(source(13));
+    EXPECT_EQ(fits.output, lines({"      X = 1"}));
+    Translation over = translate(source(14));
+    EXPECT_EQ(over.output, lines({"error at line 9: EVALUATION STACK OVERFLOW."}));
+    EXPECT_EQ(over.status, 2);
+}
+
+TEST(MacroEngine, EndOfInputInQuotedStretch) {
+    const char* sources[] = {"$(abc", "x $(a$(b$)", "w($(a,b"};
+    for (const char* s : sources) {
+        Rig rig(s);
+        install(rig, "w", "$1");
+        EXPECT_EQ(run_until_stop(rig), "error at line 2: EOF IN STRING.\n") << s;
+    }
+}
+
+// The NEWLINE after "w" is still pending when the body is pushed back: 299 codes fill the 300
+// places, 300 codes overflow.
+TEST(MacroEngine, ResultLongerThanPushBackStack) {
+    {
+        Rig rig("w");
+        std::string body = repeat("x,", 149) + "x";
+        install(rig, "w", body);
+        EXPECT_EQ(expand_lines(rig), Lines{body});
+        EXPECT_EQ(rig.output(), "");
+    }
+    {
+        Rig rig("w");
+        install(rig, "w", repeat("x,", 150));
+        EXPECT_EQ(run_until_stop(rig), "error at line 1: TOO MANY CHARACTERS PUSHED BACK.\n");
+    }
+}
+
+// A name defined as itself loops inside one token request; the 100001st expansion since the
+// last record was read stops the run.
+TEST(MacroEngine, SelfDefinedNameStopsAfterTooManyExpansions) {
+    Translation r = translate("y = 1\ndefine(x,x)\nx\nz = 2");
+    EXPECT_EQ(r.output, lines({"      Y = 1", "error at line 3: TOO MANY MACRO EXPANSIONS."}));
+    EXPECT_EQ(r.status, 2);
+}
+
+// A pair that yields a blank each round delivers one blank per expansion: exactly 100000 blanks
+// come out before the run stops.
+TEST(MacroEngine, PingPongStopsAfterTooManyExpansions) {
+    Rig rig("define(ping, pong)\ndefine(pong, ping)\nping");
+    Code buf[TOKEN_CAPACITY];
+    EXPECT_EQ(rig.t->tokens().next_token(buf, TOKEN_CAPACITY), NEWLINE);
+    EXPECT_EQ(rig.t->tokens().next_token(buf, TOKEN_CAPACITY), NEWLINE);
+    long blanks = 0;
+    bool stopped = false;
+    try {
+        for (long i = 0; i < 300000; ++i) {
+            Code k = rig.t->tokens().next_token(buf, TOKEN_CAPACITY);
+            ASSERT_EQ(k, BLANK_TOKEN);
+            ++blanks;
+        }
+    } catch (const RunStopped&) {
+        stopped = true;
+    }
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(blanks, 100000);
+    EXPECT_EQ(rig.output(), "error at line 3: TOO MANY MACRO EXPANSIONS.\n");
+}
+
+TEST(MacroEngine, PingPongTranslationStops) {
+    Translation r = translate("define(ping, pong)\ndefine(pong, ping)\nping");
+    EXPECT_EQ(r.status, 2);
+    const std::string last = "error at line 3: TOO MANY MACRO EXPANSIONS.\n";
+    ASSERT_GE(r.output.size(), last.size());
+    EXPECT_EQ(r.output.substr(r.output.size() - last.size()), last);
+}
+
+// down(n) counts down to 0. Each step is one ifelse, one arith and the next down; the name down
+// (or ston at 0) is formed by ifelse's result and the "n" after it, since names inside the
+// arguments would be expanded while collected. down(n) makes 3n + 4 expansions, so down(33332)
+// makes exactly 100000: allowed on each line, and one expansion more stops the run.
+TEST(MacroEngine, ExpansionCountIsPerRecord) {
+    Translation r = translate(
+        "define(ston,done$9)\n"
+        "define(down,ifelse($1,0,sto,dow)n(arith($1,-,1)))\n"
+        "down(2)\n"
+        "down(33332)\n"
+        "down(33332)\n"
+        "down(33332) incr(1)\n"
+        "x = 1\n");
+    EXPECT_EQ(r.output, lines({"      DONE", "      DONE", "      DONE",
+                               "error at line 6: TOO MANY MACRO EXPANSIONS."}));
+}
+
+// --- define and mdefine ---
+
+TEST(Define, BothForms) {
+    expect_expansions({
+        {{}, "define(x,1)\nx", {"", "1"}},
+        {{}, "define  (x,1)\nx", {"", "1"}},
+        {{}, "define( x ,1)\nx", {"", "1"}},
+        {{}, "define(x, 1)\nx;", {"", " 1;"}},
+        {{}, "define(x,f(a))\nx", {"", "f(a)"}},
+        {{}, "define(x,a\nb)\nx", {"", "a", "b"}},
+        // The bare form takes the rest of the line, line end included.
+        {{}, "define x 1\nx", {"1"}},
+        {{}, "DEFINE\tx\t  a b\nx", {"a b"}},
+        // ... up to a "#", whose comment is then read as a comment.
+        {{}, "define x a  # c\nx;", {"", "a ;"}},
+        {{}, "define x\na x b", {"a  b"}},
+        // A define acts as soon as it is read, also inside another call's arguments.
+        {{{"w", "$1"}}, "w(define(y,1)y)", {"1"}},
+        // A define hides a built-in.
+        {{}, "define(incr,no)\nincr(1)", {"", "no(1)"}},
+    });
+}
+
+TEST(Define, StoredBodies) {
+    struct Row {
+        const char* source;
+        const char* body;
+    };
+    const Row rows[] = {
+        {"define(x,1)", "1"},
+        {"define(x, 1 )", " 1 "},
+        {"define(x,(a)(b))", "(a)(b)"},
+        {"define(x,a\nb)", "a\nb"},
+        {"define(x,$1 # not a comment)", "$1 # not a comment"},
+        {"define(x,[a]=<)", "[a]=<"},  // raw codes: no token translation
+        // A ")" inside quotes still closes the body.
+        {"define(x,')')", "'"},
+        // The bare body begins with the token reader's rendering of its first token.
+        {"define x >= 1", ".ge. 1"},
+        {"define x [a]", "{a]"},
+        {"define x a  # c", "a  "},
+        {"define x", ""},
+        {"define  x \t 1 2", "1 2"},
+    };
+    for (const Row& r : rows) {
+        Rig rig(r.source);
+        Code buf[TOKEN_CAPACITY];
+        for (int i = 0; i < 20 && rig.t->tokens().next_token(buf, TOKEN_CAPACITY) != EOF_CODE;
+             ++i) {
+        }
+        EXPECT_EQ(definition_of(rig, "x"), r.body) << r.source;
+    }
+}
+
+TEST(Define, FatalErrorsOfTheHeaderAndBody) {
+    struct Row {
+        const char* source;
+        const char* output;
+    };
+    const Row rows[] = {
+        {"define(1,x)", "error at line 1: NON-ALPHANUMERIC NAME.\n"},
+        {"define 'x' y", "error at line 1: NON-ALPHANUMERIC NAME.\n"},
+        {"define\nx 1", "error at line 2: NON-ALPHANUMERIC NAME.\n"},
+        {"define(x 1)", "error at line 1: MISSING COMMA IN DEFINE.\n"},
+        {"define(x\n,1)", "error at line 2: MISSING COMMA IN DEFINE.\n"},
+        {"define(x,(a)", "error at line 2: MISSING RIGHT PAREN.\n"},
+        {"a\ndefine(x,f(a\nb", "error at line 4: MISSING RIGHT PAREN.\n"},
+        {"ifdef(1,x)", "error at line 1: NON-ALPHANUMERIC NAME.\n"},
+        {"ifnotdef(x;y)", "error at line 1: MISSING COMMA IN DEFINE.\n"},
+    };
+    for (const Row& r : rows) {
+        Rig rig(r.source);
+        EXPECT_EQ(run_until_stop(rig), r.output) << r.source;
+    }
+}
+
+TEST(Define, FatalErrorStopsTheTranslation) {
+    Translation r = translate("y = 1\ndefine(x y)\nz = 2");
+    EXPECT_EQ(r.output, lines({"      Y = 1", "error at line 2: MISSING COMMA IN DEFINE."}));
+    EXPECT_EQ(r.status, 2);
+}
+
+// The body starts with the line end after "define(x,", then 31 lines of 80 codes; 18 more codes
+// make 2499, which fit with the closing EOS; 19 make 2500, which do not.
+TEST(Define, DefinitionLengthLimit) {
+    auto source = [](int tail) {
+        return "define(x,\n" + repeat(std::string(79, 'a') + "\n", 31) +
+               std::string(static_cast<std::size_t>(tail), 'a') + ")";
+    };
+    {
+        Rig rig(source(18));
+        EXPECT_EQ(expand_lines(rig), Lines{""});
+        std::string body = definition_of(rig, "x");
+        EXPECT_EQ(body.size(), 2499u);
+        EXPECT_EQ(body, "\n" + repeat(std::string(79, 'a') + "\n", 31) + std::string(18, 'a'));
+        EXPECT_EQ(rig.output(), "");
+    }
+    {
+        Rig rig(source(19));
+        EXPECT_EQ(run_until_stop(rig), "error at line 33: DEFINITION TOO LONG.\n");
+    }
+}
+
+TEST(Mdefine, ArgumentsAreExpandedWhenCollected) {
+    expect_expansions({
+        // Quoted, the body keeps the call and refers to the argument.
+        {{}, "mdefine(next,$(incr($1)$))\nnext(4)", {"", "5"}},
+        // Unquoted, incr runs at definition time on the text "$1", which reads as 0.
+        {{}, "mdefine(next,incr($1))\nnext(4)", {"", "1(4)"}},
+        {{}, "mdefine(m,a   b)\nm", {"", "a b"}},
+        {{}, "mdefine(m,a,b)\nm", {"", "a"}},
+        // Too few arguments define nothing.
+        {{}, "mdefine(m)\nm", {"", "m"}},
+        {{}, "mdefine\nm", {"", "m"}},
+        // define keeps a call as text, mdefine expands it once.
+        {{}, "define(one,1)\ndefine(k,one)\ndefine(one,2)\nk", {"", "", "", "2"}},
+        {{}, "define(one,1)\nmdefine(k,one)\ndefine(one,2)\nk", {"", "", "", "1"}},
+    });
+}
+
+// --- Built-ins ---
+
+TEST(Builtins, Incr) {
+    expect_expansions({
+        {{}, "incr(41)", {"42"}},
+        {{}, "incr()", {"1"}},
+        {{}, "incr", {"1"}},
+        {{}, "incr(x)", {"1"}},
+        {{}, "incr( 41)", {"42"}},
+        {{}, "incr(4a)", {"5"}},
+        {{}, "incr(-3)", {"1"}},
+        {{}, "incr(7,9)", {"8"}},
+        {{}, "incr(16%ff)", {"256"}},
+        {{}, "incr(2147483647)", {"-2147483648"}},
+        {{}, "incr(incr(1))", {"3"}},
+    });
+}
+
+TEST(Builtins, Substr) {
+    expect_expansions({
+        {{}, "substr(abcdef,2,3)", {"bcd"}},
+        {{}, "substr(abcdef,2)", {"bcdef"}},
+        {{}, "substr(abcdef,1,6)", {"abcdef"}},
+        {{}, "substr(abcdef,6,5)", {"f"}},
+        {{}, "substr(abcdef,0)", {""}},
+        {{}, "substr(abcdef,7)", {""}},
+        {{}, "substr(abcdef,2,0)", {""}},
+        {{}, "substr(abcdef)", {""}},
+        // A leading blank is position 1.
+        {{}, "substr( abc,1,1)x", {" x"}},
+        {{}, "substr( abc,2,1)", {"a"}},
+    });
+}
+
+TEST(Builtins, Ifelse) {
+    expect_expansions({
+        {{}, "ifelse(a,a,yes,no)", {"yes"}},
+        {{}, "ifelse(a, a,yes,no)", {"no"}},
+        {{}, "ifelse(a,b,yes,no)", {"no"}},
+        {{}, "ifelse(ab,a,yes,no)", {"no"}},
+        {{}, "ifelse(a,ab,yes,no)", {"no"}},
+        {{}, "ifelse(,,yes,no)", {"yes"}},
+        {{}, "ifelse(a,a,yes,no,more)", {"yes"}},
+        {{}, "ifelse(a,a,yes)", {""}},
+        {{}, "ifelse(incr(1),2,yes,no)", {"yes"}},
+    });
+}
+
+TEST(Builtins, Arith) {
+    expect_expansions({
+        {{}, "arith(7,/,2)", {"3"}},
+        {{}, "arith(2,-,5)", {"-3"}},
+        {{}, "arith(3,*,4)", {"12"}},
+        {{}, "arith(1,+,2)", {"3"}},
+        {{}, "arith(100,/,7)", {"14"}},
+        {{}, "arith(2147483647,+,1)", {"-2147483648"}},
+        {{}, "arith(65536,*,65536)", {"0"}},
+        // A missing third argument is empty and reads as 0.
+        {{}, "arith(5,+)", {"5"}},
+        {{}, "arith(2,%,3)x", {"x"}, "ARITH ERROR\n"},
+        {{}, "arith(2, +,3)", {""}, "ARITH ERROR\n"},
+        {{}, "arith(7,/,0)", {""}, "ARITH ERROR\n"},
+        {{}, "arith(5)", {""}, "ARITH ERROR\n"},
+        {{}, "arith", {""}, "ARITH ERROR\n"},
+    });
+}
+
+TEST(Builtins, IfdefAndIfnotdef) {
+    expect_expansions({
+        {{}, "ifdef(incr,yes)", {"yes"}},
+        {{}, "ifdef(nope,yes)", {""}},
+        {{}, "ifnotdef(nope,yes)", {"yes"}},
+        {{}, "ifnotdef(incr,yes)", {""}},
+        // The bare form takes the rest of the line, line end included.
+        {{}, "ifdef incr yes\nnext", {"yesnext"}},
+        {{}, "ifnotdef nope yes", {"yes"}},
+        {{}, "ifdef nope yes\nnext", {"next"}},
+        // Defined only in another case form counts as not defined.
+        {{}, "ifdef(Incr,yes)", {""}},
+        {{}, "ifnotdef(Incr,yes)", {"yes"}},
+        {{{"Foo", "1"}}, "ifdef(foo,yes)ifnotdef(foo,no)", {"no"}},
+        // The text is expanded when it is read again; the name's own definition does not
+        // replace it.
+        {{}, "ifdef(incr,incr(1))", {"2"}},
+        {{}, "ifdef(define,abc)", {"abc"}},
+        {{{"w", "$1"}}, "ifnotdef(w,w(1))ifdef(w,w(2))", {"2"}},
+    });
+}
+
+TEST(Builtins, ResultsInAWholeTranslation) {
+    Translation r = translate(
+        "define(size,10)\n"
+        "integer a(size), b(incr(size))\n"
+        "x = arith(size,*,3) + substr(abcdef,3,2)\n"
+        "call f(arith(1,?,2))\n");
+    EXPECT_EQ(r.output, lines({"      INTEGER A(10), B(11)", "      X = 30 + CD", "ARITH ERROR",
+                               "      CALL F()"}));
+}
+
+}  // namespace
+}  // namespace pp::test

@@ -1,0 +1,370 @@
+// Token reader: token kinds and texts, operator and base-n translation, comments, quoted strings
+// with their limits and continuation, and the shared number conversions.
+#include "lexer/token_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "driver/capacities.h"
+#include "tests/test_support.h"
+
+namespace pp::test {
+namespace {
+
+constexpr Code W = WORD_TOKEN;
+constexpr Code N = NUMBER_TOKEN;
+constexpr Code NL = NEWLINE;
+constexpr Code B = BLANK_TOKEN;
+
+struct Tok {
+    Code kind;
+    std::string text;
+    bool operator==(const Tok&) const = default;
+};
+
+void PrintTo(const Tok& t, std::ostream* os) {
+    *os << "{" << t.kind << ", \"";
+    for (char c : t.text) {
+        if (c == '\n')
+            *os << "\\n";
+        else
+            *os << c;
+    }
+    *os << "\"}";
+}
+
+// Text of a token: a line end shows as "\n", end of input as "<EOF>".
+std::string show(const Code* s) {
+    std::string r;
+    for (; *s != EOS; ++s) {
+        if (*s == EOF_CODE)
+            r += "<EOF>";
+        else
+            r.push_back(static_cast<char>(*s & 0xFF));
+    }
+    return r;
+}
+
+// Reads raw tokens from the rig's input until the end of input; the EOF token is not included.
+std::vector<Tok> read_all(Rig& rig, int capacity = TOKEN_CAPACITY) {
+    std::vector<Tok> out;
+    std::vector<Code> buf(static_cast<std::size_t>(capacity) + 1, 0);
+    for (int guard = 0; guard < 1000; ++guard) {
+        Code k = rig.t->reader().read_token(buf.data(), capacity, INPUT_SLOT);
+        if (k == EOF_CODE) {
+            EXPECT_EQ(show(buf.data()), "<EOF>");
+            return out;
+        }
+        out.push_back({k, show(buf.data())});
+    }
+    ADD_FAILURE() << "no end of input";
+    return out;
+}
+
+struct Case {
+    const char* source;
+    std::vector<Tok> tokens;
+};
+
+void expect_tokens(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        Rig rig(c.source);
+        EXPECT_EQ(read_all(rig), c.tokens) << "source: " << c.source;
+        EXPECT_EQ(rig.output(), "") << "source: " << c.source;
+    }
+}
+
+TEST(TokenReader, WordsNumbersAndSingleCodes) {
+    expect_tokens({
+        {"abc.def_1", {{W, "abc.def_1"}, {NL, "\n"}}},
+        {"x.eq.y", {{W, "x.eq.y"}, {NL, "\n"}}},
+        {"MixedCase", {{W, "MixedCase"}, {NL, "\n"}}},
+        {"123abc", {{N, "123"}, {W, "abc"}, {NL, "\n"}}},
+        {"007", {{N, "007"}, {NL, "\n"}}},
+        {"(a,b);", {{40, "("}, {W, "a"}, {44, ","}, {W, "b"}, {41, ")"}, {59, ";"}, {NL, "\n"}}},
+        {"_x", {{'_', "_"}, {W, "x"}, {NL, "\n"}}},
+        {"   ", {{NL, "\n"}}},
+    });
+}
+
+TEST(TokenReader, OpaqueByteIsATokenOfItsOwnCode) {
+    Rig rig("a`b");
+    std::vector<Tok> got = read_all(rig);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0], (Tok{W, "a"}));
+    EXPECT_EQ(got[1].kind, OPAQUE_BASE + 96);
+    EXPECT_EQ(got[2], (Tok{W, "b"}));
+}
+
+TEST(TokenReader, NumbersInOtherBases) {
+    expect_tokens({
+        {"16%ff", {{N, "255"}, {NL, "\n"}}},
+        {"16%FF", {{N, "255"}, {NL, "\n"}}},
+        {"8%17", {{N, "15"}, {NL, "\n"}}},
+        {"2%102", {{N, "2"}, {N, "2"}, {NL, "\n"}}},
+        {"37%1", {{N, "37"}, {'%', "%"}, {N, "1"}, {NL, "\n"}}},
+        {"1%1", {{N, "1"}, {'%', "%"}, {N, "1"}, {NL, "\n"}}},
+        {"16%ff;", {{N, "255"}, {59, ";"}, {NL, "\n"}}},
+        {"36%zZ", {{N, "1295"}, {NL, "\n"}}},
+        {"10%99x", {{N, "99"}, {W, "x"}, {NL, "\n"}}},
+        {"16%", {{N, "0"}, {NL, "\n"}}},
+        {"16%g", {{N, "0"}, {W, "g"}, {NL, "\n"}}},
+        // Values wrap in 32 bits and are written as signed numbers.
+        {"16%80000000", {{N, "-2147483648"}, {NL, "\n"}}},
+        {"16%1ffffffff", {{N, "-1"}, {NL, "\n"}}},
+        // The base itself wraps: 4294967298 is 2 in 32 bits.
+        {"4294967298%11", {{N, "3"}, {NL, "\n"}}},
+    });
+}
+
+TEST(TokenReader, OperatorsWithAndWithoutEquals) {
+    expect_tokens({
+        {"a <= b", {{W, "a"}, {B, " "}, {'<', ".le."}, {B, " "}, {W, "b"}, {NL, "\n"}}},
+        {"a<b", {{W, "a"}, {'<', ".lt."}, {W, "b"}, {NL, "\n"}}},
+        {">=", {{'>', ".ge."}, {NL, "\n"}}},
+        {">", {{'>', ".gt."}, {NL, "\n"}}},
+        {"a == b", {{W, "a"}, {B, " "}, {'=', ".eq."}, {B, " "}, {W, "b"}, {NL, "\n"}}},
+        {"a = b", {{W, "a"}, {B, " "}, {'=', "="}, {B, " "}, {W, "b"}, {NL, "\n"}}},
+        {"!x", {{'!', ".not."}, {W, "x"}, {NL, "\n"}}},
+        {"a != b", {{W, "a"}, {B, " "}, {'!', ".ne."}, {B, " "}, {W, "b"}, {NL, "\n"}}},
+        {"^=", {{'^', ".ne."}, {NL, "\n"}}},
+        {"^", {{'^', ".not."}, {NL, "\n"}}},
+        {"~=", {{'~', ".ne."}, {NL, "\n"}}},
+        {"~", {{'~', ".not."}, {NL, "\n"}}},
+        {"&=", {{'&', ".and."}, {NL, "\n"}}},
+        {"&", {{'&', ".and."}, {NL, "\n"}}},
+        {"|=", {{'|', ".or."}, {NL, "\n"}}},
+        {"a|b", {{W, "a"}, {'|', ".or."}, {W, "b"}, {NL, "\n"}}},
+        // Only one "=" belongs to the operator.
+        {"<==", {{'<', ".le."}, {'=', "="}, {NL, "\n"}}},
+        {"= =", {{'=', "="}, {B, " "}, {'=', "="}, {NL, "\n"}}},
+    });
+}
+
+TEST(TokenReader, BracketsAndDollarTokens) {
+    expect_tokens({
+        {"[x]", {{LEFT_BRACE, "{"}, {W, "x"}, {RIGHT_BRACE, "}"}, {NL, "\n"}}},
+        {"{}", {{LEFT_BRACE, "{"}, {RIGHT_BRACE, "}"}, {NL, "\n"}}},
+        {"$(a$)", {{LITERAL_OPEN_TOKEN, "$("}, {W, "a"}, {LITERAL_CLOSE_TOKEN, "$)"}, {NL, "\n"}}},
+        {"$x", {{'$', "$"}, {W, "x"}, {NL, "\n"}}},
+        {"$1", {{'$', "$"}, {N, "1"}, {NL, "\n"}}},
+        {"$", {{'$', "$"}, {NL, "\n"}}},
+    });
+}
+
+TEST(TokenReader, CommentsAndBlanks) {
+    expect_tokens({
+        {"x  # note", {{W, "x"}, {NL, "\n"}}},
+        {"x#note", {{W, "x"}, {NL, "\n"}}},
+        {"# a whole line", {{NL, "\n"}}},
+        {"x\t \t", {{W, "x"}, {NL, "\n"}}},  // blanks and tabs before the line end
+        {"a \t b", {{W, "a"}, {B, " "}, {W, "b"}, {NL, "\n"}}},
+        {"\tx", {{B, " "}, {W, "x"}, {NL, "\n"}}},
+        {"a # one\nb", {{W, "a"}, {NL, "\n"}, {W, "b"}, {NL, "\n"}}},
+    });
+}
+
+// A comment that meets the end of input (text pushed back after the last line end) ends there.
+TEST(TokenReader, CommentEndsAtEndOfInput) {
+    for (const char* comment : {"# note", "  # note"}) {
+        Rig rig("");
+        Code buf[TOKEN_CAPACITY];
+        EXPECT_EQ(rig.t->reader().read_token(buf, TOKEN_CAPACITY, INPUT_SLOT), EOF_CODE);
+        rig.t->input().put_back_text(codes(comment).data());
+        EXPECT_EQ(rig.t->reader().read_token(buf, TOKEN_CAPACITY, INPUT_SLOT), NEWLINE) << comment;
+        EXPECT_EQ(show(buf), "\n");
+        EXPECT_EQ(rig.t->reader().read_token(buf, TOKEN_CAPACITY, INPUT_SLOT), EOF_CODE);
+    }
+}
+
+// With a capacity of 100 a word or a number holds at most 98 codes; the rest starts the next
+// token, without a message.
+TEST(TokenReader, WordAndNumberLengthLimit) {
+    // Input lines hold 80 columns, so the long tokens arrive through the push-back stack.
+    struct Limit {
+        std::string text;
+        std::vector<Tok> tokens;
+    };
+    const std::string a98(98, 'a'), d98(98, '7');
+    const std::vector<Limit> limits = {
+        {a98, {{W, a98}}}, {a98 + "b", {{W, a98}, {W, "b"}}}, {a98 + "bc", {{W, a98}, {W, "bc"}}},
+        {d98, {{N, d98}}}, {d98 + "1", {{N, d98}, {N, "1"}}},
+    };
+    for (const Limit& l : limits) {
+        Rig rig("");
+        rig.t->input().put_back_text(codes(l.text).data());
+        EXPECT_EQ(read_all(rig), l.tokens) << l.text.size() << " codes";
+        EXPECT_EQ(rig.output(), "");
+    }
+}
+
+TEST(TokenReader, SmallCapacityLimitsWords) {
+    Rig rig("abcdefghijklmnopqrstuvwxyz0123456789");
+    std::vector<Tok> expected = {{W, "abcdefghijklmnopqrstuvwxyz01"}, {N, "23456789"}, {NL, "\n"}};
+    EXPECT_EQ(read_all(rig, NAME_CAPACITY), expected);
+    EXPECT_EQ(rig.output(), "");
+}
+
+TEST(TokenReader, QuotedStrings) {
+    expect_tokens({
+        {"'abc'", {{'\'', "'abc'"}, {NL, "\n"}}},
+        {"\"x'y\"", {{'"', "\"x'y\""}, {NL, "\n"}}},
+        {"'a # b'", {{'\'', "'a # b'"}, {NL, "\n"}}},
+        {"'it''s'", {{'\'', "'it'"}, {'\'', "'s'"}, {NL, "\n"}}},
+        {"''", {{'\'', "''"}, {NL, "\n"}}},
+        {"'a_b'", {{'\'', "'a_b'"}, {NL, "\n"}}},
+        {"'a  b'", {{'\'', "'a  b'"}, {NL, "\n"}}},
+    });
+}
+
+TEST(TokenReader, StringContinuedAfterUnderscore) {
+    expect_tokens({
+        {"'abc_\n    def'", {{'\'', "'abcdef'"}, {NL, "\n"}}},
+        {"'ab_\n\n  \t\n cd'x", {{'\'', "'abcd'"}, {W, "x"}, {NL, "\n"}}},
+        // The first code after the continuation is text even when it is a quote or "_".
+        {"'ab_\n'c'", {{'\'', "'ab'c'"}, {NL, "\n"}}},
+        {"'a_\n_b'", {{'\'', "'a_b'"}, {NL, "\n"}}},
+    });
+}
+
+TEST(TokenReader, LineEndInsideStringIsMissingQuote) {
+    Rig rig("x = 'abc\ny");
+    std::vector<Tok> expected = {{W, "x"},        {B, " "},   {'=', "="}, {B, " "},
+                                 {'\'', "'abc'"}, {NL, "\n"}, {W, "y"},   {NL, "\n"}};
+    EXPECT_EQ(read_all(rig), expected);
+    EXPECT_EQ(rig.output(), "error at line 1: MISSING QUOTE.\n");
+}
+
+TEST(TokenReader, MissingQuoteNamesTheLineOfTheString) {
+    Rig rig("a\n\"open");
+    std::vector<Tok> expected = {{W, "a"}, {NL, "\n"}, {'"', "\"open\""}, {NL, "\n"}};
+    EXPECT_EQ(read_all(rig), expected);
+    EXPECT_EQ(rig.output(), "error at line 2: MISSING QUOTE.\n");
+}
+
+// The input ends while a continued string waits for its next line: the string is closed there
+// and the end of input stays.
+TEST(TokenReader, EndOfInputInContinuedString) {
+    Rig rig("'abc_");
+    std::vector<Tok> expected = {{'\'', "'abc'"}};
+    EXPECT_EQ(read_all(rig), expected);
+    EXPECT_EQ(rig.output(), "error at line 2: MISSING QUOTE.\n");
+}
+
+// A string left open by pushed-back text after the last line: closed at the end of input.
+TEST(TokenReader, EndOfInputInPushedBackString) {
+    Rig rig("");
+    Code buf[TOKEN_CAPACITY];
+    EXPECT_EQ(rig.t->reader().read_token(buf, TOKEN_CAPACITY, INPUT_SLOT), EOF_CODE);
+    rig.t->input().put_back_text(codes("\"ab").data());
+    EXPECT_EQ(rig.t->reader().read_token(buf, TOKEN_CAPACITY, INPUT_SLOT), '"');
+    EXPECT_EQ(show(buf), "\"ab\"");
+    EXPECT_EQ(rig.t->reader().read_token(buf, TOKEN_CAPACITY, INPUT_SLOT), EOF_CODE);
+    EXPECT_EQ(rig.t->input().pushback_count(), 0);
+    EXPECT_EQ(rig.output(), "error at line 1: MISSING QUOTE.\n");
+}
+
+// With a capacity of 100: a string of 98 codes (quotes included) passes, one of 99 draws
+// "TOKEN TOO LONG.", a longer one is cut at 99 codes and draws both messages.
+TEST(TokenReader, StringLengthLimits) {
+    const std::string a60(60, 'a');
+    {
+        Rig rig("'" + a60 + "_\n  " + std::string(36, 'b') + "'");
+        std::vector<Tok> expected = {{'\'', "'" + a60 + std::string(36, 'b') + "'"}, {NL, "\n"}};
+        EXPECT_EQ(read_all(rig), expected);
+        EXPECT_EQ(expected[0].text.size(), 98u);
+        EXPECT_EQ(rig.output(), "");
+    }
+    {
+        Rig rig("'" + a60 + "_\n  " + std::string(37, 'b') + "'");
+        std::vector<Tok> expected = {{'\'', "'" + a60 + std::string(37, 'b') + "'"}, {NL, "\n"}};
+        EXPECT_EQ(read_all(rig), expected);
+        EXPECT_EQ(expected[0].text.size(), 99u);
+        EXPECT_EQ(rig.output(), "error at line 2: TOKEN TOO LONG.\n");
+    }
+    {
+        // Codes 2..61 are a's, 62.. b's; the 99th code (the 38th b) is replaced by the quote,
+        // a NEWLINE is put back, and the codes from the 100th on (12 b's and the quote) follow.
+        Rig rig("'" + a60 + "_\n  " + std::string(50, 'b') + "'");
+        std::vector<Tok> expected = {{'\'', "'" + a60 + std::string(37, 'b') + "'"},
+                                     {NL, "\n"},
+                                     {W, std::string(12, 'b')},
+                                     {'\'', "''"},
+                                     {NL, "\n"}};
+        EXPECT_EQ(read_all(rig), expected);
+        // The long string's messages both name line 2, the line being read when it was cut;
+        // then the lone quote at the line end.
+        EXPECT_EQ(rig.output(),
+                  lines({"error at line 2: MISSING QUOTE.", "error at line 2: TOKEN TOO LONG.",
+                         "error at line 2: MISSING QUOTE."}));
+    }
+}
+
+TEST(TokenReader, CharClass) {
+    EXPECT_EQ(char_class('a'), LETTER_CLASS);
+    EXPECT_EQ(char_class('z'), LETTER_CLASS);
+    EXPECT_EQ(char_class('A'), LETTER_CLASS);
+    EXPECT_EQ(char_class('Z'), LETTER_CLASS);
+    EXPECT_EQ(char_class('0'), DIGIT_CLASS);
+    EXPECT_EQ(char_class('9'), DIGIT_CLASS);
+    EXPECT_EQ(char_class('_'), '_');
+    EXPECT_EQ(char_class('%'), '%');
+    EXPECT_EQ(char_class('`'), '`');
+    EXPECT_EQ(char_class('{'), '{');
+    EXPECT_EQ(char_class(NEWLINE), NEWLINE);
+    EXPECT_EQ(char_class(OPAQUE_BASE + 200), OPAQUE_BASE + 200);
+}
+
+TEST(TokenReader, IntToText) {
+    struct Row {
+        std::int32_t value;
+        int capacity;
+        const char* text;
+        int length;
+    };
+    const Row rows[] = {
+        {-405, 100, "-405", 4},
+        {0, 100, "0", 1},
+        {7, 2, "7", 1},
+        {INT32_MAX, 100, "2147483647", 10},
+        {INT32_MIN, 100, "-2147483648", 11},
+        {INT32_MIN, 12, "-2147483648", 11},
+        // Too small a buffer keeps the low digits.
+        {12345, 4, "345", 3},
+        {-405, 3, "05", 2},
+    };
+    for (const Row& r : rows) {
+        Code buf[100];
+        for (Code& c : buf) c = 0;
+        EXPECT_EQ(int_to_text(r.value, buf, r.capacity), r.length) << r.value;
+        EXPECT_EQ(text(buf), r.text) << r.value << " in " << r.capacity;
+        EXPECT_EQ(buf[r.length], EOS);
+    }
+}
+
+TEST(TokenReader, ParseDecimal) {
+    struct Row {
+        const char* text;
+        int start;
+        std::int32_t value;
+        int end;
+    };
+    const Row rows[] = {
+        {"  42x", 0, 42, 4}, {"\t7", 0, 7, 2},         {"", 0, 0, 0},
+        {"-3", 0, 0, 0},     {"12 3", 0, 12, 2},       {"a99", 1, 99, 3},
+        {"  ", 0, 0, 2},     {"4294967297", 0, 1, 10}, {"2147483648", 0, INT32_MIN, 10},
+    };
+    for (const Row& r : rows) {
+        std::vector<Code> s = codes(r.text);
+        int pos = r.start;
+        EXPECT_EQ(parse_decimal(s.data(), pos), r.value) << '"' << r.text << '"';
+        EXPECT_EQ(pos, r.end) << '"' << r.text << '"';
+    }
+}
+
+}  // namespace
+}  // namespace pp::test
