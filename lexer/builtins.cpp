@@ -67,8 +67,13 @@ void MacroEngine::builtin_ifelse(int first, int last) {
     in_.put_back_text(argument(first, last, a[i] == b[i] ? 3 : 4));
 }
 
-// arith(x, op, y) for op + - * /, in 32-bit arithmetic that wraps.
+// arith(x, op, y) for op + - * /, in 32-bit arithmetic that wraps. A call without all three
+// arguments is an error, as is division by 0.
 void MacroEngine::builtin_arith(int first, int last) {
+    if (last - first - 1 < 3) {
+        diag_.report_message("ARITH ERROR");
+        return;
+    }
     Code op = argument(first, last, 2)[0];
     int pos = 0;
     std::int64_t x = parse_decimal(argument(first, last, 1), pos);

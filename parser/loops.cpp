@@ -175,10 +175,11 @@ void Parser::gen_break_next(Code code) {
         digits =
             work_[static_cast<std::size_t>(i)] >= '0' && work_[static_cast<std::size_t>(i)] <= '9';
     if (digits) {
-        long level = 0;
+        std::uint32_t level = 0;  // 32-bit arithmetic, wrapping like every number here
         for (int i = 0; work_[static_cast<std::size_t>(i)] != EOS; ++i)
-            if (level < 1000000) level = level * 10 + (work_[static_cast<std::size_t>(i)] - '0');
-        n = level - 1;
+            level =
+                level * 10U + static_cast<std::uint32_t>(work_[static_cast<std::size_t>(i)] - '0');
+        n = static_cast<long>(static_cast<std::int32_t>(level)) - 1;
     } else if (t != ';') {
         put_back(work_.data());
     }

@@ -170,8 +170,16 @@ void Parser::parse_source() {
 }
 
 void Parser::close_constructs(Code look) {
+    // An until closing a repeat uses up its condition; the next statement is read as the new
+    // lookahead only when an entry below asks for it (an if waiting for else, another repeat).
+    bool stale = false;
     while (stack_top_ > 1) {
         const Entry& top = stack_[static_cast<std::size_t>(stack_top_)];
+        if (stale && (top.kind == STMT_IF || top.kind == STMT_REPEAT)) {
+            look = classify_statement(token_.data());
+            put_back(token_.data());
+            stale = false;
+        }
         switch (top.kind) {
             case LEFT_BRACE:
             case STMT_SWITCH:
@@ -194,12 +202,7 @@ void Parser::close_constructs(Code look) {
                 break;
             case STMT_REPEAT:
                 close_repeat(top.label, look);
-                if (look == STMT_UNTIL) {
-                    // The until and its condition are used up: the constructs below see the
-                    // statement after them.
-                    look = classify_statement(token_.data());
-                    put_back(token_.data());
-                }
+                stale = look == STMT_UNTIL;
                 break;
             default:
                 break;  // STMT_LABEL: nothing to write

@@ -101,6 +101,13 @@ const LoopCase UNTIL_LOOKAHEAD_CASES[] = {
             "23003 IF(.NOT.(A))GOTO 23002", "23004 CONTINUE", "      GOTO 23001", "23000 CONTINUE",
             "      Y = 2", "23001 CONTINUE"}),
      0},
+    // A while below the repeat needs no lookahead: its closing lines come before anything the
+    // next statement reports.
+    {"NextStatementReadAfterClosingLines", "while (b)\nrepeat\nx = 1\nuntil (a)\n\"abc\n",
+     lines({"23000 IF(.NOT.(B))GOTO 23001", "23002 CONTINUE", "      X = 1",
+            "23003 IF(.NOT.(A))GOTO 23002", "23004 CONTINUE", "      GOTO 23000", "23001 CONTINUE",
+            "error at line 5: MISSING QUOTE.", "      3Habc"}),
+     1},
 };
 
 INSTANTIATE_TEST_SUITE_P(UntilLookahead, LoopTranslation,

@@ -584,8 +584,8 @@ TEST(Builtins, Arith) {
         {{}, "arith(100,/,7)", {"14"}},
         {{}, "arith(2147483647,+,1)", {"-2147483648"}},
         {{}, "arith(65536,*,65536)", {"0"}},
-        // A missing third argument is empty and reads as 0.
-        {{}, "arith(5,+)", {"5"}},
+        // Fewer than three arguments: an error, even when the operator is there.
+        {{}, "arith(5,+)", {""}, "ARITH ERROR\n"},
         {{}, "arith(2,%,3)x", {"x"}, "ARITH ERROR\n"},
         {{}, "arith(2, +,3)", {""}, "ARITH ERROR\n"},
         {{}, "arith(7,/,0)", {""}, "ARITH ERROR\n"},
