@@ -84,6 +84,7 @@ class Parser {
     void gen_string();
     void flush_string_data();
     void append_string(const Code* text);
+    void emit_read_back(const Code* text, bool with_slash);
     void copy_statement(const Code* first_token);
     void copy_literal_line();
 

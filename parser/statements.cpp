@@ -34,6 +34,23 @@ void Parser::gen_return() {
     out_.last_was_transfer = true;
 }
 
+// Puts back a text ending in "/" and writes the tokens read back up to that "/" (the "/" too when
+// asked), without the blanks between them: a word of the text that is a macro is written as its
+// expansion. The end of input stops it as well.
+void Parser::emit_read_back(const Code* text, bool with_slash) {
+    put_back(text);
+    for (;;) {
+        skip_blanks();
+        if (next(work_.data()) == EOF_CODE) {
+            put_back(work_.data());
+            return;
+        }
+        bool slash = text_equals(work_.data(), "/");
+        if (!slash || with_slash) out_.emit_text(work_.data());
+        if (slash) return;
+    }
+}
+
 void Parser::append_string(const Code* text) {
     for (; *text != EOS && string_next_ <= STRING_BUFFER_CAPACITY; ++text)
         string_buffer_[static_cast<std::size_t>(string_next_++)] = *text;
@@ -47,20 +64,9 @@ void Parser::gen_string() {
     skip_blanks();
     if (next(name) != WORD_TOKEN) diag_.report_error("MISSING STRING TOKEN.");
 
-    // The declaration line; "character" is read back through the token source, so that it can
-    // be a macro.
+    // The declaration line.
     out_.emit_indent();
-    put_back(CHARACTER_TEXT);
-    for (;;) {
-        skip_blanks();
-        Code t = next(work_.data());
-        if (t == EOF_CODE) {
-            put_back(work_.data());
-            break;
-        }
-        if (text_equals(work_.data(), "/")) break;
-        out_.emit_text(work_.data());
-    }
+    emit_read_back(CHARACTER_TEXT, false);
     out_.emit_char(BLANK);
     out_.emit_text(name);
     append_string(name);
@@ -127,18 +133,8 @@ void Parser::flush_string_data() {
             out_.emit_number(value[k - 1]);
             out_.emit_char('/');
         }
-        // The terminating element: "EOS" is read back, so that it can be a macro.
-        put_back(EOS_TEXT);
-        for (;;) {
-            skip_blanks();
-            Code t = next(work_.data());
-            if (t == EOF_CODE) {
-                put_back(work_.data());
-                break;
-            }
-            out_.emit_text(work_.data());
-            if (text_equals(work_.data(), "/")) break;
-        }
+        // The terminating element.
+        emit_read_back(EOS_TEXT, true);
         out_.end_statement();
     }
     string_next_ = 1;

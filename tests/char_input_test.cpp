@@ -21,6 +21,7 @@ namespace {
 
 using test::lines;
 using test::Rig;
+using test::TempDir;
 using test::translate;
 
 constexpr Code OPAQUE = 538976256;  // hex 20202000, the base of the opaque codes
@@ -280,29 +281,6 @@ std::vector<std::string> read_all(FileSlots& files, int slot) {
     return records;
 }
 
-struct TempDir {
-    TempDir() {
-        char tmpl[] = "/tmp/driver_test_XXXXXX";
-        char* d = mkdtemp(tmpl);
-        if (d == nullptr) throw std::runtime_error("mkdtemp failed");
-        path = d;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string file(const std::string& name, const std::string& content) const {
-        std::string p = path + "/" + name;
-        std::ofstream(p, std::ios::binary) << content;
-        return p;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream f(path + "/" + name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    }
-    std::string path;
-};
-
 struct RecordCase {
     const char* what;
     std::string content;
@@ -316,7 +294,7 @@ class RecordReading : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(RecordReading, DiskFilesSplitIntoRecords) {
     TempDir dir;
-    const std::string name = dir.file("f.txt", GetParam().content);
+    const std::string name = dir.write("f.txt", GetParam().content);
     auto disk = std::make_unique<DiskFileSlots>();  // large buffers: kept off the stack
     DiskFileSlots& files = *disk;
     ASSERT_TRUE(files.open_read(INPUT_SLOT, name));
@@ -367,7 +345,7 @@ TEST(DiskFileSlots, OpeningAMissingFileFailsWithTheSystemReason) {
 
 TEST(DiskFileSlots, WritingReplacesAnExistingFileRecordByRecord) {
     TempDir dir;
-    const std::string name = dir.file("out.f", "old contents that are longer than the new ones\n");
+    const std::string name = dir.write("out.f", "old contents that are longer than the new ones\n");
     auto disk = std::make_unique<DiskFileSlots>();  // large buffers: kept off the stack
     DiskFileSlots& files = *disk;
     ASSERT_TRUE(files.open_write(OUTPUT_SLOT, name));

@@ -10,18 +10,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/test_support.h"
+
 namespace pp {
 namespace {
 
 namespace fs = std::filesystem;
 
 // A scratch folder holding a copy of examples/, removed at the end of the test.
-struct ExampleCopy {
+struct ExampleCopy : test::TempDir {
     ExampleCopy() {
-        char tmpl[] = "/tmp/fortran_example_XXXXXX";
-        char* d = mkdtemp(tmpl);
-        if (d == nullptr) throw std::runtime_error("mkdtemp failed");
-        path = d;
         // Earlier translations (*.f) stay behind, so that the output file is this run's own.
         for (const auto& entry : fs::directory_iterator(EXAMPLES_DIR)) {
             if (entry.is_regular_file() && entry.path().extension() != ".f") {
@@ -29,29 +27,12 @@ struct ExampleCopy {
             }
         }
     }
-    ~ExampleCopy() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    ExampleCopy(const ExampleCopy&) = delete;
-    ExampleCopy& operator=(const ExampleCopy&) = delete;
-
-    void write(const std::string& name, const std::string& content) const {
-        std::ofstream(path + "/" + name, std::ios::binary) << content;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream f(path + "/" + name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    }
-    bool exists(const std::string& name) const { return fs::exists(path + "/" + name); }
 
     // Runs a shell command in the folder; returns its exit status, or -1 if it did not exit.
     int run(const std::string& command) const {
         const int raw = std::system(("cd '" + path + "' && " + command).c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
-
-    std::string path;
 };
 
 std::string read_example(const std::string& name) {

@@ -20,6 +20,7 @@ namespace {
 
 using test::lines;
 using test::Rig;
+using test::TempDir;
 using test::translate;
 
 const std::string BOTH_PROMPTS =
@@ -337,30 +338,6 @@ TEST(StandardDefinitions, NameIsCutTo20Characters) {
 }
 
 // ---- the built program ----
-
-struct TempDir {
-    TempDir() {
-        char tmpl[] = "/tmp/driver_program_XXXXXX";
-        char* d = mkdtemp(tmpl);
-        if (d == nullptr) throw std::runtime_error("mkdtemp failed");
-        path = d;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    void write(const std::string& name, const std::string& content) const {
-        std::ofstream(path + "/" + name, std::ios::binary) << content;
-    }
-    bool exists(const std::string& name) const {
-        return std::filesystem::exists(path + "/" + name);
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream f(path + "/" + name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    }
-    std::string path;
-};
 
 struct BinaryCase {
     const char* what;

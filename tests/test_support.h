@@ -2,8 +2,13 @@
 // single stages on an in-memory input.
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +85,37 @@ class Rig {
     }
     MemoryFileSlots files;
     std::unique_ptr<Translator> t;
+};
+
+// A scratch folder on disk, removed with everything in it at the end of the test.
+struct TempDir {
+    TempDir() {
+        char tmpl[] = "/tmp/preprocessor_test_XXXXXX";
+        char* d = mkdtemp(tmpl);
+        if (d == nullptr) throw std::runtime_error("mkdtemp failed");
+        path = d;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    // Writes a file of the folder; returns its path.
+    std::string write(const std::string& name, const std::string& content) const {
+        std::string p = path + "/" + name;
+        std::ofstream(p, std::ios::binary) << content;
+        return p;
+    }
+    bool exists(const std::string& name) const {
+        return std::filesystem::exists(path + "/" + name);
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream f(path + "/" + name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+    }
+    std::string path;
 };
 
 }  // namespace pp::test
