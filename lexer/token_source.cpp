@@ -7,11 +7,12 @@ Code TokenSource::next_token(Code* buf, int capacity) {
     while (src_.file_level >= 1) {
         Code t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
         while (t != EOF_CODE) {
-            if (text_equals(buf, "function")) {
+            // Most tokens are told apart from both words by their first code.
+            if (buf[0] == 'f' && text_equals(buf, "function")) {
                 handle_function();
                 return WORD_TOKEN;
             }
-            if (!text_equals(buf, "include")) return t;
+            if (buf[0] != 'i' || !text_equals(buf, "include")) return t;
             handle_include();
             t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
         }
