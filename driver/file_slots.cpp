@@ -2,6 +2,7 @@
 #include "driver/file_slots.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,6 +51,19 @@ bool DiskFileSlots::open_read(int slot, std::string_view name) {
         s.error = errno;
         return false;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        s.device = static_cast<unsigned long>(st.st_dev);
+        s.inode = static_cast<unsigned long>(st.st_ino);
+        for (const Slot& other : slots_) {
+            if (&other != &s && other.fd >= 0 && other.writing && other.device == s.device &&
+                other.inode == s.inode) {
+                ::close(fd);
+                s.error = EBUSY;
+                return false;
+            }
+        }
+    }
     s.fd = fd;
     s.writing = false;
     s.begin = s.end = 0;
@@ -67,6 +81,11 @@ bool DiskFileSlots::open_write(int slot, std::string_view name) {
     if (fd < 0) {
         s.error = errno;
         return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        s.device = static_cast<unsigned long>(st.st_dev);
+        s.inode = static_cast<unsigned long>(st.st_ino);
     }
     s.fd = fd;
     s.writing = true;
@@ -183,6 +202,12 @@ bool MemoryFileSlots::open_read(int slot, std::string_view name) {
     if (!files.count(s.name)) {
         s.error = "No such file or directory";
         return false;
+    }
+    for (const Slot& other : slots_) {
+        if (&other != &s && other.open && other.writing && other.name == s.name) {
+            s.error = "Device or resource busy";
+            return false;
+        }
     }
     s.open = true;
     return true;

@@ -24,7 +24,9 @@ enum class ReadStatus { RECORD, END, ERROR };
 class FileSlots {
   public:
     virtual ~FileSlots() = default;
-    // Both return false when the file cannot be opened; error_text then says why.
+    // Both return false when the file cannot be opened; error_text then says why. A file open
+    // for writing on another slot cannot be opened for reading: reading back what is being
+    // written would never end.
     virtual bool open_read(int slot, std::string_view name) = 0;
     virtual bool open_write(int slot, std::string_view name) = 0;
     // Copies at most `capacity` bytes of the next record into `out` and drops the rest of it.
@@ -71,6 +73,7 @@ class DiskFileSlots : public FileSlots {
         bool at_end = false;
         std::array<char, 256> name{};
         int name_length = 0;
+        unsigned long device = 0, inode = 0;   // identity of the open file
         std::array<char, BUFFER_SIZE> buffer;  // set up with the object, not per open
     };
     bool flush(Slot& s);

@@ -129,6 +129,13 @@ TEST(Include, MissingFileIsReportedAndReadingGoesOn) {
     EXPECT_EQ(r.status, 1);
 }
 
+TEST(Include, TheOutputFileIsNotIncluded) {
+    IncludeRun r = run("x = 1\ninclude out.f\ny = 2");
+    EXPECT_EQ(r.output,
+              lines({"      X = 1", "error at line 2: CAN'T OPEN INCLUDE.", "      Y = 2"}));
+    EXPECT_EQ(r.status, 1);
+}
+
 // Only the word "my" is the name; "-file" is read after the switch, before the file's first line.
 TEST(Include, WordNameEndsAtTheFirstNonWordCharacter) {
     IncludeRun r = run("include my-file", {{"my", "a = 1"}});

@@ -407,6 +407,17 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    lines({"      X = 1", "error at line 2: NON-ALPHANUMERIC NAME."}),
                    ""},
+        // Reading back the file being written would never end: the include is refused, also
+        // when the output file is named another way.
+        BinaryCase{"IncludeOfTheOutputFileIsRefused",
+                   {{"in.r", "x = 1\ninclude out.f\ninclude \"./out.f\"\ny = 2\n"}},
+                   "in.r\nout.f\n",
+                   1,
+                   "out.f",
+                   true,
+                   lines({"      X = 1", "error at line 2: CAN'T OPEN INCLUDE.",
+                          "error at line 3: CAN'T OPEN INCLUDE.", "      Y = 2"}),
+                   ""},
         BinaryCase{"QuotedNamesWithBlanks",
                    {{"my in.r", "x = 1\n"}},
                    "  'my in.r'\n\"my out.f\"\n",
