@@ -9,8 +9,6 @@
 
 #include <array>
 #include <map>
-#include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
