@@ -41,6 +41,16 @@ static void store_name(std::array<char, 256>& dst, int& len, std::string_view na
     dst[static_cast<std::size_t>(len)] = '\0';
 }
 
+// Notes which file the descriptor is; false when the system cannot tell.
+static bool remember_identity(DiskFileSlots::Identity& id, int fd) {
+    id = DiskFileSlots::Identity{};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    id.device = static_cast<unsigned long>(st.st_dev);
+    id.inode = static_cast<unsigned long>(st.st_ino);
+    return true;
+}
+
 bool DiskFileSlots::open_read(int slot, std::string_view name) {
     if (!valid(slot)) return false;
     Slot& s = slots_[slot];
@@ -51,10 +61,7 @@ bool DiskFileSlots::open_read(int slot, std::string_view name) {
         s.error = errno;
         return false;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0) {
-        s.device = static_cast<unsigned long>(st.st_dev);
-        s.inode = static_cast<unsigned long>(st.st_ino);
+    if (remember_identity(s, fd)) {
         for (const Slot& other : slots_) {
             if (&other != &s && other.fd >= 0 && other.writing && other.device == s.device &&
                 other.inode == s.inode) {
@@ -82,11 +89,7 @@ bool DiskFileSlots::open_write(int slot, std::string_view name) {
         s.error = errno;
         return false;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0) {
-        s.device = static_cast<unsigned long>(st.st_dev);
-        s.inode = static_cast<unsigned long>(st.st_ino);
-    }
+    remember_identity(s, fd);
     s.fd = fd;
     s.writing = true;
     s.begin = s.end = 0;

@@ -61,9 +61,13 @@ class DiskFileSlots : public FileSlots {
     std::string_view slot_name(int slot) const override;
     std::string error_text(int slot) const override;
 
+    struct Identity {
+        unsigned long device = 0, inode = 0;  // identity of the open file
+    };
+
   private:
     static constexpr std::size_t BUFFER_SIZE = 1 << 16;
-    struct Slot {
+    struct Slot : Identity {
         int fd = -1;
         bool writing = false;
         int error = 0;                   // errno of the last failure
@@ -71,7 +75,6 @@ class DiskFileSlots : public FileSlots {
         bool at_end = false;
         std::array<char, 256> name{};
         int name_length = 0;
-        unsigned long device = 0, inode = 0;   // identity of the open file
         std::array<char, BUFFER_SIZE> buffer;  // set up with the object, not per open
     };
     bool flush(Slot& s);
