@@ -4,15 +4,17 @@
 
 namespace pp {
 
-inline constexpr int TOKEN_CAPACITY = 100;     // token buffers of parser, generators, macro engine
-inline constexpr int NAME_CAPACITY = 30;       // include file name and remembered function name
-inline constexpr int OPEN_NAME_LENGTH = 20;    // codes of a file name used to open the file
-inline constexpr int LINE_COLUMNS = 80;        // columns of an input line that are read
-inline constexpr int PUSHBACK_CAPACITY = 300;  // codes waiting on the push-back stack
-inline constexpr int STMT_COLUMNS = 72;        // columns of a fixed-form output line
-inline constexpr int STMT_BUF_CAPACITY = 400;  // statement buffer: a literal line of up to 380
-                                               // codes (pushed-back text plus one input line)
+inline constexpr int TOKEN_CAPACITY = 100;      // token buffers of parser, generators, macro engine
+inline constexpr int NAME_CAPACITY = 30;        // include file name and remembered function name
+inline constexpr int OPEN_NAME_LENGTH = 20;     // codes of a file name used to open the file
+inline constexpr int LINE_COLUMNS = 80;         // columns of an input line that are read
+inline constexpr int PUSHBACK_CAPACITY = 300;   // codes waiting on the push-back stack
+inline constexpr int STMT_COLUMNS = 72;         // columns of a fixed-form output line
+inline constexpr int STMT_BUF_CAPACITY = 400;   // statement buffer: a literal line of up to 380
+                                                // codes (pushed-back text plus one input line)
 inline constexpr int RECORD_COLUMNS = 80;       // characters of one output record
+inline constexpr long LAST_LABEL = 99999;       // highest generated label: the five columns of
+                                                // the label field
 inline constexpr int MAX_FILE_LEVEL = 3;        // main input plus two nested includes
 inline constexpr int NAME_STACK_CAPACITY = 90;  // names of the open included files
 inline constexpr int FILE_SLOT_COUNT = 32;      // numbered file slots 0..31

@@ -51,9 +51,11 @@ class StatementWriter {
     void end_statement();
     // Places a statement label written by the user; warns when it may clash with generated ones.
     void check_user_label(const Code* text);
-    // Returns next_label and advances it by n.
+    // Returns next_label and advances it by n. A label past LAST_LABEL would reach into column
+    // 6 and break this statement and every later one, so the run stops there.
     long reserve_labels(int n) {
         long first = next_label;
+        if (first + n - 1 > LAST_LABEL) diag_.report_fatal("TOO MANY LABELS.");
         next_label += n;
         return first;
     }

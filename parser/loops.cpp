@@ -179,7 +179,9 @@ void Parser::gen_break_next(Code code) {
         for (int i = 0; work_[static_cast<std::size_t>(i)] != EOS; ++i)
             level =
                 level * 10U + static_cast<std::uint32_t>(work_[static_cast<std::size_t>(i)] - '0');
-        n = static_cast<long>(static_cast<std::int32_t>(level)) - 1;
+        // The level less one wraps as well: break 2147483648 asks for loop 2147483648 and names
+        // none, rather than coming out as the innermost one.
+        n = static_cast<std::int32_t>(level - 1U);
     } else if (t != ';') {
         put_back(work_.data());
     }

@@ -296,6 +296,18 @@ const LoopCase BREAK_NEXT_CASES[] = {
      lines({"23000 IF(.NOT.(A))GOTO 23001", "error at line 1: ILLEGAL BREAK.", "      GOTO 23000",
             "23001 CONTINUE"}),
      1},
+    // Levels are counted in 32 bits: 2147483648 less one is 2147483647, a loop that does not
+    // exist, while 4294967297 wraps to 1.
+    {"BreakLevelWrapsToNoLoop", "while (a) break 2147483648\n",
+     lines({"23000 IF(.NOT.(A))GOTO 23001", "error at line 1: ILLEGAL BREAK.", "      GOTO 23000",
+            "23001 CONTINUE"}),
+     1},
+    {"NextLevelWrapsToNoLoop", "while (a) next 2147483648\n",
+     lines({"23000 IF(.NOT.(A))GOTO 23001", "error at line 1: ILLEGAL NEXT.", "      GOTO 23000",
+            "23001 CONTINUE"}),
+     1},
+    {"BreakLevelWrapsToOne", "while (a) break 4294967297\n",
+     lines({"23000 IF(.NOT.(A))GOTO 23001", "      GOTO 23001", "23001 CONTINUE"}), 0},
     {"NextOutsideLoops", "if (a) next\n",
      lines({"      IF(.NOT.(A))GOTO 23000", "error at line 1: ILLEGAL NEXT.", "23000 CONTINUE"}),
      1},

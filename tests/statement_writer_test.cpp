@@ -185,6 +185,43 @@ TEST(StatementWriter, ReserveLabelsHandsOutConsecutiveNumbers) {
     EXPECT_EQ(w.next_label, 23006);
 }
 
+// The label field holds five digits: the statement that would need a label past 99999 stops the
+// run, naming its line, and everything before it stays written.
+struct LastLabelCase {
+    const char* what;
+    long next_label;
+    const char* source;
+    std::string expected;
+    bool stopped;
+};
+
+TEST(StatementWriter, GeneratedLabelsEndAt99999) {
+    const LastLabelCase cases[] = {
+        {"IfTakesTheLastTwo", 99998, "if (a) x = 1\n",
+         lines({"      IF(.NOT.(A))GOTO 99998", "      X = 1", "99998 CONTINUE"}), false},
+        {"RepeatTakesTheLastThree", 99997, "repeat x = 1\nuntil (a)\n",
+         lines({"99997 CONTINUE", "      X = 1", "99998 IF(.NOT.(A))GOTO 99997", "99999 CONTINUE"}),
+         false},
+        {"IfNeedingOneTooMany", 99999, "x = 1\nif (a) y = 1\nz = 2\n",
+         lines({"      X = 1", "error at line 2: TOO MANY LABELS."}), true},
+        {"RepeatNeedingOneTooMany", 99998, "repeat x = 1\nuntil (a)\n",
+         lines({"error at line 1: TOO MANY LABELS."}), true},
+    };
+    for (const LastLabelCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig(c.source);
+        rig.t->writer().next_label = c.next_label;
+        bool stopped = false;
+        try {
+            rig.t->parser().parse_source();
+        } catch (const RunStopped&) {
+            stopped = true;
+        }
+        EXPECT_EQ(stopped, c.stopped);
+        EXPECT_EQ(rig.output(), c.expected);
+    }
+}
+
 // ---- user labels ----
 
 struct LabelCase {
