@@ -10,10 +10,20 @@ void StatementWriter::emit_text(const Code* s) {
             int close = i + 1;
             while (s[close] != EOS && s[close] != c) ++close;
             if (s[close] == c) {
-                // 'abc' becomes 3Habc; the quoted characters keep their case.
-                emit_number(close - i - 1);
-                emit_char('H');
-                for (int k = i + 1; k < close; ++k) emit_char(s[k]);
+                // The quoted characters keep their case: 'abc' becomes 3Habc, or 'abc' as a
+                // character constant, in which an apostrophe of the text is doubled.
+                if (character_constants_) {
+                    emit_char('\'');
+                    for (int k = i + 1; k < close; ++k) {
+                        if (s[k] == '\'') emit_char('\'');
+                        emit_char(s[k]);
+                    }
+                    emit_char('\'');
+                } else {
+                    emit_number(close - i - 1);
+                    emit_char('H');
+                    for (int k = i + 1; k < close; ++k) emit_char(s[k]);
+                }
                 i = close;
                 continue;
             }

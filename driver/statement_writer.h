@@ -2,7 +2,8 @@
 //
 // Generators append characters, texts and numbers to the statement buffer, which lays them out in
 // fixed-form columns: label field 1-5, continuation mark in column 6, text from column 7 to 72.
-// Letters outside quotes are upper-cased and quoted text becomes a Hollerith constant. A finished
+// Letters outside quotes are upper-cased and quoted text becomes a Hollerith constant (or, when
+// asked, a character constant between apostrophes). A finished
 // statement goes to the record writer as one line; blank statements are never written. The
 // generated labels count up from next_label, and a goto right after an unconditional transfer is
 // left out.
@@ -36,7 +37,8 @@ class StatementWriter {
     void emit_indent() {
         while (stmt_len_ < 6) emit_char(BLANK);
     }
-    // Appends an EOS-ended string: letters upper-cased, quoted text as Hollerith constants.
+    // Appends an EOS-ended string: letters upper-cased, quoted text as Hollerith constants or
+    // character constants.
     void emit_text(const Code* s);
     // emit_text for a fragment of the translator's own (lower-case ASCII, no quotes).
     void emit_ascii(std::string_view s) {
@@ -65,6 +67,9 @@ class StatementWriter {
         if (stmt_len_ < STMT_BUF_CAPACITY - 2) stmt_buf_[static_cast<std::size_t>(++stmt_len_)] = c;
     }
 
+    // Quoted text as character constants ('It''s') instead of Hollerith constants (2HIt1Hs).
+    void set_character_constants(bool on) { character_constants_ = on; }
+
     int stmt_len() const { return stmt_len_; }
     void reset() { stmt_len_ = 0; }
 
@@ -76,6 +81,7 @@ class StatementWriter {
     Diagnostics& diag_;
     std::array<Code, STMT_BUF_CAPACITY + 1> stmt_buf_{};  // columns 1.., plus line end and EOS
     int stmt_len_ = 0;
+    bool character_constants_ = false;
 };
 
 }  // namespace pp

@@ -37,6 +37,9 @@ class Translator {
     // Built-ins, standard definitions, input file; the two files are open.
     void run_translation();
 
+    // Quoted text becomes character constants instead of Hollerith constants.
+    void set_character_constants(bool on) { writer_.set_character_constants(on); }
+
     // The stages, for tests that drive one of them directly.
     SourceState& src() { return src_; }
     Diagnostics& diag() { return diag_; }
