@@ -7,8 +7,8 @@ namespace pp {
 
 void Diagnostics::write_error_line(std::string_view message) {
     out_.put_ascii("error at line ");
-    long line =
-        src_.line_count[static_cast<std::size_t>(src_.file_level >= 1 ? src_.file_level : 1)];
+    long line = 0;
+    int level = src_.reported_level(line);
     char digits[24];
     int n = 0;
     unsigned long magnitude =
@@ -17,12 +17,10 @@ void Diagnostics::write_error_line(std::string_view message) {
     while ((magnitude /= 10) != 0);
     if (line < 0) out_.put_char('-');
     while (n > 0) out_.put_char(digits[--n]);
-    if (src_.name_stack_next > 2) {
-        // The innermost name starts after the nearest EOS below the last one.
-        int p = src_.name_stack_next - 2;
-        while (p > 1 && src_.name_stack[static_cast<std::size_t>(p)] != EOS) --p;
+    const Code* name = src_.level_name(level);
+    if (name[0] != EOS) {
         out_.put_ascii(" in ");
-        out_.put_text(&src_.name_stack[static_cast<std::size_t>(p + 1)]);
+        out_.put_text(name);
     }
     out_.put_char(':');
     out_.put_char(' ');

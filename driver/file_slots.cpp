@@ -35,10 +35,15 @@ DiskFileSlots::~DiskFileSlots() {
         if (slots_[i].fd >= 0) close(i);
 }
 
-static void store_name(std::array<char, 256>& dst, int& len, std::string_view name) {
-    len = static_cast<int>(name.size() < dst.size() - 1 ? name.size() : dst.size() - 1);
+// Keeps the name for the open call and for messages. Returns 0, or the errno of a name the system
+// could not be given whole: too long for the buffer, or holding a NUL byte that would cut it.
+static int store_name(std::array<char, PATH_CAPACITY + 1>& dst, int& len, std::string_view name) {
+    bool fits = name.size() <= PATH_CAPACITY;
+    len = static_cast<int>(fits ? name.size() : PATH_CAPACITY);
     std::memcpy(dst.data(), name.data(), static_cast<std::size_t>(len));
     dst[static_cast<std::size_t>(len)] = '\0';
+    if (!fits) return ENAMETOOLONG;
+    return name.find('\0') == std::string_view::npos ? 0 : EINVAL;
 }
 
 // Notes which file the descriptor is; false when the system cannot tell.
@@ -55,7 +60,7 @@ bool DiskFileSlots::open_read(int slot, std::string_view name) {
     if (!valid(slot)) return false;
     Slot& s = slots_[slot];
     if (s.fd >= 0) close(slot);
-    store_name(s.name, s.name_length, name);
+    if ((s.error = store_name(s.name, s.name_length, name)) != 0) return false;
     int fd = ::open(s.name.data(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         s.error = errno;
@@ -83,7 +88,7 @@ bool DiskFileSlots::open_write(int slot, std::string_view name) {
     if (!valid(slot)) return false;
     Slot& s = slots_[slot];
     if (s.fd >= 0) close(slot);
-    store_name(s.name, s.name_length, name);
+    if ((s.error = store_name(s.name, s.name_length, name)) != 0) return false;
     int fd = ::open(s.name.data(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         s.error = errno;

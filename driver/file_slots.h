@@ -73,7 +73,7 @@ class DiskFileSlots : public FileSlots {
         int error = 0;                   // errno of the last failure
         std::size_t begin = 0, end = 0;  // unread bytes of buffer (reading) / bytes held (writing)
         bool at_end = false;
-        std::array<char, 256> name{};
+        std::array<char, PATH_CAPACITY + 1> name{};
         int name_length = 0;
         std::array<char, BUFFER_SIZE> buffer;  // set up with the object, not per open
     };

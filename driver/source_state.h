@@ -1,6 +1,12 @@
 // The bookkeeping of the open input files: nesting level, the slot and line counter of each level,
 // and the stack of included file names that error lines print. Shared by the line reader (which
 // counts lines), the token source (which opens and closes included files) and the diagnostics.
+//
+// The line end of an include line is read after the switch to the included file, behind whatever
+// is left of that line. So the switch counts that line end for the file holding the include at
+// once, and the included file starts at line 0, reaching line 1 when the line end is read there.
+// While a level is still at line 0, what is read belongs to the include line, and reports name
+// that line of the file that holds it.
 #pragma once
 
 #include <array>
@@ -18,9 +24,45 @@ struct SourceState {
     std::array<Code, NAME_STACK_CAPACITY + 1> name_stack{};  // positions 1..90: names, EOS-ended
     int name_stack_next = 2;                                 // next free position of name_stack
     int last_slot_number = 19;  // highest slot taken by a nested source
+    std::array<int, MAX_FILE_LEVEL + 1> include_line_level{};  // per level: the level holding
+                                                               // the include line that opened it
 
     // The slot of the current level; after the main input ended, still the main input's slot.
     int current_slot() const { return file_slot[file_level >= 1 ? file_level : 1]; }
+
+    // Enters the included file just opened on `slot` (its name already pushed on name_stack).
+    void enter_included(int slot) {
+        int holder = file_level;
+        if (holder > 1 && line_count[static_cast<std::size_t>(holder)] == 0)
+            holder = include_line_level[static_cast<std::size_t>(holder)];  // same include line
+        ++line_count[static_cast<std::size_t>(file_level)];
+        int level = ++file_level;
+        file_slot[static_cast<std::size_t>(level)] = slot;
+        line_count[static_cast<std::size_t>(level)] = 0;
+        include_line_level[static_cast<std::size_t>(level)] = holder;
+    }
+
+    // The level whose file reports name (level 1 after the main input ended) and its line.
+    int reported_level(long& line) const {
+        int level = file_level >= 1 ? file_level : 1;
+        if (level > 1 && line_count[static_cast<std::size_t>(level)] == 0) {
+            level = include_line_level[static_cast<std::size_t>(level)];
+            line = line_count[static_cast<std::size_t>(level)] - 1;
+            return level;
+        }
+        line = line_count[static_cast<std::size_t>(level)];
+        return level;
+    }
+
+    // The name of the file read at `level`: empty for the main input, else its include name.
+    const Code* level_name(int level) const {
+        int p = 1;
+        for (int l = 1; l < level; ++l) {
+            while (name_stack[static_cast<std::size_t>(p)] != EOS) ++p;
+            ++p;
+        }
+        return &name_stack[static_cast<std::size_t>(p)];
+    }
 
     // Start of a translation run: only the main input, unnamed, at line 1.
     void reset_run() {

@@ -26,10 +26,11 @@ Translator::Translator(FileSlots& files, std::string_view std_defs_name)
       defs_(record_, diag_),
       define_(input_, reader_, diag_),
       engine_(input_, reader_, defs_, define_, diag_),
-      tokens_(engine_, input_, src_, files, diag_),
+      include_search_(files),
+      tokens_(engine_, input_, src_, files, include_search_, diag_),
       parser_(tokens_, input_, writer_, diag_, src_) {}
 
-void Translator::run_translation() {
+void Translator::run_translation(std::string_view input_name) {
     engine_.install_builtins();
     writer_.next_label = 23000;
     if (!std_defs_name_.empty()) {
@@ -39,12 +40,14 @@ void Translator::run_translation() {
             diag_.report_message("CAN'T OPEN STANDARD DEFINITIONS FILE.");
         } else {
             src_.file_slot[1] = slot;
+            include_search_.set_main_file(std_defs_name_);
             parser_.parse_source();
             files_.close(slot);
             --src_.last_slot_number;
         }
     }
     src_.file_slot[1] = INPUT_SLOT;
+    include_search_.set_main_file(input_name);
     parser_.parse_source();
 }
 
@@ -62,7 +65,7 @@ int Translator::run(std::string_view input_name, std::string_view output_name, s
     }
     int status;
     try {
-        run_translation();
+        run_translation(input_name);
         record_.flush();
         status = diag_.error_count() > 0 ? 1 : 0;
     } catch (const RunStopped& stop) {

@@ -14,6 +14,7 @@
 #include "driver/statement_writer.h"
 #include "lexer/define_reader.h"
 #include "lexer/definition_table.h"
+#include "lexer/include_search.h"
 #include "lexer/macro_engine.h"
 #include "lexer/token_reader.h"
 #include "lexer/token_source.h"
@@ -34,8 +35,9 @@ class Translator {
     // (files that cannot be opened, read or written) go to err.
     int run(std::string_view input_name, std::string_view output_name, std::ostream& err);
 
-    // Built-ins, standard definitions, input file; the two files are open.
-    void run_translation();
+    // Built-ins, standard definitions, input file; the two files are open, the input opened as
+    // input_name.
+    void run_translation(std::string_view input_name);
 
     // Quoted text becomes character constants instead of Hollerith constants.
     void set_character_constants(bool on) { writer_.set_character_constants(on); }
@@ -49,6 +51,7 @@ class Translator {
     TokenReader& reader() { return reader_; }
     DefinitionTable& defs() { return defs_; }
     MacroEngine& engine() { return engine_; }
+    IncludeSearch& include_search() { return include_search_; }
     TokenSource& tokens() { return tokens_; }
     Parser& parser() { return parser_; }
 
@@ -64,6 +67,7 @@ class Translator {
     DefinitionTable defs_;
     DefineReader define_;
     MacroEngine engine_;
+    IncludeSearch include_search_;
     TokenSource tokens_;
     Parser parser_;
 };

@@ -57,28 +57,19 @@ void TokenSource::handle_include() {
         diag_.report_error("INCLUDES NESTED TOO DEEPLY.");
         return;
     }
-    char open_name[OPEN_NAME_LENGTH];
-    int length = 0;
-    while (length < OPEN_NAME_LENGTH && name[length] != EOS) {
-        open_name[length] = to_external(name[length]);
-        ++length;
-    }
     int new_slot = ++src_.last_slot_number;
-    if (!files_.open_read(new_slot,
-                          std::string_view(open_name, static_cast<std::size_t>(length)))) {
+    if (!search_.open(new_slot, name, src_.file_level)) {
         // The slot is given back, so failed includes do not use up slot numbers.
         --src_.last_slot_number;
         diag_.report_error("CAN'T OPEN INCLUDE.");
         return;
     }
-    int level = ++src_.file_level;
-    src_.file_slot[static_cast<std::size_t>(level)] = new_slot;
-    src_.line_count[static_cast<std::size_t>(level)] = 1;
     int p = src_.name_stack_next;
     for (int i = 0; name[i] != EOS && p < NAME_STACK_CAPACITY; ++i)
         src_.name_stack[static_cast<std::size_t>(p++)] = name[i];
     src_.name_stack[static_cast<std::size_t>(p++)] = EOS;
     src_.name_stack_next = p;
+    src_.enter_included(new_slot);
 }
 
 void TokenSource::handle_function() {

@@ -1,10 +1,10 @@
 // The token source of the parser and the generators.
 //
 // Takes expanded tokens from the macro engine and acts on two words before anyone else sees them:
-// include switches the input to the named file (two nested levels below the main input, slots
-// from 20 up) until that file ends; function remembers the token after it as the function name,
-// which return with a value assigns to. After the main input ended it answers EOF, once whatever
-// was still pushed back has been served.
+// include switches the input to the file the include search finds for the name (two nested
+// levels below the main input, slots from 20 up) until that file ends; function remembers the token
+// after it as the function name, which return with a value assigns to. After the main input ended
+// it answers EOF, once whatever was still pushed back has been served.
 #pragma once
 
 #include <array>
@@ -14,6 +14,7 @@
 #include "driver/diagnostics.h"
 #include "driver/file_slots.h"
 #include "driver/source_state.h"
+#include "lexer/include_search.h"
 #include "lexer/macro_engine.h"
 
 namespace pp {
@@ -21,8 +22,8 @@ namespace pp {
 class TokenSource {
   public:
     TokenSource(MacroEngine& engine, CharInput& in, SourceState& src, FileSlots& files,
-                Diagnostics& diag)
-        : engine_(engine), in_(in), src_(src), files_(files), diag_(diag) {}
+                IncludeSearch& search, Diagnostics& diag)
+        : engine_(engine), in_(in), src_(src), files_(files), search_(search), diag_(diag) {}
 
     // The next token after expansion, include handling and function names; its text in buf.
     Code next_token(Code* buf, int capacity);
@@ -39,6 +40,7 @@ class TokenSource {
     CharInput& in_;
     SourceState& src_;
     FileSlots& files_;
+    IncludeSearch& search_;
     Diagnostics& diag_;
     std::array<Code, NAME_CAPACITY> function_name_{EOS};  // name after the last function word
     std::array<Code, NAME_CAPACITY> include_name_{};

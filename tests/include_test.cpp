@@ -82,22 +82,72 @@ TEST(Include, NameCanComeFromAMacro) {
     EXPECT_EQ(included(r), (Opened{{20, "Defs.r"}}));
 }
 
-// The line end of the include line is read in the included file: its first line counts as line 2,
-// and the including file's count stays one lower for the rest of it.
-TEST(Include, LineCountsAroundAnInclude) {
-    IncludeRun r = run("include inc\nx = 1\n'y", {{"inc", "'abc"}});
-    EXPECT_EQ(r.output, lines({"error at line 2 in inc: MISSING QUOTE.", "      3Habc",
-                               "      X = 1", "error at line 2: MISSING QUOTE.", "      1Hy"}));
+// An error on line n of any file is reported as line n: the line end of an include line counts
+// for the file that holds the include, at every depth.
+TEST(Include, ErrorsNameTheirOwnLineAroundIncludes) {
+    struct Row {
+        const char* what;
+        std::string source;
+        std::map<std::string, std::string> files;
+        std::string output;
+    };
+    const Row rows[] = {
+        {"first line of an included file",
+         "include inc\nx = 1",
+         {{"inc", "'abc\ny = 2"}},
+         lines({"error at line 1 in inc: MISSING QUOTE.", "      3Habc", "      Y = 2",
+                "      X = 1"})},
+        {"later line of an included file",
+         "x = 1\ninclude inc",
+         {{"inc", "a = 1\nb = 2\n'abc"}},
+         lines({"      X = 1", "      A = 1", "      B = 2",
+                "error at line 3 in inc: MISSING QUOTE.", "      3Habc"})},
+        {"including file after one include",
+         "include inc\nx = 1\n'y",
+         {{"inc", "a = 1"}},
+         lines({"      A = 1", "      X = 1", "error at line 3: MISSING QUOTE.", "      1Hy"})},
+        {"including file after two includes",
+         "include inc\nx = 1\ninclude inc\n'y\n}",
+         {{"inc", "a = 1\nb = 2"}},
+         lines({"      A = 1", "      B = 2", "      X = 1", "      A = 1", "      B = 2",
+                "error at line 4: MISSING QUOTE.", "      1Hy",
+                "error at line 5: ILLEGAL RIGHT BRACE."})},
+        {"nested include",
+         "x = 1\ninclude a\n'm",
+         {{"a", "a = 1\ninclude b\n'a"}, {"b", "b = 1\n'b"}},
+         lines({"      X = 1", "      A = 1", "      B = 1", "error at line 2 in b: MISSING QUOTE.",
+                "      1Hb", "error at line 3 in a: MISSING QUOTE.", "      1Ha",
+                "error at line 3: MISSING QUOTE.", "      1Hm"})},
+        // What is left of the include line is read in the included file, but is still that line.
+        {"rest of the include line",
+         "include inc; 'q\n'r",
+         {{"inc", "'i"}},
+         lines({"error at line 1: MISSING QUOTE.", "      1Hq",
+                "error at line 1 in inc: MISSING QUOTE.", "      1Hi",
+                "error at line 2: MISSING QUOTE.", "      1Hr"})},
+        {"two includes on one line",
+         "include a; include b; 'q\n'r",
+         {{"a", "'a"}, {"b", "'b"}},
+         lines({"error at line 1: MISSING QUOTE.", "      1Hq",
+                "error at line 1 in b: MISSING QUOTE.", "      1Hb",
+                "error at line 1 in a: MISSING QUOTE.", "      1Ha",
+                "error at line 2: MISSING QUOTE.", "      1Hr"})},
+    };
+    for (const Row& row : rows) {
+        IncludeRun r = run(row.source, row.files);
+        EXPECT_EQ(r.output, row.output) << row.what;
+    }
 }
 
-// A quoted name of 25 characters opens the file under its first 20; error lines print all 25.
+// A quoted name of 25 characters is tried whole, then under its first 20 characters; error lines
+// print all 25.
 TEST(Include, LongQuotedNameOpensUnderItsFirst20Characters) {
     const std::string name = "Include_file_name_25.abcd";
     ASSERT_EQ(name.size(), 25u);
     IncludeRun r = run("include \"" + name + "\"\n'y", {{"Include_file_name_25", "'x"}});
-    EXPECT_EQ(r.output, lines({"error at line 2 in Include_file_name_25.abcd: MISSING QUOTE.",
-                               "      1Hx", "error at line 1: MISSING QUOTE.", "      1Hy"}));
-    EXPECT_EQ(included(r), (Opened{{20, "Include_file_name_25"}}));
+    EXPECT_EQ(r.output, lines({"error at line 1 in Include_file_name_25.abcd: MISSING QUOTE.",
+                               "      1Hx", "error at line 2: MISSING QUOTE.", "      1Hy"}));
+    EXPECT_EQ(included(r), (Opened{{20, name}, {20, "Include_file_name_25"}}));
 }
 
 // Two levels below the main input are allowed; an include in the second one is refused and the
@@ -105,10 +155,98 @@ TEST(Include, LongQuotedNameOpensUnderItsFirst20Characters) {
 TEST(Include, ThirdLevelIsNestedTooDeeply) {
     IncludeRun r = run("include a\nz = 9",
                        {{"a", "a = 1\ninclude b\n'q"}, {"b", "include c\nb = 1"}, {"c", "c = 1"}});
-    EXPECT_EQ(r.output, lines({"      A = 1", "error at line 2 in b: INCLUDES NESTED TOO DEEPLY.",
+    EXPECT_EQ(r.output, lines({"      A = 1", "error at line 1 in b: INCLUDES NESTED TOO DEEPLY.",
                                "      B = 1", "error at line 3 in a: MISSING QUOTE.", "      1Hq",
                                "      Z = 9"}));
     EXPECT_EQ(included(r), (Opened{{20, "a"}, {21, "b"}}));
+}
+
+// --- finding the file ---
+
+struct SearchRun {
+    std::string output;
+    Opened attempts;  // every open tried for an include, in order
+};
+
+// Translates the input `input_name` with the include folders given.
+SearchRun search(const std::string& input_name, const std::vector<std::string>& folders,
+                 const std::map<std::string, std::string>& files_on_disk) {
+    MemoryFileSlots files;
+    files.files = files_on_disk;
+    Translator t(files, "");
+    t.include_search().set_folders(folders);
+    std::ostringstream err;
+    t.run(input_name, "out.f", err);
+    SearchRun r;
+    r.output = files.files["out.f"];
+    for (const auto& o : files.opened)
+        if (o.first >= FIRST_NESTED_SLOT) r.attempts.push_back(o);
+    EXPECT_EQ(err.str(), "");
+    return r;
+}
+
+TEST(IncludeSearch, CandidatesAreTriedInOrderUntilOneOpens) {
+    const std::string long_name = "a_name_of_25_characters.r";
+    ASSERT_EQ(long_name.size(), 25u);
+    struct Row {
+        const char* what;
+        std::string input;
+        std::vector<std::string> folders;
+        std::map<std::string, std::string> files;
+        std::string output;
+        Opened attempts;
+    };
+    const Row rows[] = {
+        {"the whole name first",
+         "in.r",
+         {},
+         {{"in.r", "include \"" + long_name + "\""},
+          {long_name, "a = 1"},
+          {long_name.substr(0, 20), "b = 1"}},
+         lines({"      A = 1"}),
+         {{20, long_name}}},
+        {"the folder of the input",
+         "src/main.r",
+         {"lib"},
+         {{"src/main.r", "include defs"}, {"src/defs", "a = 1"}, {"lib/defs", "b = 1"}},
+         lines({"      A = 1"}),
+         {{20, "defs"}, {20, "src/defs"}}},
+        {"include folders in the order given",
+         "in.r",
+         {"one", "two/"},
+         {{"in.r", "include defs"}, {"two/defs", "a = 1"}},
+         lines({"      A = 1"}),
+         {{20, "defs"}, {20, "one/defs"}, {20, "two/defs"}}},
+        // A file found in a folder searches that folder for its own includes.
+        {"the folder of an included file",
+         "src/main.r",
+         {"lib"},
+         {{"src/main.r", "include 'inc/defs'"},
+          {"src/inc/defs", "include more\nb = 1"},
+          {"src/inc/more", "a = 1"}},
+         lines({"      A = 1", "      B = 1"}),
+         {{20, "inc/defs"}, {20, "src/inc/defs"}, {21, "more"}, {21, "src/inc/more"}}},
+        {"an absolute name is only tried as written",
+         "src/main.r",
+         {"lib"},
+         {{"src/main.r", "include '/abs/defs'\nx = 1"}},
+         lines({"error at line 1: CAN'T OPEN INCLUDE.", "      X = 1"}),
+         {{20, "/abs/defs"}}},
+        {"every candidate fails",
+         "src/main.r",
+         {"lib"},
+         {{"src/main.r", "include \"" + long_name + "\"\nx = 1"}},
+         lines({"error at line 1: CAN'T OPEN INCLUDE.", "      X = 1"}),
+         {{20, long_name},
+          {20, long_name.substr(0, 20)},
+          {20, "src/" + long_name},
+          {20, "lib/" + long_name}}},
+    };
+    for (const Row& row : rows) {
+        SearchRun r = search(row.input, row.folders, row.files);
+        EXPECT_EQ(r.output, row.output) << row.what;
+        EXPECT_EQ(r.attempts, row.attempts) << row.what;
+    }
 }
 
 TEST(Include, SlotsFrom20AreGivenBackWhenAFileEnds) {
@@ -123,7 +261,7 @@ TEST(Include, MissingFileIsReportedAndReadingGoesOn) {
         run("x = 1\ninclude nofile\ny = 2\ninclude a", {{"a", "a = 1\ninclude none\na = 2"}});
     EXPECT_EQ(r.output,
               lines({"      X = 1", "error at line 2: CAN'T OPEN INCLUDE.", "      Y = 2",
-                     "      A = 1", "error at line 3 in a: CAN'T OPEN INCLUDE.", "      A = 2"}));
+                     "      A = 1", "error at line 2 in a: CAN'T OPEN INCLUDE.", "      A = 2"}));
     // Every attempt is on the next slot; a failed one gives it back, so "a" reads from 20 too.
     EXPECT_EQ(included(r), (Opened{{20, "nofile"}, {20, "a"}, {21, "none"}}));
     EXPECT_EQ(r.status, 1);
@@ -269,7 +407,7 @@ TEST(FunctionName, ReturnAssignsToTheRememberedName) {
 TEST(FunctionName, MissingNameInAnIncludedFileNamesTheFile) {
     IncludeRun r = run("include f.r", {{"f.r", "function (x)"}});
     EXPECT_EQ(r.output,
-              lines({"error at line 2 in f.r: MISSING FUNCTION NAME.", "      FUNCTION (X)"}));
+              lines({"error at line 1 in f.r: MISSING FUNCTION NAME.", "      FUNCTION (X)"}));
 }
 
 }  // namespace

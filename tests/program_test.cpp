@@ -228,11 +228,9 @@ TEST(Diagnostics, IncludedFileIsNamedUntilItEnds) {
     MemoryFileSlots files;
     files.files["defs"] = "x = 1\n}\n";
     auto r = translate("include defs\n}\ny = 2\n}\n", files);
-    // The line end of the include line is read inside the included file, so the file's lines
-    // count from 2 there, and the including file stays one line behind for the rest.
-    EXPECT_EQ(r.output, lines({"      X = 1", "error at line 3 in defs: ILLEGAL RIGHT BRACE.",
-                               "error at line 1: ILLEGAL RIGHT BRACE.", "      Y = 2",
-                               "error at line 3: ILLEGAL RIGHT BRACE."}));
+    EXPECT_EQ(r.output, lines({"      X = 1", "error at line 2 in defs: ILLEGAL RIGHT BRACE.",
+                               "error at line 2: ILLEGAL RIGHT BRACE.", "      Y = 2",
+                               "error at line 4: ILLEGAL RIGHT BRACE."}));
     EXPECT_EQ(r.status, 1);
 }
 

@@ -1,0 +1,54 @@
+// Trying the candidate paths of an included file.
+#include "lexer/include_search.h"
+
+#include <cstring>
+
+#include "driver/char_input.h"
+
+namespace pp {
+
+void IncludeSearch::remember_folder(int level, std::string_view path) {
+    std::size_t slash = path.rfind('/');
+    std::size_t length = slash == std::string_view::npos ? 0 : slash + 1;
+    if (length > PATH_CAPACITY) length = 0;  // never opened: no path is that long
+    std::memcpy(folder_[static_cast<std::size_t>(level)].data(), path.data(), length);
+    folder_length_[static_cast<std::size_t>(level)] = static_cast<int>(length);
+}
+
+bool IncludeSearch::try_path(int slot, int level, std::string_view folder, std::string_view name) {
+    bool separator = !folder.empty() && folder.back() != '/';
+    std::size_t length = folder.size() + (separator ? 1 : 0) + name.size();
+    if (length > PATH_CAPACITY) return false;
+    char* p = path_.data();
+    std::memcpy(p, folder.data(), folder.size());
+    if (separator) p[folder.size()] = '/';
+    std::memcpy(p + length - name.size(), name.data(), name.size());
+    std::string_view path(p, length);
+    if (!files_.open_read(slot, path)) return false;
+    remember_folder(level + 1, path);
+    return true;
+}
+
+bool IncludeSearch::open(int slot, const Code* name, int level) {
+    int length = 0;
+    while (name[length] != EOS && length < NAME_CAPACITY) {
+        name_[static_cast<std::size_t>(length)] = to_external(name[length]);
+        ++length;
+    }
+    std::string_view whole(name_.data(), static_cast<std::size_t>(length));
+    if (try_path(slot, level, {}, whole)) return true;
+    if (length > OPEN_NAME_LENGTH && try_path(slot, level, {}, whole.substr(0, OPEN_NAME_LENGTH)))
+        return true;
+    if (length == 0 || whole[0] == '/') return false;
+    int own = folder_length_[static_cast<std::size_t>(level)];
+    if (own > 0 && try_path(slot, level,
+                            std::string_view(folder_[static_cast<std::size_t>(level)].data(),
+                                             static_cast<std::size_t>(own)),
+                            whole))
+        return true;
+    for (const std::string& folder : folders_)
+        if (try_path(slot, level, folder, whole)) return true;
+    return false;
+}
+
+}  // namespace pp

@@ -1,0 +1,48 @@
+// The include search: finds the file an include names.
+//
+// The candidates are tried in order, and the first that opens is the included file: the name as
+// written, whole; the name cut to its first 20 characters (older sources rely on that cut); the
+// name in the folder of the file that holds the include; the name in each extra include folder,
+// in the order given. A name starting with a slash is tried only as written and cut. Every path
+// is built in a fixed buffer, and the folder of each open file is kept per level, so that a file
+// included from there searches its own folder in turn.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/capacities.h"
+#include "driver/codes.h"
+#include "driver/file_slots.h"
+
+namespace pp {
+
+class IncludeSearch {
+  public:
+    explicit IncludeSearch(FileSlots& files) : files_(files) {}
+
+    // The extra folders searched after the including file's own, in order (set before a run).
+    void set_folders(std::vector<std::string> folders) { folders_ = std::move(folders); }
+    // The main input of the translation about to run was opened as `path` (empty: standard
+    // input); its includes search the folder of that path.
+    void set_main_file(std::string_view path) { remember_folder(1, path); }
+
+    // Opens the file named by `name` (EOS-ended codes), included from the file read at `level`,
+    // on `slot`; returns false when no candidate opens.
+    bool open(int slot, const Code* name, int level);
+
+  private:
+    bool try_path(int slot, int level, std::string_view folder, std::string_view name);
+    void remember_folder(int level, std::string_view path);
+
+    FileSlots& files_;
+    std::vector<std::string> folders_;
+    std::array<char, NAME_CAPACITY> name_{};  // the name as characters
+    std::array<char, PATH_CAPACITY> path_{};  // the candidate being tried
+    std::array<std::array<char, PATH_CAPACITY>, MAX_FILE_LEVEL + 1> folder_{};  // per level
+    std::array<int, MAX_FILE_LEVEL + 1> folder_length_{};  // 0: the working directory
+};
+
+}  // namespace pp
