@@ -25,7 +25,7 @@ Code to_internal(unsigned char byte) {
 
 Code CharInput::read_record(int slot) {
     int length = 0;
-    switch (files_.read_record(slot, record_.data(), LINE_COLUMNS, length)) {
+    switch (files_.read_record(slot, record_.data() + 1, LINE_COLUMNS, length)) {
         case ReadStatus::END:
             return EOF_CODE;
         case ReadStatus::ERROR:
@@ -36,12 +36,12 @@ Code CharInput::read_record(int slot) {
     }
     expansions_since_record = 0;
     int last = 0;  // last non-blank position
-    for (int i = 0; i < length; ++i) {
-        Code c = to_internal(static_cast<unsigned char>(record_[static_cast<std::size_t>(i)]));
-        line_buffer_[static_cast<std::size_t>(i + 1)] = c;
-        if (c != BLANK) last = i + 1;
+    for (int i = 1; i <= length; ++i) {
+        Code c = to_internal(static_cast<unsigned char>(record_[i]));
+        line_buffer_[i] = c;
+        if (c != BLANK) last = i;
     }
-    line_buffer_[static_cast<std::size_t>(last + 1)] = NEWLINE;
+    line_buffer_[last + 1] = NEWLINE;
     line_pos_ = 1;
     return line_buffer_[1];
 }

@@ -13,16 +13,13 @@
 #include "driver/codes.h"
 #include "driver/diagnostics.h"
 #include "driver/file_slots.h"
+#include "driver/one_based.h"
 #include "driver/source_state.h"
 
 namespace pp {
 
 // The code of one external byte: its own value for the characters of the table, else opaque.
 Code to_internal(unsigned char byte);
-// The byte written for a code: the low-order 8 bits (an opaque code gives back its byte).
-inline char to_external(Code c) {
-    return static_cast<char>(c & 0xFF);
-}
 
 class CharInput {
   public:
@@ -34,25 +31,23 @@ class CharInput {
     // The next code of the current line, reading a record from `slot` when it is used up; EOF at
     // the end of the file. No push-back, no line counting.
     Code read_line_char(int slot) {
-        if (line_pos_ > LINE_COLUMNS ||
-            line_buffer_[static_cast<std::size_t>(line_pos_)] == NEWLINE)
+        if (line_pos_ > LINE_COLUMNS || line_buffer_[line_pos_] == NEWLINE)
             return read_record(slot);
-        return line_buffer_[static_cast<std::size_t>(++line_pos_)];
+        return line_buffer_[++line_pos_];
     }
 
     // The next input code: push-back first, then the current line. Counts lines.
     Code next_char(int slot) {
-        Code c = pushback_count_ > 0 ? pushback_[static_cast<std::size_t>(pushback_count_--)]
-                                     : read_line_char(slot);
-        if (c == NEWLINE) ++src_.line_count[static_cast<std::size_t>(src_.file_level)];
+        Code c = pushback_count_ > 0 ? pushback_[pushback_count_--] : read_line_char(slot);
+        if (c == NEWLINE) ++src_.line_count[src_.file_level];
         return c;
     }
 
     void put_back_char(Code c) {
         if (pushback_count_ >= PUSHBACK_CAPACITY)
             diag_.report_fatal("TOO MANY CHARACTERS PUSHED BACK.");
-        pushback_[static_cast<std::size_t>(++pushback_count_)] = c;
-        if (c == NEWLINE) --src_.line_count[static_cast<std::size_t>(src_.file_level)];
+        pushback_[++pushback_count_] = c;
+        if (c == NEWLINE) --src_.line_count[src_.file_level];
     }
 
     // Pushes an EOS-ended string so that it is read again in its own order.
@@ -82,11 +77,11 @@ class CharInput {
     FileSlots& files_;
     SourceState& src_;
     Diagnostics& diag_;
-    std::array<Code, LINE_COLUMNS + 2> line_buffer_{};  // positions 1..81
+    OneBased<Code, LINE_COLUMNS + 1> line_buffer_{};  // columns 1..80 and the NEWLINE after them
     int line_pos_ = LINE_COLUMNS + 1;
-    std::array<Code, PUSHBACK_CAPACITY + 1> pushback_{};  // positions 1..300
+    OneBased<Code, PUSHBACK_CAPACITY> pushback_{};
     int pushback_count_ = 0;
-    std::array<char, LINE_COLUMNS> record_{};
+    OneBased<char, LINE_COLUMNS> record_{};  // bytes of the record being read
 };
 
 }  // namespace pp

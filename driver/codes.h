@@ -62,9 +62,14 @@ inline constexpr Code ARITH_CODE = 214;
 inline constexpr Code IFDEF_CODE = 215;
 inline constexpr Code IFNOTDEF_CODE = 216;
 
+// The byte written for a code: the low-order 8 bits (an opaque code gives back its byte).
+inline char to_external(Code c) {
+    return static_cast<char>(c & 0xFF);
+}
+
 // Numbered file slots.
 inline constexpr int INPUT_SLOT = 15;
 inline constexpr int OUTPUT_SLOT = 16;
-inline constexpr int FIRST_NESTED_SLOT = 20;
+inline constexpr int FIRST_NESTED_SLOT = 20;  // standard definitions and included files, upwards
 
 }  // namespace pp

@@ -1,6 +1,7 @@
 // Error lines, fatal stops and plain messages.
 #include "driver/diagnostics.h"
 
+#include "driver/numbers.h"
 #include "driver/run_stopped.h"
 
 namespace pp {
@@ -9,14 +10,9 @@ void Diagnostics::write_error_line(std::string_view message) {
     out_.put_ascii("error at line ");
     long line = 0;
     int level = src_.reported_level(line);
-    char digits[24];
-    int n = 0;
-    unsigned long magnitude =
-        line < 0 ? 0UL - static_cast<unsigned long>(line) : static_cast<unsigned long>(line);
-    do digits[n++] = static_cast<char>('0' + magnitude % 10);
-    while ((magnitude /= 10) != 0);
-    if (line < 0) out_.put_char('-');
-    while (n > 0) out_.put_char(digits[--n]);
+    char digits[NUMBER_TEXT_CAPACITY];
+    int n = number_text(line, digits);
+    out_.put_ascii(std::string_view(digits, static_cast<std::size_t>(n)));
     const Code* name = src_.level_name(level);
     if (name[0] != EOS) {
         out_.put_ascii(" in ");

@@ -2,12 +2,12 @@
 // 80 characters each. A line end writes the record; a longer line goes out as several records.
 #pragma once
 
-#include <array>
 #include <string_view>
 
 #include "driver/capacities.h"
 #include "driver/codes.h"
 #include "driver/file_slots.h"
+#include "driver/one_based.h"
 
 namespace pp {
 
@@ -22,7 +22,7 @@ class RecordWriter {
             record_len_ = 0;
             if (c == NEWLINE) return;
         }
-        record_buf_[static_cast<std::size_t>(record_len_++)] = static_cast<char>(c & 0xFF);
+        record_buf_[++record_len_] = to_external(c);
     }
     void put_text(const Code* s) {
         for (; *s != EOS; ++s) put_char(*s);
@@ -40,7 +40,7 @@ class RecordWriter {
     void write_record();
 
     FileSlots& files_;
-    std::array<char, RECORD_COLUMNS> record_buf_{};
+    OneBased<char, RECORD_COLUMNS> record_buf_{};  // columns 1..80
     int record_len_ = 0;
 };
 

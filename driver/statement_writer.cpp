@@ -1,6 +1,8 @@
 // Statement text, numbers, jumps and labels.
 #include "driver/statement_writer.h"
 
+#include "driver/numbers.h"
+
 namespace pp {
 
 void StatementWriter::emit_text(const Code* s) {
@@ -34,14 +36,9 @@ void StatementWriter::emit_text(const Code* s) {
 }
 
 void StatementWriter::emit_number(long long n) {
-    char digits[24];
-    int count = 0;
-    unsigned long long magnitude =
-        n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-    do digits[count++] = static_cast<char>('0' + magnitude % 10);
-    while ((magnitude /= 10) != 0);
-    if (n < 0) emit_char('-');
-    while (count > 0) emit_char(digits[--count]);
+    char digits[NUMBER_TEXT_CAPACITY];
+    int count = number_text(n, digits);
+    for (int i = 0; i < count; ++i) emit_char(digits[i]);
 }
 
 void StatementWriter::emit_goto(long n) {
@@ -63,10 +60,9 @@ void StatementWriter::emit_continue(long n) {
 
 void StatementWriter::end_statement() {
     bool blank = true;
-    for (int i = 1; i <= stmt_len_ && blank; ++i)
-        blank = stmt_buf_[static_cast<std::size_t>(i)] == BLANK;
+    for (int i = 1; i <= stmt_len_ && blank; ++i) blank = stmt_buf_[i] == BLANK;
     if (!blank) {
-        for (int i = 1; i <= stmt_len_; ++i) out_.put_char(stmt_buf_[static_cast<std::size_t>(i)]);
+        for (int i = 1; i <= stmt_len_; ++i) out_.put_char(stmt_buf_[i]);
         out_.put_char(NEWLINE);
     }
     stmt_len_ = 0;

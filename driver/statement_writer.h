@@ -9,15 +9,21 @@
 // left out.
 #pragma once
 
-#include <array>
 #include <string_view>
 
 #include "driver/capacities.h"
 #include "driver/codes.h"
 #include "driver/diagnostics.h"
+#include "driver/one_based.h"
 #include "driver/record_writer.h"
 
 namespace pp {
+
+inline constexpr int LABEL_FIELD_COLUMNS = 5;  // columns 1-5 hold the statement label
+inline constexpr int CONTINUATION_COLUMN = 6;  // the column that marks a continuation line
+inline constexpr int FIRST_TEXT_COLUMN = 7;    // statement text runs from here to STMT_COLUMNS
+inline constexpr Code CONTINUATION_MARK = '*';
+inline constexpr long FIRST_GENERATED_LABEL = 23000;  // generated labels count up from here
 
 class StatementWriter {
   public:
@@ -27,15 +33,15 @@ class StatementWriter {
     void emit_char(Code c) {
         if (stmt_len_ >= STMT_COLUMNS) {
             end_statement();
-            for (int i = 1; i <= 5; ++i) stmt_buf_[static_cast<std::size_t>(i)] = BLANK;
-            stmt_buf_[6] = '*';
-            stmt_len_ = 6;
+            for (int i = 1; i <= LABEL_FIELD_COLUMNS; ++i) stmt_buf_[i] = BLANK;
+            stmt_buf_[CONTINUATION_COLUMN] = CONTINUATION_MARK;
+            stmt_len_ = CONTINUATION_COLUMN;
         }
-        stmt_buf_[static_cast<std::size_t>(++stmt_len_)] = c;
+        stmt_buf_[++stmt_len_] = c;
     }
-    // Pads with blanks so that the next character lands in column 7.
+    // Pads with blanks so that the next character lands in FIRST_TEXT_COLUMN.
     void emit_indent() {
-        while (stmt_len_ < 6) emit_char(BLANK);
+        while (stmt_len_ < FIRST_TEXT_COLUMN - 1) emit_char(BLANK);
     }
     // Appends an EOS-ended string: letters upper-cased, quoted text as Hollerith constants or
     // character constants.
@@ -64,7 +70,7 @@ class StatementWriter {
 
     // Literal lines: stored as they are, without columns or case changes.
     void append_raw(Code c) {
-        if (stmt_len_ < STMT_BUF_CAPACITY - 2) stmt_buf_[static_cast<std::size_t>(++stmt_len_)] = c;
+        if (stmt_len_ < STMT_BUF_CAPACITY - 2) stmt_buf_[++stmt_len_] = c;
     }
 
     // Quoted text as character constants ('It''s') instead of Hollerith constants (2HIt1Hs).
@@ -73,13 +79,13 @@ class StatementWriter {
     int stmt_len() const { return stmt_len_; }
     void reset() { stmt_len_ = 0; }
 
-    bool last_was_transfer = false;  // an unconditional jump was just written
-    long next_label = 23000;         // the next generated label
+    bool last_was_transfer = false;           // an unconditional jump was just written
+    long next_label = FIRST_GENERATED_LABEL;  // the next generated label
 
   private:
     RecordWriter& out_;
     Diagnostics& diag_;
-    std::array<Code, STMT_BUF_CAPACITY + 1> stmt_buf_{};  // columns 1.., plus line end and EOS
+    OneBased<Code, STMT_BUF_CAPACITY> stmt_buf_{};  // columns 1.., plus line end and EOS
     int stmt_len_ = 0;
     bool character_constants_ = false;
 };

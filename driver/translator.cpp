@@ -32,7 +32,7 @@ Translator::Translator(FileSlots& files, std::string_view std_defs_name)
 
 void Translator::run_translation(std::string_view input_name) {
     engine_.install_builtins();
-    writer_.next_label = 23000;
+    writer_.next_label = FIRST_GENERATED_LABEL;
     if (!std_defs_name_.empty()) {
         int slot = ++src_.last_slot_number;
         if (!files_.open_read(slot, std_defs_name_)) {

@@ -4,6 +4,12 @@
 
 namespace pp {
 
+namespace {
+
+constexpr std::int32_t SUBSTR_DEFAULT_LENGTH = 100;  // length of a substr call that gives none
+
+}  // namespace
+
 void MacroEngine::install_builtins() {
     struct Builtin {
         const char* name;
@@ -16,7 +22,7 @@ void MacroEngine::install_builtins() {
     };
     defs_.clear();
     for (const Builtin& b : BUILTINS) {
-        Code name[16];
+        Code name[BUILTIN_NAME_CAPACITY];
         int n = 0;
         for (; b.name[n] != '\0'; ++n) name[n] = b.name[n];
         name[n] = EOS;
@@ -28,8 +34,8 @@ void MacroEngine::install_builtins() {
 }
 
 void MacroEngine::push_decimal(std::int32_t value) {
-    Code text[16];
-    int_to_text(value, text, 16);
+    Code text[NUMBER_TEXT_CAPACITY];
+    int_to_text(value, text, NUMBER_TEXT_CAPACITY);
     in_.put_back_text(text);
 }
 
@@ -40,12 +46,12 @@ void MacroEngine::builtin_incr(int first, int last) {
     push_decimal(static_cast<std::int32_t>(value + 1U));
 }
 
-// substr(text, start[, length]): length codes of text from position start (default: to the end).
+// substr(text, start[, length]): length codes of text from position start (default: 100 codes).
 void MacroEngine::builtin_substr(int first, int last) {
     int n = last - first - 1;
     if (n < 2) return;
     int pos = 0;
-    std::int32_t length = 100;
+    std::int32_t length = SUBSTR_DEFAULT_LENGTH;
     if (n >= 3) length = parse_decimal(argument(first, last, 3), pos);
     pos = 0;
     std::int32_t start = parse_decimal(argument(first, last, 2), pos);

@@ -28,23 +28,21 @@ void DefinitionTable::install_definition(const Code* name, const Code* text) {
         return;
     }
     int entry = ++def_count_;
-    int h = hash(name);
-    name_pos_[static_cast<std::size_t>(entry)] = def_text_next_ + 1;
-    next_older_[static_cast<std::size_t>(entry)] = def_heads_[static_cast<std::size_t>(h)];
-    def_heads_[static_cast<std::size_t>(h)] = entry;
+    int& head = def_heads_[static_cast<std::size_t>(hash(name))];
+    name_pos_[entry] = def_text_next_ + 1;
+    next_older_[entry] = head;
+    head = entry;
     int p = def_text_next_;
-    for (int i = 0; i < l1; ++i) pool_[static_cast<std::size_t>(++p)] = name[i];
-    pool_[static_cast<std::size_t>(++p)] = EOS;
-    for (int i = 0; i < l2; ++i) pool_[static_cast<std::size_t>(++p)] = text[i];
-    pool_[static_cast<std::size_t>(++p)] = EOS;
+    for (int i = 0; i < l1; ++i) pool_[++p] = name[i];
+    pool_[++p] = EOS;
+    for (int i = 0; i < l2; ++i) pool_[++p] = text[i];
+    pool_[++p] = EOS;
     def_text_next_ = p;
 }
 
 int DefinitionTable::find_entry(const Code* name) const {
-    for (int e = def_heads_[static_cast<std::size_t>(hash(name))]; e > 0;
-         e = next_older_[static_cast<std::size_t>(e)]) {
-        const Code* stored =
-            &pool_[static_cast<std::size_t>(name_pos_[static_cast<std::size_t>(e)])];
+    for (int e = def_heads_[static_cast<std::size_t>(hash(name))]; e > 0; e = next_older_[e]) {
+        const Code* stored = &pool_[name_pos_[e]];
         int i = 0;
         while (stored[i] == name[i] && name[i] != EOS) ++i;
         if (stored[i] == name[i]) return e;
@@ -55,7 +53,7 @@ int DefinitionTable::find_entry(const Code* name) const {
 bool DefinitionTable::find_definition(const Code* name, Code* result, int capacity) const {
     int e = find_entry(name);
     if (e == 0) return false;
-    const Code* stored = &pool_[static_cast<std::size_t>(name_pos_[static_cast<std::size_t>(e)])];
+    const Code* stored = &pool_[name_pos_[e]];
     while (*stored != EOS) ++stored;
     ++stored;
     int n = 0;

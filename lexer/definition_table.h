@@ -11,6 +11,7 @@
 #include "driver/capacities.h"
 #include "driver/codes.h"
 #include "driver/diagnostics.h"
+#include "driver/one_based.h"
 #include "driver/record_writer.h"
 
 namespace pp {
@@ -35,12 +36,12 @@ class DefinitionTable {
 
     RecordWriter& out_;
     Diagnostics& diag_;
-    std::array<Code, DEF_POOL_CAPACITY + 1> pool_{};        // positions 1..9000
-    int def_text_next_ = 0;                                 // last pool position in use
-    std::array<int, DEF_ENTRY_CAPACITY + 1> next_older_{};  // entries 1..900: chain link
-    std::array<int, DEF_ENTRY_CAPACITY + 1> name_pos_{};    // entries 1..900: name in the pool
+    OneBased<Code, DEF_POOL_CAPACITY> pool_{};
+    int def_text_next_ = 0;                           // last pool position in use
+    OneBased<int, DEF_ENTRY_CAPACITY> next_older_{};  // chain link of each entry
+    OneBased<int, DEF_ENTRY_CAPACITY> name_pos_{};    // pool position of each entry's name
     int def_count_ = 0;
-    std::array<int, DEF_CHAINS> def_heads_{};  // newest entry of each chain
+    std::array<int, DEF_CHAINS> def_heads_{};  // newest entry of each chain, chains 0..36
 };
 
 }  // namespace pp

@@ -33,7 +33,7 @@ void MacroEngine::count_expansion() {
 
 void MacroEngine::append_code(Code c) {
     if (eval_next_ > EVAL_STACK_CAPACITY) diag_.report_fatal("EVALUATION STACK OVERFLOW.");
-    eval_stack_[static_cast<std::size_t>(eval_next_++)] = c;
+    eval_stack_[eval_next_++] = c;
 }
 
 void MacroEngine::append_text(const Code* s) {
@@ -42,13 +42,13 @@ void MacroEngine::append_text(const Code* s) {
 
 void MacroEngine::open_entry() {
     if (arg_next_ > ARG_STACK_CAPACITY) diag_.report_fatal("ARG STACK OVERFLOW.");
-    arg_stack_[static_cast<std::size_t>(arg_next_++)] = eval_next_;
+    arg_stack_[arg_next_++] = eval_next_;
 }
 
 const Code* MacroEngine::argument(int first, int last, int k) const {
     int slot = first + 1 + k;
     if (slot > last) return EMPTY_TEXT;
-    return &eval_stack_[static_cast<std::size_t>(arg_stack_[static_cast<std::size_t>(slot)])];
+    return &eval_stack_[arg_stack_[slot]];
 }
 
 Code MacroEngine::next_expanded_token(Code* buf, int capacity, int slot) {
@@ -95,7 +95,7 @@ Code MacroEngine::next_expanded_token(Code* buf, int capacity, int slot) {
             continue;
         }
         if (call_depth_ == 0) return t;
-        int& depth = paren_depth_[static_cast<std::size_t>(call_depth_)];
+        int& depth = paren_depth_[call_depth_];
         if (t == '(') {
             if (depth > 0) append_text(buf);
             ++depth;
@@ -105,10 +105,10 @@ Code MacroEngine::next_expanded_token(Code* buf, int capacity, int slot) {
                 continue;
             }
             append_code(EOS);
-            int first = call_stack_[static_cast<std::size_t>(call_depth_)];
+            int first = call_stack_[call_depth_];
             evaluate_call(first, arg_next_ - 1);
             arg_next_ = first;
-            eval_next_ = arg_stack_[static_cast<std::size_t>(first)];
+            eval_next_ = arg_stack_[first];
             --call_depth_;
         } else if (t == ',' && depth == 1) {
             append_code(EOS);
@@ -122,7 +122,7 @@ Code MacroEngine::next_expanded_token(Code* buf, int capacity, int slot) {
 void MacroEngine::open_call(Code* buf, int capacity, int slot) {
     if (call_depth_ >= CALL_STACK_CAPACITY) diag_.report_fatal("CALL STACK OVERFLOW.");
     ++call_depth_;
-    call_stack_[static_cast<std::size_t>(call_depth_)] = arg_next_;
+    call_stack_[call_depth_] = arg_next_;
     open_entry();
     append_text(definition_.data());
     append_code(EOS);
@@ -134,16 +134,14 @@ void MacroEngine::open_call(Code* buf, int capacity, int slot) {
     // argument list; what followed the name stays in the input after the expansion.
     bool paren = reader_.read_token(buf, capacity, slot) == '(';
     in_.put_back_text(buf);
-    const Code* d = &eval_stack_[static_cast<std::size_t>(
-        arg_stack_[static_cast<std::size_t>(call_stack_[static_cast<std::size_t>(call_depth_)])])];
+    const Code* d = &eval_stack_[arg_stack_[call_stack_[call_depth_]]];
     if (!paren || !takes_arguments(d)) in_.put_back_text(EMPTY_ARGUMENTS);
-    paren_depth_[static_cast<std::size_t>(call_depth_)] = 0;
+    paren_depth_[call_depth_] = 0;
 }
 
 void MacroEngine::evaluate_call(int first, int last) {
     count_expansion();
-    const Code* d =
-        &eval_stack_[static_cast<std::size_t>(arg_stack_[static_cast<std::size_t>(first)])];
+    const Code* d = &eval_stack_[arg_stack_[first]];
     int n = last - first - 1;
     switch (d[0]) {
         case MDEFINE_CODE:

@@ -14,6 +14,7 @@
 #include "driver/capacities.h"
 #include "driver/char_input.h"
 #include "driver/diagnostics.h"
+#include "driver/one_based.h"
 #include "lexer/define_reader.h"
 #include "lexer/definition_table.h"
 #include "lexer/token_reader.h"
@@ -61,12 +62,12 @@ class MacroEngine {
     DefineReader& define_;
     Diagnostics& diag_;
 
-    int call_depth_ = 0;                                      // calls with open argument lists
-    std::array<int, CALL_STACK_CAPACITY + 1> call_stack_{};   // first arg_stack slot of each call
-    std::array<int, CALL_STACK_CAPACITY + 1> paren_depth_{};  // parenthesis depth of each call
-    std::array<int, ARG_STACK_CAPACITY + 1> arg_stack_{};     // eval_stack start of each entry
+    int call_depth_ = 0;                                // calls with open argument lists
+    OneBased<int, CALL_STACK_CAPACITY> call_stack_{};   // first arg_stack slot of each call
+    OneBased<int, CALL_STACK_CAPACITY> paren_depth_{};  // parenthesis depth of each call
+    OneBased<int, ARG_STACK_CAPACITY> arg_stack_{};     // eval_stack start of each entry
     int arg_next_ = 1;
-    std::array<Code, EVAL_STACK_CAPACITY + 1> eval_stack_{};  // text of all entries
+    OneBased<Code, EVAL_STACK_CAPACITY> eval_stack_{};  // text of all entries
     int eval_next_ = 1;
     std::array<Code, DEFINITION_CAPACITY> definition_{};  // definition found, or body read
 };

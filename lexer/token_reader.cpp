@@ -28,32 +28,6 @@ int put_ascii(Code* buf, const char* s) {
 
 }  // namespace
 
-int int_to_text(std::int32_t value, Code* buf, int capacity) {
-    Code scratch[16];
-    int n = 0;
-    std::uint32_t magnitude =
-        value < 0 ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    do scratch[n++] = '0' + static_cast<Code>(magnitude % 10);
-    while ((magnitude /= 10) != 0);
-    if (value < 0) scratch[n++] = '-';
-    // scratch holds the text lowest digit first; keep what fits, dropping the leading codes.
-    int keep = n < capacity - 1 ? n : capacity - 1;
-    if (keep < 0) keep = 0;
-    for (int i = 0; i < keep; ++i) buf[i] = scratch[keep - 1 - i];
-    buf[keep] = EOS;
-    return keep;
-}
-
-std::int32_t parse_decimal(const Code* s, int& pos) {
-    while (s[pos] == BLANK || s[pos] == TAB) ++pos;
-    std::uint32_t value = 0;
-    while (s[pos] >= '0' && s[pos] <= '9') {
-        value = value * 10U + static_cast<std::uint32_t>(s[pos] - '0');
-        ++pos;
-    }
-    return static_cast<std::int32_t>(value);
-}
-
 int text_length(const Code* s) {
     int n = 0;
     while (s[n] != EOS) ++n;
@@ -160,7 +134,7 @@ Code TokenReader::read_token(Code* buf, int capacity, int slot) {
                     break;
                 }
                 buf[len++] = d;
-                value = value * 10U + static_cast<std::uint32_t>(d - '0');
+                value = append_digit(value, d);
             }
             if (ended) {
                 if (d == '%' && value >= 2 && value <= 36) {

@@ -4,12 +4,13 @@
 // trailing underscore), blanks, line ends and single characters. On the way it drops comments,
 // turns the relational and logical operator characters into Fortran operators and square brackets
 // into braces. Codes read one too far go back through put_back_char. Also home of the character
-// classes and the number conversions that the other stages share.
+// classes and the text helpers that the other stages share.
 #pragma once
 
 #include "driver/char_input.h"
 #include "driver/codes.h"
 #include "driver/diagnostics.h"
+#include "driver/numbers.h"
 
 namespace pp {
 
@@ -19,14 +20,6 @@ inline Code char_class(Code c) {
     if (c >= '0' && c <= '9') return DIGIT_CLASS;
     return c;
 }
-
-// Writes value as decimal text ended by EOS into buf (at most capacity-1 codes, the leading ones
-// left out if it does not fit); returns the number of codes before EOS.
-int int_to_text(std::int32_t value, Code* buf, int capacity);
-
-// Reads an unsigned decimal number from s at pos after blanks and tabs, wrapping in 32 bits; pos
-// is left at the first code after the digits.
-std::int32_t parse_decimal(const Code* s, int& pos);
 
 // Length of an EOS-ended string, and exact comparison with an ASCII text.
 int text_length(const Code* s);

@@ -31,12 +31,9 @@ Code TokenSource::next_token(Code* buf, int capacity) {
 }
 
 void TokenSource::close_level() {
-    files_.close(src_.file_slot[static_cast<std::size_t>(src_.file_level)]);
+    files_.close(src_.file_slot[src_.file_level]);
     --src_.last_slot_number;
-    // Drop the top name: back to just after the EOS of the name below it.
-    int p = src_.name_stack_next - 2;
-    while (p > 1 && src_.name_stack[static_cast<std::size_t>(p)] != EOS) --p;
-    src_.name_stack_next = p + 1;
+    src_.name_stack_next = src_.name_start(src_.file_level);  // drops the top name
 }
 
 void TokenSource::handle_include() {
@@ -65,9 +62,8 @@ void TokenSource::handle_include() {
         return;
     }
     int p = src_.name_stack_next;
-    for (int i = 0; name[i] != EOS && p < NAME_STACK_CAPACITY; ++i)
-        src_.name_stack[static_cast<std::size_t>(p++)] = name[i];
-    src_.name_stack[static_cast<std::size_t>(p++)] = EOS;
+    for (int i = 0; name[i] != EOS && p < NAME_STACK_CAPACITY; ++i) src_.name_stack[p++] = name[i];
+    src_.name_stack[p++] = EOS;
     src_.name_stack_next = p;
     src_.enter_included(new_slot);
 }

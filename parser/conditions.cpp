@@ -133,7 +133,7 @@ void Parser::close_if(long label) {
 
 void Parser::close_else() {
     if (stack_top_ > 2) --stack_top_;  // its if is now on top
-    out_.emit_continue(stack_[static_cast<std::size_t>(stack_top_)].label + 1);
+    out_.emit_continue(stack_[stack_top_].label + 1);
 }
 
 }  // namespace pp

@@ -114,13 +114,13 @@ long Parser::gen_for(bool& has_clause) {
     // Increment clause: stored until the loop's statement is complete.
     int j = 1;
     for (int k = 0; k < increment_count_; ++k) {
-        while (increment_store_[static_cast<std::size_t>(j)] != EOS) ++j;
+        while (increment_store_[j] != EOS) ++j;
         ++j;
     }
     if (j > INCREMENT_STORE_CAPACITY) diag_.report_fatal("FOR CLAUSE TOO LONG.");
     ++increment_count_;
     has_clause = true;
-    increment_store_[static_cast<std::size_t>(j)] = EOS;
+    increment_store_[j] = EOS;
     skip_blanks();
     int depth = 0;
     for (;;) {
@@ -134,9 +134,8 @@ long Parser::gen_for(bool& has_clause) {
         if (t == '_' || t == NEWLINE) continue;
         int length = text_length(work_.data());
         if (j + length >= INCREMENT_STORE_CAPACITY) diag_.report_fatal("FOR CLAUSE TOO LONG.");
-        for (int i = 0; i < length; ++i)
-            increment_store_[static_cast<std::size_t>(j++)] = work_[static_cast<std::size_t>(i)];
-        increment_store_[static_cast<std::size_t>(j)] = EOS;
+        for (int i = 0; i < length; ++i) increment_store_[j++] = work_[i];
+        increment_store_[j] = EOS;
     }
 }
 
@@ -151,10 +150,10 @@ void Parser::close_for(long label, bool has_clause) {
     out_.emit_number(label);
     int j = 1;
     for (int k = 1; k < increment_count_; ++k) {
-        while (increment_store_[static_cast<std::size_t>(j)] != EOS) ++j;
+        while (increment_store_[j] != EOS) ++j;
         ++j;
     }
-    const Code* clause = &increment_store_[static_cast<std::size_t>(j)];
+    const Code* clause = &increment_store_[j];
     if (clause[0] != EOS) {
         out_.emit_indent();
         out_.emit_text(clause);
@@ -170,23 +169,16 @@ void Parser::gen_break_next(Code code) {
     skip_blanks();
     Code t = next(work_.data());
     long n = 0;
-    bool digits = work_[0] != EOS;
-    for (int i = 0; work_[static_cast<std::size_t>(i)] != EOS && digits; ++i)
-        digits =
-            work_[static_cast<std::size_t>(i)] >= '0' && work_[static_cast<std::size_t>(i)] <= '9';
-    if (digits) {
-        std::uint32_t level = 0;  // 32-bit arithmetic, wrapping like every number here
-        for (int i = 0; work_[static_cast<std::size_t>(i)] != EOS; ++i)
-            level =
-                level * 10U + static_cast<std::uint32_t>(work_[static_cast<std::size_t>(i)] - '0');
+    std::int32_t level = 0;
+    if (parse_whole_decimal(work_.data(), level)) {
         // The level less one wraps as well: break 2147483648 asks for loop 2147483648 and names
         // none, rather than coming out as the innermost one.
-        n = static_cast<std::int32_t>(level - 1U);
+        n = static_cast<std::int32_t>(static_cast<std::uint32_t>(level) - 1U);
     } else if (t != ';') {
         put_back(work_.data());
     }
     for (int i = stack_top_; i >= 1; --i) {
-        const Entry& e = stack_[static_cast<std::size_t>(i)];
+        const Entry& e = stack_[i];
         if (e.kind != STMT_WHILE && e.kind != STMT_DO && e.kind != STMT_FOR &&
             e.kind != STMT_REPEAT)
             continue;

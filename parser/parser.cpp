@@ -61,7 +61,7 @@ Code Parser::classify_statement(Code* buf) {
 
 void Parser::push(Code kind, long label, bool has_clause) {
     if (stack_top_ >= CONSTRUCT_STACK_CAPACITY) diag_.report_fatal("STACK OVERFLOW IN PARSER.");
-    stack_[static_cast<std::size_t>(++stack_top_)] = Entry{kind, label, has_clause};
+    stack_[++stack_top_] = Entry{kind, label, has_clause};
 }
 
 void Parser::closing_step() {
@@ -81,8 +81,8 @@ void Parser::parse_source() {
                 push(code, current_label_);
                 break;
             case STMT_ELSE:
-                if (stack_[static_cast<std::size_t>(stack_top_)].kind == STMT_IF)
-                    gen_else(stack_[static_cast<std::size_t>(stack_top_)].label);
+                if (stack_[stack_top_].kind == STMT_IF)
+                    gen_else(stack_[stack_top_].label);
                 else
                     diag_.report_error("ILLEGAL ELSE.");
                 push(code, current_label_);
@@ -119,9 +119,9 @@ void Parser::parse_source() {
             case STMT_CASE:
             case STMT_DEFAULT: {
                 int i = stack_top_;
-                while (i > 1 && stack_[static_cast<std::size_t>(i)].kind != STMT_SWITCH) --i;
+                while (i > 1 && stack_[i].kind != STMT_SWITCH) --i;
                 if (i > 1)
-                    gen_case(stack_[static_cast<std::size_t>(i)].label, code);
+                    gen_case(stack_[i].label, code);
                 else
                     diag_.report_error("ILLEGAL CASE OR DEFAULT.");
                 break;
@@ -131,7 +131,7 @@ void Parser::parse_source() {
                 closing_step();
                 break;
             case RIGHT_BRACE: {
-                Entry& top = stack_[static_cast<std::size_t>(stack_top_)];
+                Entry& top = stack_[stack_top_];
                 if (top.kind == LEFT_BRACE) {
                     --stack_top_;
                 } else if (top.kind == STMT_SWITCH) {
@@ -174,7 +174,7 @@ void Parser::close_constructs(Code look) {
     // lookahead only when an entry below asks for it (an if waiting for else, another repeat).
     bool stale = false;
     while (stack_top_ > 1) {
-        const Entry& top = stack_[static_cast<std::size_t>(stack_top_)];
+        const Entry& top = stack_[stack_top_];
         if (stale && (top.kind == STMT_IF || top.kind == STMT_REPEAT)) {
             look = classify_statement(token_.data());
             put_back(token_.data());

@@ -18,6 +18,7 @@
 #include "driver/capacities.h"
 #include "driver/char_input.h"
 #include "driver/diagnostics.h"
+#include "driver/one_based.h"
 #include "driver/source_state.h"
 #include "driver/statement_writer.h"
 #include "lexer/token_source.h"
@@ -52,6 +53,15 @@ class Parser {
     Code next(Code* buf) { return tokens_.next_token(buf, TOKEN_CAPACITY); }
     void skip_blanks() { in_.skip_blanks(src_.current_slot()); }
     void put_back(const Code* text) { in_.put_back_text(text); }
+    // The next token that is not a line end, blanks before it skipped.
+    Code next_past_line_ends(Code* buf) {
+        Code t;
+        do {
+            skip_blanks();
+            t = next(buf);
+        } while (t == NEWLINE);
+        return t;
+    }
 
     // conditions.cpp
     void copy_condition();
@@ -94,7 +104,7 @@ class Parser {
     Diagnostics& diag_;
     SourceState& src_;
 
-    std::array<Entry, CONSTRUCT_STACK_CAPACITY + 1> stack_{};  // entries 1..100
+    OneBased<Entry, CONSTRUCT_STACK_CAPACITY> stack_{};  // entry 1 is the bottom marker
     int stack_top_ = 1;
     long current_label_ = 0;                    // label value of the last construct opened
     std::array<Code, TOKEN_CAPACITY> token_{};  // first token of the current statement
@@ -102,16 +112,16 @@ class Parser {
     std::array<Code, TOKEN_CAPACITY> ahead_{};  // a token read past a continuation
 
     // Increment clauses of the open for loops, back to back, innermost last.
-    std::array<Code, INCREMENT_STORE_CAPACITY + 1> increment_store_{};  // positions 1..200
+    OneBased<Code, INCREMENT_STORE_CAPACITY> increment_store_{};
     int increment_count_ = 0;
 
     // Headers and sorted case entries of the open switches.
-    std::array<std::int64_t, SWITCH_TABLE_CAPACITY + 1> switch_table_{};  // positions 1..1000
+    OneBased<std::int64_t, SWITCH_TABLE_CAPACITY> switch_table_{};
     int switch_top_ = 0;
     int switch_free_ = 1;
 
     // Names and values of the string declarations whose data statements are pending.
-    std::array<Code, STRING_BUFFER_CAPACITY + 1> string_buffer_{};  // slots 1..500
+    OneBased<Code, STRING_BUFFER_CAPACITY> string_buffer_{};
     int string_next_ = 1;
     std::array<Code, TOKEN_CAPACITY> string_name_{};
 };

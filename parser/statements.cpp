@@ -53,9 +53,9 @@ void Parser::emit_read_back(const Code* text, bool with_slash) {
 
 void Parser::append_string(const Code* text) {
     for (; *text != EOS && string_next_ <= STRING_BUFFER_CAPACITY; ++text)
-        string_buffer_[static_cast<std::size_t>(string_next_++)] = *text;
+        string_buffer_[string_next_++] = *text;
     if (string_next_ > STRING_BUFFER_CAPACITY) diag_.report_fatal("BUFFER OVERFLOW.");
-    string_buffer_[static_cast<std::size_t>(string_next_++)] = EOS;
+    string_buffer_[string_next_++] = EOS;
 }
 
 // string -> "string" name ["(" size ")"] value
@@ -79,7 +79,7 @@ void Parser::gen_string() {
         next(work_.data());
         int pos = 0;
         size = parse_decimal(work_.data(), pos);
-        if (work_[static_cast<std::size_t>(pos)] != EOS) diag_.report_error("INVALID STRING SIZE.");
+        if (work_[pos] != EOS) diag_.report_error("INVALID STRING SIZE.");
         skip_blanks();
         if (next(work_.data()) == ')') {
             skip_blanks();
@@ -114,10 +114,10 @@ void Parser::gen_string() {
 void Parser::flush_string_data() {
     int p = 1;
     while (p < string_next_) {
-        const Code* name = &string_buffer_[static_cast<std::size_t>(p)];
-        while (string_buffer_[static_cast<std::size_t>(p)] != EOS) ++p;
-        const Code* value = &string_buffer_[static_cast<std::size_t>(++p)];
-        while (string_buffer_[static_cast<std::size_t>(p)] != EOS) ++p;
+        const Code* name = &string_buffer_[p];
+        while (string_buffer_[p] != EOS) ++p;
+        const Code* value = &string_buffer_[++p];
+        while (string_buffer_[p] != EOS) ++p;
         ++p;
 
         out_.emit_indent();

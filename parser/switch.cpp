@@ -35,12 +35,7 @@ long Parser::gen_switch() {
     out_.emit_goto(label);
     out_.last_was_transfer = true;
 
-    Code t;
-    do {
-        skip_blanks();
-        t = next(work_.data());
-    } while (t == NEWLINE);
-    if (t != LEFT_BRACE) {
+    if (next_past_line_ends(work_.data()) != LEFT_BRACE) {
         diag_.report_error("MISSING LEFT BRACE IN SWITCH STATEMENT.");
         put_back(work_.data());
     }
@@ -113,11 +108,7 @@ void Parser::gen_case(long label, Code code) {
 
 // One signed integer label and the token after it, past line ends; false at the end of input.
 bool Parser::read_case_label(std::int32_t& value, Code& following) {
-    Code t;
-    do {
-        skip_blanks();
-        t = next(work_.data());
-    } while (t == NEWLINE);
+    Code t = next_past_line_ends(work_.data());
     if (t == EOF_CODE) {
         following = EOF_CODE;
         return false;
@@ -129,18 +120,15 @@ bool Parser::read_case_label(std::int32_t& value, Code& following) {
         t = next(work_.data());
     }
     if (t == NUMBER_TOKEN) {
+        // Every code of the token is taken as a digit (the minus of a negative base-n value too).
         std::uint32_t v = 0;
-        for (int i = 0; work_[static_cast<std::size_t>(i)] != EOS; ++i)
-            v = v * 10U + static_cast<std::uint32_t>(work_[static_cast<std::size_t>(i)] - '0');
+        for (int i = 0; work_[i] != EOS; ++i) v = append_digit(v, work_[i]);
         value = static_cast<std::int32_t>(negative ? 0U - v : v);
     } else {
         diag_.report_error("INVALID CASE LABEL.");
         value = 0;
     }
-    do {
-        skip_blanks();
-        following = next(work_.data());
-    } while (following == NEWLINE);
+    following = next_past_line_ends(work_.data());
     return true;
 }
 

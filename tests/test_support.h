@@ -61,7 +61,7 @@ inline std::vector<Code> codes(std::string_view s) {
 // ASCII text of an EOS-ended code string (codes above 255 shown as their low byte).
 inline std::string text(const Code* s) {
     std::string r;
-    for (; *s != EOS; ++s) r.push_back(static_cast<char>(*s & 0xFF));
+    for (; *s != EOS; ++s) r.push_back(to_external(*s));
     return r;
 }
 
@@ -75,7 +75,7 @@ class Rig {
         files.open_read(INPUT_SLOT, "in.r");
         files.open_write(OUTPUT_SLOT, "out.f");
         t->engine().install_builtins();
-        t->writer().next_label = 23000;
+        t->writer().next_label = FIRST_GENERATED_LABEL;
         t->src().file_slot[1] = INPUT_SLOT;
         t->src().reset_run();
     }

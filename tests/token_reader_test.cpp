@@ -44,7 +44,7 @@ std::string show(const Code* s) {
         if (*s == EOF_CODE)
             r += "<EOF>";
         else
-            r.push_back(static_cast<char>(*s & 0xFF));
+            r.push_back(to_external(*s));
     }
     return r;
 }
