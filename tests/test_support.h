@@ -26,11 +26,30 @@ struct Translation {
     std::string console;  // what went to standard error
 };
 
+// With PP_TEST_SOURCES_DIR set in the environment, every source that translate() is given is also
+// written there, in a folder of its own with the files it may include, so that other builds of the
+// program can be run on it (bench/compare_outputs.py). Sources read with a definitions file, and
+// files whose names would leave the folder, are not written.
+inline void save_test_source(const MemoryFileSlots& files, std::string_view std_defs_name) {
+    const char* dir = std::getenv("PP_TEST_SOURCES_DIR");
+    if (dir == nullptr || !std_defs_name.empty()) return;
+    std::string tmpl = std::string(dir) + "/test-XXXXXX";
+    if (mkdtemp(tmpl.data()) == nullptr) return;
+    for (const auto& [name, content] : files.files) {
+        if (name.empty() || name[0] == '/' || name.find("..") != std::string::npos) continue;
+        std::filesystem::path p = std::filesystem::path(tmpl) / name;
+        std::error_code ec;
+        std::filesystem::create_directories(p.parent_path(), ec);
+        std::ofstream(p, std::ios::binary) << content;
+    }
+}
+
 // Translates `source` as the input file "in.r"; `files` may hold further files (includes, a
 // definitions file). The output file is "out.f".
 inline Translation translate(std::string_view source, MemoryFileSlots files = {},
                              std::string_view std_defs_name = "") {
     files.files["in.r"] = std::string(source);
+    save_test_source(files, std_defs_name);
     auto t = std::make_unique<Translator>(files, std_defs_name);
     std::ostringstream err;
     Translation r;
