@@ -3,12 +3,14 @@
 //
 // In the guide, a block opened with ```source holds a structured source and the next block opened
 // with ```fortran holds its translation; ```fortran status=N also gives the exit status. A block
-// opened with ```source NAME is a further file (an include) that the next pair can read.
+// opened with ```source NAME is a further file (an include) that the next pair can read, and
+// ```source --character-constants translates with that option.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -24,6 +26,7 @@ struct GuidePair {
     int line = 0;      // line of the guide where the source block starts
     std::string source;
     std::map<std::string, std::string> files;
+    bool character_constants = false;
     std::string fortran;
     int status = -1;  // expected exit status, -1 when the guide gives none
 };
@@ -87,9 +90,9 @@ Guide read_guide() {
             g.faults.push_back("block at line " + std::to_string(start) + " is not closed");
             break;
         }
-        if (info.rfind("source ", 0) == 0) {
+        if (info.rfind("source ", 0) == 0 && info.rfind("source --", 0) != 0) {
             pending.files[info.substr(7)] = body;
-        } else if (info == "source") {
+        } else if (info.rfind("source", 0) == 0) {
             if (have_source) {
                 g.faults.push_back("source at line " + std::to_string(pending.line) +
                                    " has no Fortran block");
@@ -97,6 +100,11 @@ Guide read_guide() {
             pending.source = body;
             pending.line = start;
             have_source = true;
+            if (info == "source --character-constants") {
+                pending.character_constants = true;
+            } else if (info != "source") {
+                g.faults.push_back("unknown source block at line " + std::to_string(start));
+            }
         } else if (info.rfind("fortran", 0) == 0) {
             if (!have_source) {
                 g.faults.push_back("Fortran at line " + std::to_string(start) +
@@ -134,10 +142,15 @@ TEST_P(GuideExample, TranslatesAsShown) {
     const GuidePair& p = GetParam();
     MemoryFileSlots files;
     for (const auto& [name, content] : p.files) files.files[name] = content;
-    test::Translation t = test::translate(p.source, files);
-    EXPECT_EQ(t.output, p.fortran) << "source at guide line " << p.line << ":\n" << p.source;
+    files.files["in.r"] = p.source;
+    auto t = std::make_unique<Translator>(files, "");
+    t->set_character_constants(p.character_constants);
+    std::ostringstream err;
+    const int status = t->run("in.r", "out.f", err);
+    EXPECT_EQ(files.files["out.f"], p.fortran) << "source at guide line " << p.line << ":\n"
+                                               << p.source;
     if (p.status >= 0) {
-        EXPECT_EQ(t.status, p.status);
+        EXPECT_EQ(status, p.status);
     }
 }
 
