@@ -1,5 +1,6 @@
 // The record writer: turns output characters into records of the output file (slot 16), at most
 // 80 characters each. A line end writes the record; a longer line goes out as several records.
+// It counts the records written, which is the line a compiler reading the output has reached.
 #pragma once
 
 #include <string_view>
@@ -35,6 +36,10 @@ class RecordWriter {
         if (record_len_ > 0) write_record();
         record_len_ = 0;
     }
+    // Writes one whole line as a single record, however long (a line marker).
+    void put_whole_line(const char* data, int length);
+    // Records written so far: the output's line count.
+    long records_written() const { return records_written_; }
 
   private:
     void write_record();
@@ -42,6 +47,7 @@ class RecordWriter {
     FileSlots& files_;
     OneBased<char, RECORD_COLUMNS> record_buf_{};  // columns 1..80
     int record_len_ = 0;
+    long records_written_ = 0;
 };
 
 }  // namespace pp

@@ -43,6 +43,7 @@ void StatementWriter::emit_number(long long n) {
 
 void StatementWriter::emit_goto(long n) {
     if (last_was_transfer) return;
+    generated_ = stmt_len_ == 0;
     emit_indent();
     emit_ascii("goto ");
     emit_number(n);
@@ -52,20 +53,33 @@ void StatementWriter::emit_goto(long n) {
 void StatementWriter::emit_continue(long n) {
     last_was_transfer = false;
     if (n <= 0 && stmt_len_ == 0) return;
+    generated_ = stmt_len_ == 0;
     if (n > 0) emit_number(n);
     emit_indent();
     emit_ascii("continue");
     end_statement();
 }
 
+// Continuation lines begun at column 72, and literal lines written as continuation lines.
+bool StatementWriter::is_continuation_line() const {
+    if (stmt_len_ < CONTINUATION_COLUMN) return false;
+    for (int i = 1; i <= LABEL_FIELD_COLUMNS; ++i)
+        if (stmt_buf_[i] != BLANK) return false;
+    return stmt_buf_[CONTINUATION_COLUMN] != BLANK && stmt_buf_[CONTINUATION_COLUMN] != '0';
+}
+
 void StatementWriter::end_statement() {
     bool blank = true;
     for (int i = 1; i <= stmt_len_ && blank; ++i) blank = stmt_buf_[i] == BLANK;
     if (!blank) {
+        // A line marker may stand before a statement, never between the lines of one. The
+        // translator's own jumps and labels belong to no source line: they go on the count.
+        if (markers_.enabled() && !generated_ && !is_continuation_line()) markers_.place_marker();
         for (int i = 1; i <= stmt_len_; ++i) out_.put_char(stmt_buf_[i]);
         out_.put_char(NEWLINE);
     }
     stmt_len_ = 0;
+    generated_ = false;
 }
 
 void StatementWriter::check_user_label(const Code* text) {

@@ -6,7 +6,8 @@
 // asked, a character constant between apostrophes). A finished
 // statement goes to the record writer as one line; blank statements are never written. The
 // generated labels count up from next_label, and a goto right after an unconditional transfer is
-// left out.
+// left out. When line markers are on, the marker stage may put a line before a statement's first
+// line (never before a continuation line).
 #pragma once
 
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "driver/capacities.h"
 #include "driver/codes.h"
 #include "driver/diagnostics.h"
+#include "driver/line_markers.h"
 #include "driver/one_based.h"
 #include "driver/record_writer.h"
 
@@ -27,7 +29,8 @@ inline constexpr long FIRST_GENERATED_LABEL = 23000;  // generated labels count 
 
 class StatementWriter {
   public:
-    StatementWriter(RecordWriter& out, Diagnostics& diag) : out_(out), diag_(diag) {}
+    StatementWriter(RecordWriter& out, Diagnostics& diag, LineMarkers& markers)
+        : out_(out), diag_(diag), markers_(markers) {}
 
     // Appends one code, beginning a continuation line when 72 columns are in use.
     void emit_char(Code c) {
@@ -68,6 +71,10 @@ class StatementWriter {
         return first;
     }
 
+    // A source statement begins: the lines written from now on belong to its place (line
+    // markers).
+    void begin_source_statement() { markers_.note_statement_start(); }
+
     // Literal lines: stored as they are, without columns or case changes.
     void append_raw(Code c) {
         if (stmt_len_ < STMT_BUF_CAPACITY - 2) stmt_buf_[++stmt_len_] = c;
@@ -77,16 +84,23 @@ class StatementWriter {
     void set_character_constants(bool on) { character_constants_ = on; }
 
     int stmt_len() const { return stmt_len_; }
-    void reset() { stmt_len_ = 0; }
+    void reset() {
+        stmt_len_ = 0;
+        generated_ = false;
+    }
 
     bool last_was_transfer = false;           // an unconditional jump was just written
     long next_label = FIRST_GENERATED_LABEL;  // the next generated label
 
   private:
+    bool is_continuation_line() const;  // blank label field, a mark in column 6
+
     RecordWriter& out_;
     Diagnostics& diag_;
+    LineMarkers& markers_;
     OneBased<Code, STMT_BUF_CAPACITY> stmt_buf_{};  // columns 1.., plus line end and EOS
     int stmt_len_ = 0;
+    bool generated_ = false;  // the statement is a goto or continue of the translator's own
     bool character_constants_ = false;
 };
 

@@ -19,9 +19,10 @@ Translator::Translator(FileSlots& files, std::string_view std_defs_name)
     : files_(files),
       std_defs_name_(std_defs_name.substr(0, OPEN_NAME_LENGTH)),
       record_(files),
+      markers_(record_, src_),
       diag_(record_, src_),
       input_(files, src_, diag_),
-      writer_(record_, diag_),
+      writer_(record_, diag_, markers_),
       reader_(input_, diag_),
       defs_(record_, diag_),
       define_(input_, reader_, diag_),
@@ -41,6 +42,7 @@ void Translator::run_translation(std::string_view input_name) {
         } else {
             src_.file_slot[1] = slot;
             include_search_.set_main_file(std_defs_name_);
+            markers_.start_source(std_defs_name_);
             parser_.parse_source();
             files_.close(slot);
             --src_.last_slot_number;
@@ -48,6 +50,7 @@ void Translator::run_translation(std::string_view input_name) {
     }
     src_.file_slot[1] = INPUT_SLOT;
     include_search_.set_main_file(input_name);
+    markers_.start_source(input_name);
     parser_.parse_source();
 }
 

@@ -9,6 +9,7 @@
 #include "driver/char_input.h"
 #include "driver/diagnostics.h"
 #include "driver/file_slots.h"
+#include "driver/line_markers.h"
 #include "driver/record_writer.h"
 #include "driver/source_state.h"
 #include "driver/statement_writer.h"
@@ -41,6 +42,8 @@ class Translator {
 
     // Quoted text becomes character constants instead of Hollerith constants.
     void set_character_constants(bool on) { writer_.set_character_constants(on); }
+    // Line markers before the statements whose source line the compiler would not count.
+    void set_line_markers(bool on) { markers_.set_enabled(on); }
 
     // The stages, for tests that drive one of them directly.
     SourceState& src() { return src_; }
@@ -60,6 +63,7 @@ class Translator {
     std::string std_defs_name_;
     SourceState src_;
     RecordWriter record_;
+    LineMarkers markers_;
     Diagnostics diag_;
     CharInput input_;
     StatementWriter writer_;

@@ -75,6 +75,7 @@ void Parser::parse_source() {
     for (;;) {
         Code code = classify_statement(token_.data());
         if (code == EOF_CODE) break;
+        out_.begin_source_statement();
         switch (code) {
             case STMT_IF:
                 current_label_ = gen_if();

@@ -1,0 +1,69 @@
+// Where statements begin, and the markers written when the compiler's count would drift.
+#include "driver/line_markers.h"
+
+#include "driver/codes.h"
+#include "driver/numbers.h"
+
+namespace pp {
+
+void LineMarkers::remember_start() {
+    const Code* name = src_.level_name(src_.reported_level(start_.line));
+    start_.in_main = name[0] == EOS;
+    std::size_t i = 0;
+    for (; name[i] != EOS && i + 1 < start_.name.size(); ++i) start_.name[i] = name[i];
+    start_.name[i] = EOS;
+}
+
+bool LineMarkers::same_file(const Place& a, const Place& b, std::string_view main_name) {
+    if (a.in_main && b.in_main) return true;
+    // An included file may carry the main file's name: the compiler sees one name.
+    auto code_at = [&](const Place& p, std::size_t i) -> Code {
+        if (!p.in_main) return p.name[i];
+        return i < main_name.size() ? static_cast<unsigned char>(main_name[i]) : EOS;
+    };
+    for (std::size_t i = 0;; ++i) {
+        Code ca = code_at(a, i), cb = code_at(b, i);
+        if (ca != cb) return false;
+        if (ca == EOS) return true;
+    }
+}
+
+void LineMarkers::append(char c) {
+    if (text_len_ < static_cast<int>(text_.size()))
+        text_[static_cast<std::size_t>(text_len_++)] = c;
+}
+
+void LineMarkers::append_name(char c) {
+    if (c == '"' || c == '\\') append('\\');
+    append(c);
+}
+
+void LineMarkers::place_marker() {
+    // The line the compiler gives the next record on its own.
+    long counted = marker_.line + (out_.records_written() - marker_record_);
+    if (marked_ && counted == start_.line && same_file(start_, marker_, main_name_)) return;
+
+    text_len_ = 0;
+    append('#');
+    append(' ');
+    char digits[NUMBER_TEXT_CAPACITY];
+    int n = number_text(start_.line, digits);
+    for (int i = 0; i < n; ++i) append(digits[i]);
+    append(' ');
+    append('"');
+    if (start_.in_main) {
+        std::string_view name = main_name_.substr(0, MARKER_NAME_LENGTH);
+        for (char c : name) append_name(c);
+    } else {
+        for (std::size_t i = 0; start_.name[i] != EOS; ++i)
+            append_name(to_external(start_.name[i]));
+    }
+    append('"');
+    out_.put_whole_line(text_.data(), text_len_);
+
+    marker_ = start_;
+    marker_record_ = out_.records_written();
+    marked_ = true;
+}
+
+}  // namespace pp

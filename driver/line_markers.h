@@ -1,0 +1,72 @@
+// Line markers: lines `# LINE "FILE"` that make a compiler reading the output count the lines of
+// the structured source instead of its own.
+//
+// After a marker, the compiler takes the next output line to be line LINE of FILE and counts on by
+// one for every line after it. Every output statement belongs to the source statement being
+// translated when its first line is written: the file and line of that statement's first token,
+// as an error reported there would name them. The statement writer passes on where each source
+// statement begins and, before writing a statement's first line, asks this stage for a marker,
+// which is written when that place is not the one the compiler would count on its own: at the
+// start, after an include starts or ends, after source lines that gave no output or several
+// lines, and so on. The record writer's count of records gives the line the compiler has reached.
+// Continuation lines never get a marker before them.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "driver/capacities.h"
+#include "driver/codes.h"
+#include "driver/record_writer.h"
+#include "driver/source_state.h"
+
+namespace pp {
+
+class LineMarkers {
+  public:
+    LineMarkers(RecordWriter& out, const SourceState& src) : out_(out), src_(src) {}
+
+    void set_enabled(bool on) { enabled_ = on; }
+    bool enabled() const { return enabled_; }
+    // Start of a source: `main_name` names its main file (level 1) in the markers; it must stay
+    // valid while the source is translated. The first statement gets a marker.
+    void start_source(std::string_view main_name) {
+        main_name_ = main_name;
+        marked_ = false;
+    }
+
+    // A source statement begins: remembers its file and line.
+    void note_statement_start() {
+        if (enabled_) remember_start();
+    }
+    // The first line of a statement is about to be written: a marker goes before it when the
+    // compiler would not count that line as the current source statement's place.
+    void place_marker();
+
+  private:
+    struct Place {
+        long line = 0;
+        bool in_main = true;                     // in the main file, else in name
+        std::array<Code, NAME_CAPACITY> name{};  // included file's name, EOS-ended
+    };
+
+    void remember_start();
+    static bool same_file(const Place& a, const Place& b, std::string_view main_name);
+    void append(char c);
+    void append_name(char c);
+
+    RecordWriter& out_;
+    const SourceState& src_;
+    bool enabled_ = false;
+    std::string_view main_name_;
+    Place start_;             // where the source statement being translated began
+    Place marker_;            // the place named by the last marker
+    bool marked_ = false;     // a marker was written in this source
+    long marker_record_ = 0;  // records written up to and including the last marker
+
+    // The marker line: "# ", the line, " \"", the name with '"' and '\\' escaped, "\"".
+    std::array<char, 2 * MARKER_NAME_LENGTH + 32> text_{};
+    int text_len_ = 0;
+};
+
+}  // namespace pp
