@@ -4,15 +4,12 @@
 #include <ostream>
 
 #include "driver/run_stopped.h"
-
-#ifndef PP_STD_DEFS_NAME
-#define PP_STD_DEFS_NAME ""
-#endif
+#include "std_defs_name.h"
 
 namespace pp {
 
 std::string_view built_in_definitions_name() {
-    return PP_STD_DEFS_NAME;
+    return STD_DEFS_NAME;
 }
 
 Translator::Translator(FileSlots& files, std::string_view std_defs_name)

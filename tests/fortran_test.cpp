@@ -41,10 +41,6 @@ std::string read_example(const std::string& name) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-bool have_gfortran() {
-    return std::system("command -v gfortran >/dev/null 2>&1") == 0;
-}
-
 class CompiledExample : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CompiledExample, PrintsTheExpectedOutput) {
@@ -62,7 +58,7 @@ TEST_P(CompiledExample, PrintsTheExpectedOutput) {
     ASSERT_EQ(translated, 0) << dir.read("console.txt") << "\n" << fortran;
     ASSERT_TRUE(dir.exists(name + ".f"));
 
-    if (!have_gfortran()) GTEST_SKIP() << "gfortran is not installed";
+    PP_NEED_FORTRAN_COMPILER("gfortran");
 
     const int compiled =
         dir.run("gfortran -std=legacy -o '" + name + ".bin' '" + name + ".f' >compile.txt 2>&1");

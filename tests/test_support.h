@@ -2,6 +2,8 @@
 // single stages on an in-memory input.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,38 @@
 #include "driver/file_slots.h"
 #include "driver/run_stopped.h"
 #include "driver/translator.h"
+
+namespace pp::test {
+
+// True when the shell finds the command (a compiler the tests run, say).
+inline bool have_command(const std::string& name) {
+    return std::system(("command -v '" + name + "' >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Whether a missing Fortran compiler fails the tests that need it instead of skipping them: on in
+// a build configured with PP_REQUIRE_FORTRAN=ON (as the CI script does) or when the environment
+// variable PP_REQUIRE_FORTRAN is 1.
+inline bool fortran_required() {
+#if defined(PP_REQUIRE_FORTRAN) && PP_REQUIRE_FORTRAN
+    return true;
+#else
+    const char* v = std::getenv("PP_REQUIRE_FORTRAN");
+    return v != nullptr && std::string_view(v) == "1";
+#endif
+}
+
+}  // namespace pp::test
+
+// In a test that needs the Fortran compiler `name`: skips the test when it is missing, or fails it
+// when fortran_required().
+#define PP_NEED_FORTRAN_COMPILER(name)                                                  \
+    do {                                                                                \
+        if (!::pp::test::have_command(name)) {                                          \
+            if (::pp::test::fortran_required())                                         \
+                FAIL() << (name) << " is not installed, and PP_REQUIRE_FORTRAN is set"; \
+            GTEST_SKIP() << (name) << " is not installed";                              \
+        }                                                                               \
+    } while (0)
 
 namespace pp::test {
 
