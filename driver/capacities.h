@@ -19,6 +19,7 @@ inline constexpr int MAX_FILE_LEVEL = 3;        // main input plus two nested in
 inline constexpr int NAME_STACK_CAPACITY = 90;  // names of the open included files
 inline constexpr int FILE_SLOT_COUNT = 32;      // numbered file slots 0..31
 inline constexpr int PATH_CAPACITY = 4096;      // characters of a file path the program opens
+inline constexpr int MAX_LINK_HOPS = 40;        // symbolic links followed to an output file
 
 inline constexpr int DEF_POOL_CAPACITY = 9000;    // definition table text pool
 inline constexpr int DEF_ENTRY_CAPACITY = 900;    // definition table entries

@@ -31,8 +31,12 @@ bool RecordSplitter::next(const char* data, std::size_t size, std::size_t& pos, 
 DiskFileSlots::DiskFileSlots() = default;
 
 DiskFileSlots::~DiskFileSlots() {
-    for (int i = 0; i < FILE_SLOT_COUNT; ++i)
-        if (slots_[i].fd >= 0) close(i);
+    // A slot still open here belongs to a run that never finished: its output is not kept.
+    for (Slot& s : slots_) {
+        if (s.fd < 0) continue;
+        ::close(s.fd);
+        if (s.writing) s.output.abandon();
+    }
 }
 
 // Keeps the name for the open call and for messages. Returns 0, or the errno of a name the system
@@ -46,14 +50,36 @@ static int store_name(std::array<char, PATH_CAPACITY + 1>& dst, int& len, std::s
     return name.find('\0') == std::string_view::npos ? 0 : EINVAL;
 }
 
+// The error code of a file that exists but is neither a regular file nor a FIFO.
+static constexpr int NOT_A_SOURCE = -1;
+
+// Why a file of this type cannot be read as a source; 0 when it can.
+static int source_type_error(mode_t mode) {
+    if (S_ISREG(mode) || S_ISFIFO(mode)) return 0;
+    return S_ISDIR(mode) ? EISDIR : NOT_A_SOURCE;
+}
+
 // Notes which file the descriptor is; false when the system cannot tell.
-static bool remember_identity(DiskFileSlots::Identity& id, int fd) {
+static bool remember_identity(DiskFileSlots::Identity& id, int fd, mode_t* mode = nullptr) {
     id = DiskFileSlots::Identity{};
     struct stat st {};
     if (::fstat(fd, &st) != 0) return false;
     id.device = static_cast<unsigned long>(st.st_dev);
     id.inode = static_cast<unsigned long>(st.st_ino);
+    if (mode != nullptr) *mode = st.st_mode;
     return true;
+}
+
+// True when the file is being written on a slot, or is the one such an output will replace.
+bool DiskFileSlots::opened_for_writing(const Identity& id) const {
+    for (const Slot& other : slots_) {
+        if (other.fd < 0 || !other.writing) continue;
+        if (other.device == id.device && other.inode == id.inode) return true;
+        if (other.output.replaces_existing && other.output.replaced_device == id.device &&
+            other.output.replaced_inode == id.inode)
+            return true;
+    }
+    return false;
 }
 
 bool DiskFileSlots::open_read(int slot, std::string_view name) {
@@ -61,19 +87,22 @@ bool DiskFileSlots::open_read(int slot, std::string_view name) {
     Slot& s = slots_[slot];
     if (s.fd >= 0) close(slot);
     if ((s.error = store_name(s.name, s.name_length, name)) != 0) return false;
+    // Looked at before opening too: opening a device may wait or act on it.
+    struct stat st {};
+    if (::stat(s.name.data(), &st) == 0 && (s.error = source_type_error(st.st_mode)) != 0)
+        return false;
     int fd = ::open(s.name.data(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         s.error = errno;
         return false;
     }
-    if (remember_identity(s, fd)) {
-        for (const Slot& other : slots_) {
-            if (&other != &s && other.fd >= 0 && other.writing && other.device == s.device &&
-                other.inode == s.inode) {
-                ::close(fd);
-                s.error = EBUSY;
-                return false;
-            }
+    mode_t mode = 0;
+    if (remember_identity(s, fd, &mode)) {
+        s.error = source_type_error(mode);
+        if (s.error == 0 && opened_for_writing(s)) s.error = EBUSY;
+        if (s.error != 0) {
+            ::close(fd);
+            return false;
         }
     }
     s.fd = fd;
@@ -89,7 +118,7 @@ bool DiskFileSlots::open_write(int slot, std::string_view name) {
     Slot& s = slots_[slot];
     if (s.fd >= 0) close(slot);
     if ((s.error = store_name(s.name, s.name_length, name)) != 0) return false;
-    int fd = ::open(s.name.data(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = s.output.open(s.name.data());
     if (fd < 0) {
         s.error = errno;
         return false;
@@ -97,6 +126,7 @@ bool DiskFileSlots::open_write(int slot, std::string_view name) {
     remember_identity(s, fd);
     s.fd = fd;
     s.writing = true;
+    s.failed = false;
     s.begin = s.end = 0;
     s.error = 0;
     return true;
@@ -157,6 +187,7 @@ bool DiskFileSlots::flush(Slot& s) {
         if (n < 0) {
             if (errno == EINTR) continue;
             s.error = errno;
+            s.failed = true;
             s.end = 0;
             return false;
         }
@@ -180,13 +211,22 @@ bool DiskFileSlots::write_record(int slot, const char* data, int length) {
 bool DiskFileSlots::close(int slot) {
     if (!valid(slot) || slots_[slot].fd < 0) return true;
     Slot& s = slots_[slot];
-    bool ok = true;
-    if (s.writing) ok = flush(s);
-    if (::close(s.fd) != 0 && s.writing) {
+    if (!s.writing) {
+        ::close(s.fd);
+        s.fd = -1;
+        return true;
+    }
+    bool ok = !s.failed && flush(s);
+    if (::close(s.fd) != 0 && ok) {
         s.error = errno;
         ok = false;
     }
     s.fd = -1;
+    if (ok && !s.output.commit()) {
+        s.error = errno;
+        ok = false;
+    }
+    if (!ok) s.output.abandon();
     return ok;
 }
 
@@ -197,6 +237,7 @@ std::string_view DiskFileSlots::slot_name(int slot) const {
 
 std::string DiskFileSlots::error_text(int slot) const {
     if (!valid(slot)) return "bad file slot";
+    if (slots_[slot].error == NOT_A_SOURCE) return "Not a regular file";
     return std::strerror(slots_[slot].error);
 }
 
@@ -230,6 +271,9 @@ bool MemoryFileSlots::open_write(int slot, std::string_view name) {
         s.error = "No such file or directory";
         return false;
     }
+    auto old = files.find(s.name);
+    s.existed = old != files.end();
+    if (s.existed) s.previous = old->second;
     files[s.name].clear();
     s.open = s.writing = true;
     return true;
@@ -253,6 +297,13 @@ ReadStatus MemoryFileSlots::read_record(int slot, char* out, int capacity, int& 
 bool MemoryFileSlots::write_record(int slot, const char* data, int length) {
     Slot& s = slot_at(slot);
     if (!s.open || !s.writing) return false;
+    auto fail = failing_writes.find(s.name);
+    if (s.failed || (fail != failing_writes.end() && s.records >= fail->second)) {
+        s.error = "No space left on device";
+        s.failed = true;
+        return false;
+    }
+    ++s.records;
     std::string& f = files[s.name];
     f.append(data, static_cast<std::size_t>(length));
     f.push_back('\n');
@@ -260,8 +311,15 @@ bool MemoryFileSlots::write_record(int slot, const char* data, int length) {
 }
 
 bool MemoryFileSlots::close(int slot) {
-    slot_at(slot).open = false;
-    return true;
+    Slot& s = slot_at(slot);
+    bool was_open = s.open;
+    s.open = false;
+    if (!was_open || !s.writing || !s.failed) return true;
+    if (s.existed)
+        files[s.name] = s.previous;
+    else
+        files.erase(s.name);
+    return false;
 }
 
 std::string_view MemoryFileSlots::slot_name(int slot) const {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "driver/capacities.h"
+#include "driver/replacement_file.h"
 
 namespace pp {
 
@@ -46,6 +47,8 @@ class RecordSplitter {
                      int& length);
 };
 
+// Reads only regular files and FIFOs: a folder or a device is no source (reading /dev/zero would
+// never end a record). Writes through ReplacementFile, so an output is complete or not there.
 class DiskFileSlots : public FileSlots {
   public:
     DiskFileSlots();
@@ -70,6 +73,8 @@ class DiskFileSlots : public FileSlots {
     struct Slot : Identity {
         int fd = -1;
         bool writing = false;
+        bool failed = false;             // a write failed: closing discards the output
+        ReplacementFile output;          // where the written file goes when it is complete
         int error = 0;                   // errno of the last failure
         std::size_t begin = 0, end = 0;  // unread bytes of buffer (reading) / bytes held (writing)
         bool at_end = false;
@@ -78,6 +83,7 @@ class DiskFileSlots : public FileSlots {
         std::array<char, BUFFER_SIZE> buffer;  // set up with the object, not per open
     };
     bool flush(Slot& s);
+    bool opened_for_writing(const Identity& id) const;
     bool valid(int slot) const { return slot >= 0 && slot < FILE_SLOT_COUNT; }
     std::array<Slot, FILE_SLOT_COUNT> slots_;
 };
@@ -88,6 +94,9 @@ class MemoryFileSlots : public FileSlots {
     std::map<std::string, std::string> files;
     // Names whose reading fails after the first `records` records.
     std::map<std::string, int> failing_reads;
+    // Names whose writing fails after the first `records` records, as on a full disk. As on disk,
+    // an output that was not written completely leaves the file as it was before the run.
+    std::map<std::string, int> failing_writes;
     // Every name opened, in order, with the slot it was opened on.
     std::vector<std::pair<int, std::string>> opened;
 
@@ -107,6 +116,9 @@ class MemoryFileSlots : public FileSlots {
         std::size_t pos = 0;
         int records = 0;
         std::string error;
+        bool failed = false;   // a write failed
+        bool existed = false;  // the file was there before it was opened for writing
+        std::string previous;  // and held this
     };
     Slot& slot_at(int slot) { return slots_.at(static_cast<std::size_t>(slot)); }
     const Slot& slot_at(int slot) const { return slots_.at(static_cast<std::size_t>(slot)); }

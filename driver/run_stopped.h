@@ -10,6 +10,8 @@ struct RunStopped {
     // Empty when the reason was already written to the output file (a fatal report); otherwise a
     // line for standard error (a file that could not be read or written).
     std::string console_message;
+    // The output file could not be written: the driver's closing of it says why, once.
+    bool output_failed = false;
 };
 
 }  // namespace pp

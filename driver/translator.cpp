@@ -74,6 +74,8 @@ int Translator::run(std::string_view input_name, std::string_view output_name, s
     }
     for (int slot = 0; slot < FILE_SLOT_COUNT; ++slot)
         if (slot != OUTPUT_SLOT) files_.close(slot);
+    // Whatever the ending, the output written so far is the run's answer and goes into place;
+    // a file layer that could not write all of it leaves the old file instead.
     if (!files_.close(OUTPUT_SLOT)) {
         err << "preprocessor: cannot write " << output_name << ": "
             << files_.error_text(OUTPUT_SLOT) << '\n';

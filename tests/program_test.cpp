@@ -209,6 +209,38 @@ TEST(ExitStatus, ReadErrorInAnIncludedFileNamesThatFile) {
     EXPECT_EQ(r.console.find("in.r"), std::string::npos) << r.console;
 }
 
+// An output that cannot be written completely is not kept: the file under its name stays as it
+// was (or absent), and one console line says why, whether the failure came in the middle of the
+// translation or at its last line, after a clean run or after a fatal report.
+TEST(ExitStatus, OutputThatCannotBeWrittenLeavesTheOldFileAndOneConsoleLine) {
+    const struct {
+        const char* what;
+        const char* source;
+        int records_written;  // records that can be written before the failure
+        bool old_file;        // an out.f stood there before the run
+    } cases[] = {
+        {"FirstRecord", "x = 1\ny = 2\n", 0, true},
+        {"LastRecord", "x = 1\ny = 2\n", 1, true},
+        {"NoOldFile", "x = 1\ny = 2\n", 1, false},
+        {"ErrorLineOfAFatalReport", "x = 1\ndefine(1,y)\nz = 2\n", 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryFileSlots files;
+        if (c.old_file) files.files["out.f"] = "old\n";
+        files.failing_writes["out.f"] = c.records_written;
+        files.files["in.r"] = c.source;
+        auto t = std::make_unique<Translator>(files, "");
+        std::ostringstream err;
+        EXPECT_EQ(t->run("in.r", "out.f", err), 2);
+        EXPECT_EQ(err.str(), "preprocessor: cannot write out.f: No space left on device\n");
+        EXPECT_EQ(files.files.count("out.f"), c.old_file ? 1u : 0u);
+        if (c.old_file) {
+            EXPECT_EQ(files.files["out.f"], "old\n");
+        }
+    }
+}
+
 TEST(ExitStatus, MissingInputFileGivesStatus2AndAConsoleLine) {
     MemoryFileSlots files;
     auto t = std::make_unique<Translator>(files, "");
