@@ -41,7 +41,8 @@ inline constexpr int REPLY_CAPACITY = 255;        // one console reply
 inline constexpr int NUMBER_TEXT_CAPACITY = 24;   // decimal text of one number, sign included
 inline constexpr int BUILTIN_NAME_CAPACITY = 16;  // name of a built-in macro, EOS included
 
-inline constexpr int MARKER_NAME_LENGTH = 4096;  // characters of a file name in a line marker
-                                                 // (the longest path the system opens)
+inline constexpr int DEPENDENCY_POOL_CAPACITY = 1 << 16;  // characters of the names recorded for
+                                                          // the dependency file
+inline constexpr int DEPENDENCY_NAME_CAPACITY = 2000;     // distinct names recorded for it
 
 }  // namespace pp

@@ -52,7 +52,7 @@ void LineMarkers::place_marker() {
     append(' ');
     append('"');
     if (start_.in_main) {
-        std::string_view name = main_name_.substr(0, MARKER_NAME_LENGTH);
+        std::string_view name = main_name_.substr(0, PATH_CAPACITY);
         for (char c : name) append_name(c);
     } else {
         for (std::size_t i = 0; start_.name[i] != EOS; ++i)

@@ -65,7 +65,7 @@ class LineMarkers {
     long marker_record_ = 0;  // records written up to and including the last marker
 
     // The marker line: "# ", the line, " \"", the name with '"' and '\\' escaped, "\"".
-    std::array<char, 2 * MARKER_NAME_LENGTH + 32> text_{};
+    std::array<char, 2 * PATH_CAPACITY + 32> text_{};
     int text_len_ = 0;
 };
 

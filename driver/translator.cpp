@@ -24,7 +24,7 @@ Translator::Translator(FileSlots& files, std::string_view std_defs_name)
       defs_(record_, diag_),
       define_(input_, reader_, diag_),
       engine_(input_, reader_, defs_, define_, diag_),
-      include_search_(files),
+      include_search_(files, deps_),
       tokens_(engine_, input_, src_, files, include_search_, diag_),
       parser_(tokens_, input_, writer_, diag_, src_) {}
 
@@ -37,6 +37,7 @@ void Translator::run_translation(std::string_view input_name) {
             --src_.last_slot_number;
             diag_.report_message("CAN'T OPEN STANDARD DEFINITIONS FILE.");
         } else {
+            deps_.record(std_defs_name_);
             src_.file_slot[1] = slot;
             include_search_.set_main_file(std_defs_name_);
             markers_.start_source(std_defs_name_);
@@ -52,11 +53,18 @@ void Translator::run_translation(std::string_view input_name) {
 }
 
 int Translator::run(std::string_view input_name, std::string_view output_name, std::ostream& err) {
+    if (deps_.enabled() && (dependency_path_ == input_name || dependency_path_ == output_name)) {
+        err << "preprocessor: the dependency file '" << dependency_path_
+            << "' is the input or the output file\n";
+        return 2;
+    }
     if (!files_.open_read(INPUT_SLOT, input_name)) {
         err << "preprocessor: cannot open input file '" << input_name
             << "': " << files_.error_text(INPUT_SLOT) << '\n';
         return 2;
     }
+    deps_.reset();
+    deps_.record(input_name);
     if (!files_.open_write(OUTPUT_SLOT, output_name)) {
         err << "preprocessor: cannot create output file '" << output_name
             << "': " << files_.error_text(OUTPUT_SLOT) << '\n';
@@ -81,7 +89,27 @@ int Translator::run(std::string_view input_name, std::string_view output_name, s
             << files_.error_text(OUTPUT_SLOT) << '\n';
         status = 2;
     }
+    if (deps_.enabled() && !write_dependency_file(output_name, err)) status = 2;
     return status;
+}
+
+bool Translator::write_dependency_file(std::string_view output_name, std::ostream& err) {
+    if (!deps_.complete()) {
+        err << "preprocessor: too many files were read to list them in the dependency file '"
+            << dependency_path_ << "'\n";
+        return false;
+    }
+    if (deps_.contains(dependency_path_)) {
+        err << "preprocessor: the dependency file '" << dependency_path_
+            << "' is a file the run read\n";
+        return false;
+    }
+    if (!deps_.write(files_, DEPENDENCY_SLOT, dependency_path_, output_name)) {
+        err << "preprocessor: cannot write dependency file '" << dependency_path_
+            << "': " << files_.error_text(DEPENDENCY_SLOT) << '\n';
+        return false;
+    }
+    return true;
 }
 
 }  // namespace pp

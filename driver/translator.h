@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "driver/char_input.h"
+#include "driver/dependency_file.h"
 #include "driver/diagnostics.h"
 #include "driver/file_slots.h"
 #include "driver/line_markers.h"
@@ -44,6 +45,12 @@ class Translator {
     void set_character_constants(bool on) { writer_.set_character_constants(on); }
     // Line markers before the statements whose source line the compiler would not count.
     void set_line_markers(bool on) { markers_.set_enabled(on); }
+    // After the run, a dependency rule for the output is written into the file `path` (empty:
+    // none), also when the source had errors, not when the run could not start.
+    void set_dependency_file(std::string_view path) {
+        dependency_path_ = path;
+        deps_.set_enabled(!path.empty());
+    }
 
     // The stages, for tests that drive one of them directly.
     SourceState& src() { return src_; }
@@ -59,9 +66,13 @@ class Translator {
     Parser& parser() { return parser_; }
 
   private:
+    bool write_dependency_file(std::string_view output_name, std::ostream& err);
+
     FileSlots& files_;
     std::string std_defs_name_;
     SourceState src_;
+    std::string dependency_path_;  // the dependency file to write, empty for none
+    DependencyFile deps_;
     RecordWriter record_;
     LineMarkers markers_;
     Diagnostics diag_;

@@ -25,6 +25,7 @@ bool IncludeSearch::try_path(int slot, int level, std::string_view folder, std::
     std::memcpy(p + length - name.size(), name.data(), name.size());
     std::string_view path(p, length);
     if (!files_.open_read(slot, path)) return false;
+    deps_.record(path);
     remember_folder(level + 1, path);
     return true;
 }

@@ -5,7 +5,8 @@
 // name in the folder of the file that holds the include; the name in each extra include folder,
 // in the order given. A name starting with a slash is tried only as written and cut. Every path
 // is built in a fixed buffer, and the folder of each open file is kept per level, so that a file
-// included from there searches its own folder in turn.
+// included from there searches its own folder in turn. The path that opened is recorded for the
+// dependency file.
 #pragma once
 
 #include <array>
@@ -15,13 +16,14 @@
 
 #include "driver/capacities.h"
 #include "driver/codes.h"
+#include "driver/dependency_file.h"
 #include "driver/file_slots.h"
 
 namespace pp {
 
 class IncludeSearch {
   public:
-    explicit IncludeSearch(FileSlots& files) : files_(files) {}
+    IncludeSearch(FileSlots& files, DependencyFile& deps) : files_(files), deps_(deps) {}
 
     // The extra folders searched after the including file's own, in order (set before a run).
     void set_folders(std::vector<std::string> folders) { folders_ = std::move(folders); }
@@ -38,6 +40,7 @@ class IncludeSearch {
     void remember_folder(int level, std::string_view path);
 
     FileSlots& files_;
+    DependencyFile& deps_;  // told of each file opened
     std::vector<std::string> folders_;
     std::array<char, NAME_CAPACITY> name_{};  // the name as characters
     std::array<char, PATH_CAPACITY> path_{};  // the candidate being tried

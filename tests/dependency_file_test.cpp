@@ -1,0 +1,187 @@
+// The dependency file: a Make rule naming the output and every file the run read, each once, in
+// the order opened, escaped for Make and Ninja; written after runs with errors, not when the run
+// could not start.
+#include "driver/dependency_file.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/test_support.h"
+
+namespace pp {
+namespace {
+
+using test::lines;
+
+struct Run {
+    test::Translation result;
+    MemoryFileSlots files;  // after the run
+};
+
+// Translates `source` as "in.r" into "out.f" with the dependency file "out.d".
+Run translate(const std::string& source, MemoryFileSlots files = {},
+              std::string_view std_defs_name = "", std::vector<std::string> folders = {}) {
+    files.files["in.r"] = source;
+    auto t = std::make_unique<Translator>(files, std_defs_name);
+    t->set_dependency_file("out.d");
+    t->include_search().set_folders(std::move(folders));
+    std::ostringstream err;
+    Run run;
+    run.result.status = t->run("in.r", "out.f", err);
+    run.result.output = files.files["out.f"];
+    run.result.console = err.str();
+    run.files = std::move(files);
+    return run;
+}
+
+TEST(DependencyFile, NamesEachFileReadOnceInTheOrderOpened) {
+    MemoryFileSlots files;
+    files.files["defs.r"] = lines({"include common.inc"});
+    files.files["common.inc"] = lines({"define(N,1)"});
+    files.files["b.inc"] = lines({"include common.inc", "y = N"});
+    auto run = translate(lines({"include b.inc", "include common.inc", "x = 1"}), files, "defs.r");
+    EXPECT_EQ(run.result.status, 0) << run.result.console;
+    EXPECT_EQ(run.files.files["out.d"], lines({"out.f: in.r defs.r common.inc b.inc"}));
+}
+
+TEST(DependencyFile, IncludesAreNamedByThePathThatOpened) {
+    MemoryFileSlots files;
+    files.files["inc/c.inc"] = lines({"y = 2"});
+    auto run = translate(lines({"include c.inc", "x = 1"}), files, "", {"inc"});
+    EXPECT_EQ(run.files.files["out.d"], lines({"out.f: in.r inc/c.inc"}));
+}
+
+TEST(DependencyFile, WrittenAlsoWhenTheSourceHadErrors) {
+    MemoryFileSlots files;
+    files.files["c.inc"] = lines({"y = 2"});
+    auto run = translate(lines({"include missing.inc", "include c.inc"}), files);
+    EXPECT_EQ(run.result.status, 1);
+    EXPECT_EQ(run.files.files["out.d"], lines({"out.f: in.r c.inc"}));
+}
+
+TEST(DependencyFile, WrittenAlsoWhenAFatalReportStoppedTheRun) {
+    std::string source;
+    for (int i = 0; i < CONSTRUCT_STACK_CAPACITY; ++i) source += "{\n";
+    auto run = translate(source);
+    EXPECT_EQ(run.result.status, 2);
+    EXPECT_EQ(run.result.output, lines({"error at line 100: STACK OVERFLOW IN PARSER."}));
+    EXPECT_EQ(run.files.files["out.d"], lines({"out.f: in.r"}));
+}
+
+TEST(DependencyFile, NotWrittenWhenTheRunCouldNotStart) {
+    MemoryFileSlots files;
+    auto t = std::make_unique<Translator>(files, "");
+    t->set_dependency_file("out.d");
+    std::ostringstream err;
+    EXPECT_EQ(t->run("missing.r", "out.f", err), 2);
+    files.files["in.r"] = "x = 1\n";
+    EXPECT_EQ(t->run("in.r", "", err), 2);  // the output cannot be created
+    EXPECT_EQ(files.files.count("out.d"), 0u);
+}
+
+TEST(DependencyFile, RefusedBeforeAnythingIsWrittenWhenItNamesTheInputOrOutput) {
+    for (const char* path : {"in.r", "out.f"}) {
+        MemoryFileSlots files;
+        files.files["in.r"] = "x = 1\n";
+        auto t = std::make_unique<Translator>(files, "");
+        t->set_dependency_file(path);
+        std::ostringstream err;
+        EXPECT_EQ(t->run("in.r", "out.f", err), 2);
+        EXPECT_EQ(err.str(), "preprocessor: the dependency file '" + std::string(path) +
+                                 "' is the input or the output file\n");
+        EXPECT_EQ(files.files["in.r"], "x = 1\n");
+        EXPECT_EQ(files.files.count("out.f"), 0u);
+    }
+}
+
+TEST(DependencyFile, NotWrittenOverAFileTheRunRead) {
+    MemoryFileSlots files;
+    files.files["out.d"] = "y = 2\n";
+    auto run = translate(lines({"include out.d"}), files);
+    EXPECT_EQ(run.result.status, 2);
+    EXPECT_EQ(run.result.console,
+              "preprocessor: the dependency file 'out.d' is a file the run read\n");
+    EXPECT_EQ(run.files.files["out.d"], "y = 2\n");
+    EXPECT_EQ(run.result.output, lines({"      Y = 2"}));
+}
+
+TEST(DependencyFile, TooManyFilesGiveNoIncompleteRule) {
+    MemoryFileSlots files;
+    std::string source;
+    for (int k = 0; k < DEPENDENCY_NAME_CAPACITY; ++k) {
+        std::string name = "f" + std::to_string(k);
+        files.files[name] = "";
+        source += "include " + name + "\n";
+    }
+    auto run = translate(source, files);
+    EXPECT_EQ(run.result.status, 2);
+    EXPECT_EQ(run.result.console,
+              "preprocessor: too many files were read to list them in the dependency file "
+              "'out.d'\n");
+    EXPECT_EQ(run.files.files.count("out.d"), 0u);
+}
+
+TEST(DependencyFile, NamesEscapedForMakeAndNinja) {
+    MemoryFileSlots files;
+    files.files["my file#1$.r"] = "x = 1\n";
+    auto t = std::make_unique<Translator>(files, "");
+    t->set_dependency_file("out.d");
+    std::ostringstream err;
+    EXPECT_EQ(t->run("my file#1$.r", "out dir/$x.f", err), 0);
+    EXPECT_EQ(files.files["out.d"], lines({"out\\ dir/$$x.f: my\\ file\\#1$$.r"}));
+}
+
+// Translates a source that includes files named by `names` (in that order); returns the rule.
+std::string rule_for(const std::vector<std::string>& names) {
+    MemoryFileSlots files;
+    std::string source;
+    for (const std::string& name : names) {
+        files.files[name] = "";
+        source += "include " + name + "\n";
+    }
+    return translate(source, files).files.files["out.d"];
+}
+
+TEST(DependencyFile, LongListsContinueOnLinesEndingInABackslash) {
+    // "out.f: in.r", two names of 20 characters and one of 22 make 76 columns; with the " \"
+    // that ends the line, 78: the limit. The next name goes on the next line, after a blank.
+    const std::string a = std::string(16, 'a') + ".inc", b = std::string(16, 'b') + ".inc";
+    const std::string c22 = std::string(18, 'c') + ".inc", d = "d.inc";
+    EXPECT_EQ(rule_for({a, b, c22, d}),
+              "out.f: in.r " + a + " " + b + " " + c22 + " \\\n " + d + "\n");
+    // One character more and the third name goes on the next line too.
+    const std::string c23 = std::string(19, 'c') + ".inc";
+    EXPECT_EQ(rule_for({a, b, c23, d}),
+              "out.f: in.r " + a + " " + b + " \\\n " + c23 + " " + d + "\n");
+}
+
+TEST(DependencyFile, NothingRecordedWithoutADependencyFile) {
+    DependencyFile deps;
+    deps.record("a.r");
+    EXPECT_EQ(deps.rule("out.f"), "out.f:\n");
+    deps.set_enabled(true);
+    deps.record("a.r");
+    deps.record("a.r");
+    EXPECT_EQ(deps.rule("out.f"), "out.f: a.r\n");
+}
+
+TEST(DependencyFile, FailureToWriteItIsReported) {
+    test::TempDir dir;
+    const std::string input = dir.write("in.r", "x = 1\n");
+    const std::string path = dir.path + "/missing/out.d";
+    DiskFileSlots files;
+    auto t = std::make_unique<Translator>(files, "");
+    t->set_dependency_file(path);
+    std::ostringstream err;
+    EXPECT_EQ(t->run(input, dir.path + "/out.f", err), 2);
+    EXPECT_EQ(err.str(), "preprocessor: cannot write dependency file '" + path +
+                             "': No such file or directory\n");
+    EXPECT_EQ(dir.read("out.f"), lines({"      X = 1"}));
+}
+
+}  // namespace
+}  // namespace pp
