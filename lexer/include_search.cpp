@@ -20,7 +20,7 @@ bool IncludeSearch::try_path(int slot, int level, std::string_view folder, std::
     std::size_t length = folder.size() + (separator ? 1 : 0) + name.size();
     if (length > PATH_CAPACITY) return false;
     char* p = path_.data();
-    std::memcpy(p, folder.data(), folder.size());
+    if (!folder.empty()) std::memcpy(p, folder.data(), folder.size());  // no folder: no pointer
     if (separator) p[folder.size()] = '/';
     std::memcpy(p + length - name.size(), name.data(), name.size());
     std::string_view path(p, length);

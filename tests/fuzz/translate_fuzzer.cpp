@@ -1,6 +1,7 @@
 // Coverage-guided fuzzing entry point: one whole translation over in-memory files per input.
 //
-// Build and run (clang++ only; the seeds in corpus/ are read, new inputs go to the first folder):
+// tests/fuzz/run.sh builds it with clang++ and runs it for a bounded time, as CI does. By hand (the
+// seeds in corpus/ are read, new inputs go to the first folder):
 //   CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DPP_FUZZ=ON -DPP_BUILD_TESTS=OFF
 //   ninja -C build-fuzz translate_fuzzer
 //   build-fuzz/translate_fuzzer -timeout=5 -dict=tests/fuzz/dict.txt WORK_DIR tests/fuzz/corpus
