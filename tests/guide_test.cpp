@@ -4,7 +4,7 @@
 // In the guide, a block opened with ```source holds a structured source and the next block opened
 // with ```fortran holds its translation; ```fortran status=N also gives the exit status. A block
 // opened with ```source NAME is a further file (an include) that the next pair can read, and
-// ```source --character-constants translates with that option.
+// ```source --character-constants or --line-markers translates with that option.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -27,6 +27,7 @@ struct GuidePair {
     std::string source;
     std::map<std::string, std::string> files;
     bool character_constants = false;
+    bool line_markers = false;
     std::string fortran;
     int status = -1;  // expected exit status, -1 when the guide gives none
 };
@@ -102,6 +103,8 @@ Guide read_guide() {
             have_source = true;
             if (info == "source --character-constants") {
                 pending.character_constants = true;
+            } else if (info == "source --line-markers") {
+                pending.line_markers = true;
             } else if (info != "source") {
                 g.faults.push_back("unknown source block at line " + std::to_string(start));
             }
@@ -145,6 +148,7 @@ TEST_P(GuideExample, TranslatesAsShown) {
     files.files["in.r"] = p.source;
     auto t = std::make_unique<Translator>(files, "");
     t->set_character_constants(p.character_constants);
+    t->set_line_markers(p.line_markers);
     std::ostringstream err;
     const int status = t->run("in.r", "out.f", err);
     EXPECT_EQ(files.files["out.f"], p.fortran) << "source at guide line " << p.line << ":\n"
