@@ -29,7 +29,7 @@ void Parser::close_repeat(long label, Code look) {
     out_.last_was_transfer = false;
     out_.emit_number(label);
     if (look == STMT_UNTIL) {
-        classify_statement(token_.data());  // consumes the until
+        classify_statement(look_.data());  // consumes the until
         emit_if_not_goto(label - 1);
     } else {
         out_.emit_goto(label - 1);
@@ -112,15 +112,8 @@ long Parser::gen_for(bool& has_clause) {
         if (depth < 0) diag_.report_error("INVALID FOR CLAUSE.");
     }
     // Increment clause: stored until the loop's statement is complete.
-    int j = 1;
-    for (int k = 0; k < increment_count_; ++k) {
-        while (increment_store_[j] != EOS) ++j;
-        ++j;
-    }
-    if (j > INCREMENT_STORE_CAPACITY) diag_.report_fatal("FOR CLAUSE TOO LONG.");
-    ++increment_count_;
+    increments_.push_clause();
     has_clause = true;
-    increment_store_[j] = EOS;
     skip_blanks();
     int depth = 0;
     for (;;) {
@@ -132,10 +125,7 @@ long Parser::gen_for(bool& has_clause) {
             return label + 1;
         }
         if (t == '_' || t == NEWLINE) continue;
-        int length = text_length(work_.data());
-        if (j + length >= INCREMENT_STORE_CAPACITY) diag_.report_fatal("FOR CLAUSE TOO LONG.");
-        for (int i = 0; i < length; ++i) increment_store_[j++] = work_[i];
-        increment_store_[j] = EOS;
+        increments_.append(work_.data());
     }
 }
 
@@ -148,12 +138,7 @@ void Parser::close_for(long label, bool has_clause) {
     }
     out_.last_was_transfer = false;
     out_.emit_number(label);
-    int j = 1;
-    for (int k = 1; k < increment_count_; ++k) {
-        while (increment_store_[j] != EOS) ++j;
-        ++j;
-    }
-    const Code* clause = &increment_store_[j];
+    const Code* clause = increments_.innermost_clause();
     if (clause[0] != EOS) {
         out_.emit_indent();
         out_.emit_text(clause);
@@ -161,7 +146,7 @@ void Parser::close_for(long label, bool has_clause) {
     }
     out_.emit_goto(label - 1);
     out_.emit_continue(label + 1);
-    --increment_count_;
+    increments_.pop_clause();
 }
 
 // break -> "break" [level]; next -> "next" [level]

@@ -24,12 +24,11 @@ constexpr Keyword KEYWORDS[] = {
 void Parser::reset_run() {
     src_.reset_run();
     out_.reset();
-    string_next_ = 1;
+    strings_.clear();
     in_.reset_pushback();
-    increment_count_ = 0;
+    increments_.reset();
     tokens_.reset();
-    switch_top_ = 0;
-    switch_free_ = 1;
+    switches_.reset();
     stack_top_ = 1;
     stack_[1] = Entry{EOF_CODE, 0, false};
     current_label_ = 0;
@@ -65,9 +64,28 @@ void Parser::push(Code kind, long label, bool has_clause) {
 }
 
 void Parser::closing_step() {
-    Code look = classify_statement(token_.data());
-    put_back(token_.data());
+    Code look = classify_statement(look_.data());
+    put_back(look_.data());
     close_constructs(look);
+}
+
+// "}" of a brace block or a switch; anything else on top of the stack has no brace to close
+void Parser::close_brace() {
+    Entry& top = stack_[stack_top_];
+    if (top.kind == LEFT_BRACE) {
+        --stack_top_;
+    } else if (top.kind == STMT_SWITCH) {
+        close_switch(top.label);
+        --stack_top_;
+    } else {
+        diag_.report_error("ILLEGAL RIGHT BRACE.");
+    }
+}
+
+long Parser::innermost_switch_label() const {
+    int i = stack_top_;
+    while (i > 1 && stack_[i].kind != STMT_SWITCH) --i;
+    return i > 1 ? stack_[i].label : 0;
 }
 
 void Parser::parse_source() {
@@ -118,32 +136,20 @@ void Parser::parse_source() {
                 push(code, current_label_);
                 break;
             case STMT_CASE:
-            case STMT_DEFAULT: {
-                int i = stack_top_;
-                while (i > 1 && stack_[i].kind != STMT_SWITCH) --i;
-                if (i > 1)
-                    gen_case(stack_[i].label, code);
+            case STMT_DEFAULT:
+                if (long label = innermost_switch_label(); label != 0)
+                    gen_case(label, code);
                 else
                     diag_.report_error("ILLEGAL CASE OR DEFAULT.");
                 break;
-            }
             case STMT_LITERAL:
                 copy_literal_line();
                 closing_step();
                 break;
-            case RIGHT_BRACE: {
-                Entry& top = stack_[stack_top_];
-                if (top.kind == LEFT_BRACE) {
-                    --stack_top_;
-                } else if (top.kind == STMT_SWITCH) {
-                    close_switch(top.label);
-                    --stack_top_;
-                } else {
-                    diag_.report_error("ILLEGAL RIGHT BRACE.");
-                }
+            case RIGHT_BRACE:
+                close_brace();
                 closing_step();
                 break;
-            }
             case STMT_BREAK:
             case STMT_NEXT:
                 gen_break_next(code);
@@ -177,8 +183,8 @@ void Parser::close_constructs(Code look) {
     while (stack_top_ > 1) {
         const Entry& top = stack_[stack_top_];
         if (stale && (top.kind == STMT_IF || top.kind == STMT_REPEAT)) {
-            look = classify_statement(token_.data());
-            put_back(token_.data());
+            look = classify_statement(look_.data());
+            put_back(look_.data());
             stale = false;
         }
         switch (top.kind) {

@@ -8,8 +8,10 @@
 // completed, innermost first, stopping at a brace or a switch.
 //
 // The generators are grouped by statement kind: conditions.cpp (conditions, if, else, statement
-// rests), loops.cpp (while, repeat, do, for, break, next), switch.cpp, statements.cpp (return,
-// string, ordinary statements, literal lines).
+// rests), loops.cpp (while, repeat, do, for, break, next), switch.cpp, strings.cpp (string
+// declarations), statements.cpp (return, ordinary statements, literal lines). Loops keep their
+// increment clauses in the increment store, switches their case labels in the switch table, and
+// string declarations their pending data in the string store.
 #pragma once
 
 #include <array>
@@ -22,6 +24,9 @@
 #include "driver/source_state.h"
 #include "driver/statement_writer.h"
 #include "lexer/token_source.h"
+#include "parser/increment_store.h"
+#include "parser/string_store.h"
+#include "parser/switch_table.h"
 
 namespace pp {
 
@@ -29,7 +34,14 @@ class Parser {
   public:
     Parser(TokenSource& tokens, CharInput& in, StatementWriter& out, Diagnostics& diag,
            SourceState& src)
-        : tokens_(tokens), in_(in), out_(out), diag_(diag), src_(src) {}
+        : tokens_(tokens),
+          in_(in),
+          out_(out),
+          diag_(diag),
+          src_(src),
+          increments_(diag),
+          switches_(diag),
+          strings_(diag) {}
 
     // Translates the source on entry 1 of file_slot until its end.
     void parse_source();
@@ -48,6 +60,9 @@ class Parser {
     void push(Code kind, long label, bool has_clause = false);
     void closing_step();
     void close_constructs(Code look);
+    void close_brace();
+    // Label value of the innermost open switch on the construct stack; 0 when there is none.
+    long innermost_switch_label() const;
 
     // Token helpers on the current input level.
     Code next(Code* buf) { return tokens_.next_token(buf, TOKEN_CAPACITY); }
@@ -86,17 +101,23 @@ class Parser {
     // switch.cpp
     long gen_switch();
     void gen_case(long label, Code code);
+    void read_case_list(long block);
+    void read_default(long block);
     bool read_case_label(std::int32_t& value, Code& following);
     void close_switch(long label);
+    void emit_switch_table(long label, std::int64_t default_label);
+    void emit_switch_tests(long label, std::int64_t default_label);
+    void emit_switch_variable(long label);
 
     // statements.cpp
     void gen_return();
-    void gen_string();
-    void flush_string_data();
-    void append_string(const Code* text);
-    void emit_read_back(const Code* text, bool with_slash);
     void copy_statement(const Code* first_token);
     void copy_literal_line();
+
+    // strings.cpp
+    void gen_string();
+    void flush_string_data();
+    void emit_read_back(const Code* text, bool with_slash);
 
     TokenSource& tokens_;
     CharInput& in_;
@@ -106,24 +127,23 @@ class Parser {
 
     OneBased<Entry, CONSTRUCT_STACK_CAPACITY> stack_{};  // entry 1 is the bottom marker
     int stack_top_ = 1;
-    long current_label_ = 0;                    // label value of the last construct opened
-    std::array<Code, TOKEN_CAPACITY> token_{};  // first token of the current statement
-    std::array<Code, TOKEN_CAPACITY> work_{};   // tokens read by the generators
-    std::array<Code, TOKEN_CAPACITY> ahead_{};  // a token read past a continuation
+    long current_label_ = 0;  // label value of the last construct opened
+    IncrementStore increments_;
+    SwitchTable switches_;
+    StringStore strings_;
 
-    // Increment clauses of the open for loops, back to back, innermost last.
-    OneBased<Code, INCREMENT_STORE_CAPACITY> increment_store_{};
-    int increment_count_ = 0;
-
-    // Headers and sorted case entries of the open switches.
-    OneBased<std::int64_t, SWITCH_TABLE_CAPACITY> switch_table_{};
-    int switch_top_ = 0;
-    int switch_free_ = 1;
-
-    // Names and values of the string declarations whose data statements are pending.
-    OneBased<Code, STRING_BUFFER_CAPACITY> string_buffer_{};
-    int string_next_ = 1;
-    std::array<Code, TOKEN_CAPACITY> string_name_{};
+    // Token buffers, each with one owner, so that no operation overwrites a token that another
+    // still uses. The generators share work_: each takes its tokens one at a time and is done
+    // with a token before it calls anything else that reads one.
+    std::array<Code, TOKEN_CAPACITY> token_{};        // first token of the current statement: the
+                                                      // dispatch loop only
+    std::array<Code, TOKEN_CAPACITY> look_{};         // the first token of the next statement, read
+                                                      // ahead and put back (closing step, until,
+                                                      // string declarations)
+    std::array<Code, TOKEN_CAPACITY> work_{};         // tokens read by the generators
+    std::array<Code, TOKEN_CAPACITY> ahead_{};        // a token read past a continuation
+    std::array<Code, TOKEN_CAPACITY> string_name_{};  // name of the string being declared
+    std::array<Code, TOKEN_CAPACITY> string_value_{};  // its value token
 };
 
 }  // namespace pp
