@@ -1,6 +1,8 @@
 // Decimal reading and writing.
 #include "driver/numbers.h"
 
+#include <cstring>
+
 namespace pp {
 
 std::int32_t parse_decimal(const Code* s, int& pos) {
@@ -18,14 +20,16 @@ bool parse_whole_decimal(const Code* s, std::int32_t& value) {
 }
 
 int number_text(long long value, char (&text)[NUMBER_TEXT_CAPACITY]) {
-    char reversed[NUMBER_TEXT_CAPACITY];
-    int n = 0;
+    // The digits are written from the end of the text, lowest first, then moved to its start.
+    char* end = text + NUMBER_TEXT_CAPACITY;
+    char* p = end;
     unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
                                              : static_cast<unsigned long long>(value);
-    do reversed[n++] = static_cast<char>('0' + magnitude % 10);
+    do *--p = static_cast<char>('0' + magnitude % 10);
     while ((magnitude /= 10) != 0);
-    if (value < 0) reversed[n++] = '-';
-    for (int i = 0; i < n; ++i) text[i] = reversed[n - 1 - i];
+    if (value < 0) *--p = '-';
+    int n = static_cast<int>(end - p);
+    std::memmove(text, p, static_cast<std::size_t>(n));
     return n;
 }
 

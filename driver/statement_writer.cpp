@@ -7,7 +7,17 @@ namespace pp {
 
 void StatementWriter::emit_text(const Code* s) {
     for (int i = 0; s[i] != EOS; ++i) {
+        // A run of codes outside quotes that fits the current line goes straight into the buffer:
+        // what emit_char of the upper-cased code does while no continuation line is due.
+        int len = stmt_len_;
+        Code* out = stmt_buf_.data();
         Code c = s[i];
+        while (c != EOS && c != '\'' && c != '"' && len < STMT_COLUMNS) {
+            out[++len] = c >= 'a' && c <= 'z' ? c - 32 : c;
+            c = s[++i];
+        }
+        stmt_len_ = len;
+        if (c == EOS) break;
         if (c == '\'' || c == '"') {
             int close = i + 1;
             while (s[close] != EOS && s[close] != c) ++close;
@@ -75,8 +85,7 @@ void StatementWriter::end_statement() {
         // A line marker may stand before a statement, never between the lines of one. The
         // translator's own jumps and labels belong to no source line: they go on the count.
         if (markers_.enabled() && !generated_ && !is_continuation_line()) markers_.place_marker();
-        for (int i = 1; i <= stmt_len_; ++i) out_.put_char(stmt_buf_[i]);
-        out_.put_char(NEWLINE);
+        out_.put_line(stmt_buf_.data() + 1, stmt_len_);
     }
     stmt_len_ = 0;
     generated_ = false;
