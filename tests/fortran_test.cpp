@@ -1,5 +1,8 @@
-// The programs in examples/ translated by the built program, compiled with gfortran and run: each
-// compiled program must print exactly what its hand-written .expected file holds.
+// The programs in examples/ translated, compiled and run: each compiled program must print exactly
+// what its hand-written .expected file holds, with Hollerith constants (gfortran -std=legacy),
+// with character constants (gfortran -std=f95), with line markers too, and with flang where it is
+// installed. A program with faults shows that with line markers the compiler names the structured
+// source's files and lines.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -7,8 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "tests/test_support.h"
 
@@ -41,27 +49,75 @@ std::string read_example(const std::string& name) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-class CompiledExample : public ::testing::TestWithParam<const char*> {};
+// The output forms the examples are translated to, and the gfortran standard each must pass.
+struct Form {
+    const char* name;
+    bool character_constants;
+    bool line_markers;
+    const char* gfortran_standard;
+};
+void PrintTo(const Form& f, std::ostream* os) {
+    *os << f.name;
+}
+
+constexpr Form FORMS[] = {
+    {"Hollerith", false, false, "-std=legacy"},
+    {"CharacterConstants", true, false, "-std=f95"},
+    {"CharacterConstantsAndLineMarkers", true, true, "-std=f95"},
+};
+
+// The command line of `compiler` with `arguments`; gfortran is held to the form's standard.
+std::string compile_command(const std::string& compiler, const Form& form,
+                            const std::string& arguments) {
+    if (compiler == "gfortran")
+        return "gfortran " + std::string(form.gfortran_standard) + " " + arguments;
+    return compiler + " " + arguments;
+}
+
+// Translates `name`.r of the folder into `name`.f in the form; returns the exit status and puts
+// what went to standard error into `console`.
+int translate(const test::TempDir& dir, const std::string& name, const Form& form,
+              std::string& console) {
+    DiskFileSlots files;
+    auto t = std::make_unique<Translator>(files, "");
+    t->set_character_constants(form.character_constants);
+    t->set_line_markers(form.line_markers);
+    std::ostringstream err;
+    int status = t->run(dir.path + "/" + name + ".r", dir.path + "/" + name + ".f", err);
+    console = err.str();
+    return status;
+}
+
+const char* const COMPILERS[] = {"gfortran", "flang-new-19"};
+
+// gfortran is needed (a missing one fails the test when the build or CI asks for it); flang is
+// tried only where it is installed.
+#define NEED_COMPILER(compiler)                                \
+    do {                                                       \
+        if ((compiler) == std::string("gfortran"))             \
+            PP_NEED_FORTRAN_COMPILER("gfortran");              \
+        else if (!test::have_command(compiler))                \
+            GTEST_SKIP() << (compiler) << " is not installed"; \
+    } while (0)
+
+class CompiledExample
+    : public ::testing::TestWithParam<std::tuple<const char*, Form, const char*>> {};
 
 TEST_P(CompiledExample, PrintsTheExpectedOutput) {
-    const std::string name = GetParam();
+    const auto& [example, form, compiler] = GetParam();
+    const std::string name = example;
     const std::string expected = read_example(name + ".expected");
     ExampleCopy dir;
     ASSERT_TRUE(dir.exists(name + ".r"));
 
-    // Translate with the dialogue on standard input; included files are opened relative to the
-    // working directory, so the run happens inside the copy.
-    dir.write("dialogue.txt", name + ".r\n" + name + ".f\n");
-    const int translated =
-        dir.run("timeout 60 '" PREPROCESSOR_BINARY "' <dialogue.txt >console.txt 2>&1");
+    std::string console;
+    const int translated = translate(dir, name, form, console);
     const std::string fortran = dir.read(name + ".f");
-    ASSERT_EQ(translated, 0) << dir.read("console.txt") << "\n" << fortran;
-    ASSERT_TRUE(dir.exists(name + ".f"));
+    ASSERT_EQ(translated, 0) << console << "\n" << fortran;
 
-    PP_NEED_FORTRAN_COMPILER("gfortran");
-
-    const int compiled =
-        dir.run("gfortran -std=legacy -o '" + name + ".bin' '" + name + ".f' >compile.txt 2>&1");
+    NEED_COMPILER(compiler);
+    const int compiled = dir.run(compile_command(
+        compiler, form, "-o '" + name + ".bin' '" + name + ".f' >compile.txt 2>&1"));
     ASSERT_EQ(compiled, 0) << dir.read("compile.txt") << "\n" << fortran;
 
     const int ran = dir.run("timeout 60 './" + name + ".bin' >run.txt 2>run_errors.txt");
@@ -78,10 +134,67 @@ TEST_P(CompiledExample, PrintsTheExpectedOutput) {
 // strings: string declarations with EOS and the element type from an included file, explicit and
 //          computed sizes, an empty value, numbers in bases 2, 8, 16 and 36.
 // sort: brackets, several statements on a line, continued statements and conditions, next 2.
-INSTANTIATE_TEST_SUITE_P(Examples, CompiledExample,
-                         ::testing::Values("primes", "control", "cases", "funcs", "strings",
-                                           "sort"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Examples, CompiledExample,
+    ::testing::Combine(::testing::Values("primes", "control", "cases", "funcs", "strings", "sort"),
+                       ::testing::ValuesIn(FORMS), ::testing::ValuesIn(COMPILERS)),
+    [](const auto& info) {
+        std::string compiler = std::get<2>(info.param);
+        return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name + "_" +
+               (compiler == "gfortran" ? "gfortran" : "flang");
+    });
+
+// Faults on line 8 of main.r, after an include, and on line 2 of the included file. Fixed-form
+// Fortran ignores blanks, so each fault is a misplaced operator.
+const char MAIN_SOURCE[] =
+    "# A program with two faults that only the compiler finds.\n"
+    "      program bad\n"
+    "      integer i, j, k\n"
+    "      include sub.inc\n"
+    "      i = 1\n"
+    "\n"
+    "      if (i > 0)\n"
+    "         j = i * / 2\n"
+    "      print *, i, j, k\n"
+    "      end\n";
+const char INCLUDED_SOURCE[] =
+    "# included by main.r\n"
+    "      k = 3 * / 4\n";
+
+class CompileError : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CompileError, WithLineMarkersTheCompilerNamesTheStructuredSourcesLines) {
+    const std::string compiler = GetParam();
+    test::TempDir dir;
+    dir.write("main.r", MAIN_SOURCE);
+    dir.write("sub.inc", INCLUDED_SOURCE);
+    std::string console;
+    const Form& form = FORMS[2];
+    ASSERT_EQ(translate(dir, "main", form, console), 0) << console;
+
+    NEED_COMPILER(compiler);
+    const std::string command = "cd '" + dir.path + "' && " +
+                                compile_command(compiler, form, "-c main.f >compile.txt 2>&1");
+    ASSERT_NE(std::system(command.c_str()), 0) << dir.read("main.f");
+    // The places the compiler reports faults at: gfortran puts FILE:LINE:COLUMN: on a line of its
+    // own, flang starts its error lines with FILE:LINE:COLUMN: error:.
+    const std::regex fault(compiler == "gfortran" ? "^([^ :]+:[0-9]+):[0-9]+:$"
+                                                  : "^([^ :]+:[0-9]+):[0-9]+: error:.*");
+    std::istringstream report(dir.read("compile.txt"));
+    std::set<std::string> places;
+    std::smatch m;
+    for (std::string line; std::getline(report, line);)
+        if (std::regex_match(line, m, fault)) places.insert(m[1]);
+    const std::string main_path = dir.path + "/main.r";
+    EXPECT_EQ(places, (std::set<std::string>{main_path + ":8", "sub.inc:2"}))
+        << dir.read("compile.txt") << "\n"
+        << dir.read("main.f");
+}
+
+INSTANTIATE_TEST_SUITE_P(Compilers, CompileError, ::testing::ValuesIn(COMPILERS),
+                         [](const auto& info) {
+                             return std::string(info.param) == "gfortran" ? "gfortran" : "flang";
+                         });
 
 }  // namespace
 }  // namespace pp
