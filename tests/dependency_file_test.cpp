@@ -183,5 +183,30 @@ TEST(DependencyFile, FailureToWriteItIsReported) {
     EXPECT_EQ(dir.read("out.f"), lines({"      X = 1"}));
 }
 
+// A dependency file that cannot be written completely is not kept half-written: the old rule
+// stays (the build's view of the dependencies is then the last complete one), and the failure is
+// reported once; the output itself is in place.
+TEST(DependencyFile, OneThatCannotBeWrittenLeavesTheOldRule) {
+    MemoryFileSlots files;
+    files.files["out.d"] = "out.f: in.r old.inc\n";
+    files.failing_writes["out.d"] = 0;
+    auto run = translate("x = 1\n", files);
+    EXPECT_EQ(run.result.status, 2);
+    EXPECT_EQ(run.result.console,
+              "preprocessor: cannot write dependency file 'out.d': No space left on device\n");
+    EXPECT_EQ(run.files.files["out.d"], "out.f: in.r old.inc\n");
+    EXPECT_EQ(run.result.output, lines({"      X = 1"}));
+
+    test::TempDir dir;
+    const std::string input = dir.write("in.r", "x = 1\n");
+    DiskFileSlots disk;
+    auto t = std::make_unique<Translator>(disk, "");
+    t->set_dependency_file("/dev/full");
+    std::ostringstream err;
+    EXPECT_EQ(t->run(input, dir.path + "/out.f", err), 2);
+    EXPECT_EQ(err.str(),
+              "preprocessor: cannot write dependency file '/dev/full': No space left on device\n");
+}
+
 }  // namespace
 }  // namespace pp
