@@ -37,7 +37,8 @@ inline constexpr int SWITCH_TABLE_CAPACITY = 1000;    // headers and case entrie
 inline constexpr int SWITCH_TABLE_LIMIT = 997;        // last start position of a header or entry
 inline constexpr int STRING_BUFFER_CAPACITY = 500;    // names and values of pending strings
 
-inline constexpr int REPLY_CAPACITY = 255;        // one console reply
+inline constexpr int REPLY_CAPACITY = 255;                         // one console reply
+inline constexpr int CONSOLE_LINE_CAPACITY = PATH_CAPACITY + 256;  // one report on standard error
 inline constexpr int NUMBER_TEXT_CAPACITY = 24;   // decimal text of one number, sign included
 inline constexpr int BUILTIN_NAME_CAPACITY = 16;  // name of a built-in macro, EOS included
 

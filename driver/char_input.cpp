@@ -31,6 +31,9 @@ Code CharInput::read_record(int slot) {
         case ReadStatus::ERROR:
             throw RunStopped{"preprocessor: cannot read " + std::string(files_.slot_name(slot)) +
                              ": " + files_.error_text(slot)};
+        case ReadStatus::RECORD_CUT:
+            diag_.console_warning("characters after column 80 are ignored");
+            break;
         case ReadStatus::RECORD:
             break;
     }

@@ -2,7 +2,6 @@
 #include "driver/dialogue.h"
 
 #include <istream>
-#include <memory>
 #include <ostream>
 
 #include "driver/capacities.h"
@@ -57,8 +56,7 @@ int run_program(std::istream& in, std::ostream& out, std::ostream& err, FileSlot
         err << "\npreprocessor: standard input ended before the output file name\n";
         return 2;
     }
-    auto translator = std::make_unique<Translator>(files, std_defs_name);
-    return translator->run(input_name, output_name, err);
+    return run(dialogue_settings(input_name, output_name, std_defs_name), files, err);
 }
 
 }  // namespace pp

@@ -11,7 +11,7 @@
 namespace pp {
 
 bool RecordSplitter::next(const char* data, std::size_t size, std::size_t& pos, char* out,
-                          int capacity, int& length) {
+                          int capacity, int& length, bool& cut) {
     if (pos >= size) return false;
     const char* start = data + pos;
     const void* nl = std::memchr(start, '\n', size - pos);
@@ -23,6 +23,8 @@ bool RecordSplitter::next(const char* data, std::size_t size, std::size_t& pos, 
         total < static_cast<std::size_t>(capacity) ? total : static_cast<std::size_t>(capacity);
     std::memcpy(out, start, n);
     length = static_cast<int>(n);
+    cut = false;
+    for (std::size_t i = n; i < total && !cut; ++i) cut = start[i] != ' ';
     return true;
 }
 
@@ -33,7 +35,7 @@ DiskFileSlots::DiskFileSlots() = default;
 DiskFileSlots::~DiskFileSlots() {
     // A slot still open here belongs to a run that never finished: its output is not kept.
     for (Slot& s : slots_) {
-        if (s.fd < 0) continue;
+        if (s.fd < 0 || s.standard) continue;
         ::close(s.fd);
         if (s.writing) s.output.abandon();
     }
@@ -107,6 +109,7 @@ bool DiskFileSlots::open_read(int slot, std::string_view name) {
     }
     s.fd = fd;
     s.writing = false;
+    s.standard = false;
     s.begin = s.end = 0;
     s.at_end = false;
     s.error = 0;
@@ -126,10 +129,41 @@ bool DiskFileSlots::open_write(int slot, std::string_view name) {
     remember_identity(s, fd);
     s.fd = fd;
     s.writing = true;
+    s.standard = false;
     s.failed = false;
     s.begin = s.end = 0;
     s.error = 0;
     return true;
+}
+
+// The standard streams are taken as they are: a terminal or a pipe is a fine source, and an
+// output to a stream cannot be replaced in one step. Reading still refuses a file that is being
+// written (standard input redirected from the output file).
+bool DiskFileSlots::open_standard(int slot, int fd, bool writing, std::string_view name) {
+    if (!valid(slot)) return false;
+    Slot& s = slots_[slot];
+    if (s.fd >= 0) close(slot);
+    store_name(s.name, s.name_length, name);
+    if (remember_identity(s, fd) && !writing && opened_for_writing(s)) {
+        s.error = EBUSY;
+        return false;
+    }
+    s.fd = fd;
+    s.writing = writing;
+    s.standard = true;
+    s.failed = false;
+    s.begin = s.end = 0;
+    s.at_end = false;
+    s.error = 0;
+    return true;
+}
+
+bool DiskFileSlots::open_stdin(int slot) {
+    return open_standard(slot, STDIN_FILENO, false, "<stdin>");
+}
+
+bool DiskFileSlots::open_stdout(int slot) {
+    return open_standard(slot, STDOUT_FILENO, true, "<stdout>");
 }
 
 ReadStatus DiskFileSlots::read_record(int slot, char* out, int capacity, int& length) {
@@ -137,8 +171,9 @@ ReadStatus DiskFileSlots::read_record(int slot, char* out, int capacity, int& le
     Slot& s = slots_[slot];
     char* buf = s.buffer.data();
     const std::size_t cap = static_cast<std::size_t>(capacity);
-    std::size_t total = 0;  // bytes of the record, also those beyond the capacity
-    char last = 0;          // its last byte, for the carriage return before the line feed
+    std::size_t total = 0;    // bytes of the record, also those beyond the capacity
+    std::size_t dropped = 0;  // bytes beyond the capacity that are no blanks
+    char last = 0;            // its last byte, for the carriage return before the line feed
     bool any = false;
     for (;;) {
         if (s.begin == s.end) {
@@ -163,21 +198,24 @@ ReadStatus DiskFileSlots::read_record(int slot, char* out, int capacity, int& le
         const void* nl = std::memchr(start, '\n', avail);
         std::size_t chunk =
             nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : avail;
+        std::size_t copied = 0;
         if (total < cap) {
-            std::size_t n = chunk < cap - total ? chunk : cap - total;
-            std::memcpy(out + total, start, n);
+            copied = chunk < cap - total ? chunk : cap - total;
+            std::memcpy(out + total, start, copied);
         }
+        for (std::size_t i = copied; i < chunk; ++i) dropped += start[i] != ' ';
         if (chunk > 0) last = start[chunk - 1];
         total += chunk;
         s.begin += chunk;
         if (nl) {
             s.begin += 1;
-            if (total > 0 && last == '\r') --total;
+            if (total > 0 && last == '\r' && --total >= cap) --dropped;
             break;
         }
     }
     length = static_cast<int>(total < cap ? total : cap);
-    return any ? ReadStatus::RECORD : ReadStatus::END;
+    if (!any) return ReadStatus::END;
+    return dropped > 0 ? ReadStatus::RECORD_CUT : ReadStatus::RECORD;
 }
 
 bool DiskFileSlots::flush(Slot& s) {
@@ -211,6 +249,11 @@ bool DiskFileSlots::write_record(int slot, const char* data, int length) {
 bool DiskFileSlots::close(int slot) {
     if (!valid(slot) || slots_[slot].fd < 0) return true;
     Slot& s = slots_[slot];
+    if (s.standard) {
+        bool ok = !s.writing || (!s.failed && flush(s));
+        s.fd = -1;
+        return ok;
+    }
     if (!s.writing) {
         ::close(s.fd);
         s.fd = -1;
@@ -253,7 +296,8 @@ bool MemoryFileSlots::open_read(int slot, std::string_view name) {
         return false;
     }
     for (const Slot& other : slots_) {
-        if (&other != &s && other.open && other.writing && other.name == s.name) {
+        if (&other != &s && other.open && other.writing && !other.standard &&
+            other.name == s.name) {
             s.error = "Device or resource busy";
             return false;
         }
@@ -279,6 +323,24 @@ bool MemoryFileSlots::open_write(int slot, std::string_view name) {
     return true;
 }
 
+bool MemoryFileSlots::open_stdin(int slot) {
+    Slot& s = slot_at(slot);
+    s = Slot{};
+    s.name = "<stdin>";
+    opened.emplace_back(slot, s.name);
+    s.open = s.standard = true;
+    return true;
+}
+
+bool MemoryFileSlots::open_stdout(int slot) {
+    Slot& s = slot_at(slot);
+    s = Slot{};
+    s.name = "<stdout>";
+    opened.emplace_back(slot, s.name);
+    s.open = s.writing = s.standard = true;
+    return true;
+}
+
 ReadStatus MemoryFileSlots::read_record(int slot, char* out, int capacity, int& length) {
     Slot& s = slot_at(slot);
     if (!s.open || s.writing) return ReadStatus::ERROR;
@@ -287,11 +349,12 @@ ReadStatus MemoryFileSlots::read_record(int slot, char* out, int capacity, int& 
         s.error = "Input/output error";
         return ReadStatus::ERROR;
     }
-    const std::string& data = files[s.name];
-    if (!RecordSplitter::next(data.data(), data.size(), s.pos, out, capacity, length))
+    const std::string& data = content(s);
+    bool cut = false;
+    if (!RecordSplitter::next(data.data(), data.size(), s.pos, out, capacity, length, cut))
         return ReadStatus::END;
     ++s.records;
-    return ReadStatus::RECORD;
+    return cut ? ReadStatus::RECORD_CUT : ReadStatus::RECORD;
 }
 
 bool MemoryFileSlots::write_record(int slot, const char* data, int length) {
@@ -304,7 +367,7 @@ bool MemoryFileSlots::write_record(int slot, const char* data, int length) {
         return false;
     }
     ++s.records;
-    std::string& f = files[s.name];
+    std::string& f = content(s);
     f.append(data, static_cast<std::size_t>(length));
     f.push_back('\n');
     return true;
@@ -315,6 +378,7 @@ bool MemoryFileSlots::close(int slot) {
     bool was_open = s.open;
     s.open = false;
     if (!was_open || !s.writing || !s.failed) return true;
+    if (s.standard) return false;  // what reached the stream stays there
     if (s.existed)
         files[s.name] = s.previous;
     else

@@ -18,7 +18,8 @@
 
 namespace pp {
 
-enum class ReadStatus { RECORD, END, ERROR };
+// RECORD_CUT: a record was read, and some byte past the capacity, which is dropped, is no blank.
+enum class ReadStatus { RECORD, RECORD_CUT, END, ERROR };
 
 class FileSlots {
   public:
@@ -28,6 +29,10 @@ class FileSlots {
     // written would never end.
     virtual bool open_read(int slot, std::string_view name) = 0;
     virtual bool open_write(int slot, std::string_view name) = 0;
+    // The standard streams on a slot, named <stdin> and <stdout>, read and written as they are;
+    // closing the slot leaves the stream itself open.
+    virtual bool open_stdin(int slot) = 0;
+    virtual bool open_stdout(int slot) = 0;
     // Copies at most `capacity` bytes of the next record into `out` and drops the rest of it.
     virtual ReadStatus read_record(int slot, char* out, int capacity, int& length) = 0;
     // Returns false when the record could not be written.
@@ -42,9 +47,10 @@ class FileSlots {
 // Splits buffered bytes into records; shared by both implementations so they read alike.
 class RecordSplitter {
   public:
-    // Takes the next record from data[pos..size); returns false when no byte is left.
+    // Takes the next record from data[pos..size); returns false when no byte is left. `cut` tells
+    // whether a byte past the capacity is no blank.
     static bool next(const char* data, std::size_t size, std::size_t& pos, char* out, int capacity,
-                     int& length);
+                     int& length, bool& cut);
 };
 
 // Reads only regular files and FIFOs: a folder or a device is no source (reading /dev/zero would
@@ -58,6 +64,8 @@ class DiskFileSlots : public FileSlots {
 
     bool open_read(int slot, std::string_view name) override;
     bool open_write(int slot, std::string_view name) override;
+    bool open_stdin(int slot) override;
+    bool open_stdout(int slot) override;
     ReadStatus read_record(int slot, char* out, int capacity, int& length) override;
     bool write_record(int slot, const char* data, int length) override;
     bool close(int slot) override;
@@ -73,6 +81,7 @@ class DiskFileSlots : public FileSlots {
     struct Slot : Identity {
         int fd = -1;
         bool writing = false;
+        bool standard = false;           // fd is standard input or output, left open by close
         bool failed = false;             // a write failed: closing discards the output
         ReplacementFile output;          // where the written file goes when it is complete
         int error = 0;                   // errno of the last failure
@@ -84,6 +93,7 @@ class DiskFileSlots : public FileSlots {
     };
     bool flush(Slot& s);
     bool opened_for_writing(const Identity& id) const;
+    bool open_standard(int slot, int fd, bool writing, std::string_view name);
     bool valid(int slot) const { return slot >= 0 && slot < FILE_SLOT_COUNT; }
     std::array<Slot, FILE_SLOT_COUNT> slots_;
 };
@@ -97,11 +107,16 @@ class MemoryFileSlots : public FileSlots {
     // Names whose writing fails after the first `records` records, as on a full disk. As on disk,
     // an output that was not written completely leaves the file as it was before the run.
     std::map<std::string, int> failing_writes;
-    // Every name opened, in order, with the slot it was opened on.
+    // Every name opened, in order, with the slot it was opened on (<stdin> and <stdout> for the
+    // standard streams).
     std::vector<std::pair<int, std::string>> opened;
+    // What standard input holds, and what was written to standard output.
+    std::string standard_input, standard_output;
 
     bool open_read(int slot, std::string_view name) override;
     bool open_write(int slot, std::string_view name) override;
+    bool open_stdin(int slot) override;
+    bool open_stdout(int slot) override;
     ReadStatus read_record(int slot, char* out, int capacity, int& length) override;
     bool write_record(int slot, const char* data, int length) override;
     bool close(int slot) override;
@@ -111,7 +126,7 @@ class MemoryFileSlots : public FileSlots {
 
   private:
     struct Slot {
-        bool open = false, writing = false;
+        bool open = false, writing = false, standard = false;
         std::string name;
         std::size_t pos = 0;
         int records = 0;
@@ -121,6 +136,10 @@ class MemoryFileSlots : public FileSlots {
         std::string previous;  // and held this
     };
     Slot& slot_at(int slot) { return slots_.at(static_cast<std::size_t>(slot)); }
+    std::string& content(const Slot& s) {
+        if (!s.standard) return files[s.name];
+        return s.writing ? standard_output : standard_input;
+    }
     const Slot& slot_at(int slot) const { return slots_.at(static_cast<std::size_t>(slot)); }
     std::array<Slot, FILE_SLOT_COUNT> slots_;
 };

@@ -1,5 +1,7 @@
 // One translation run: owns every stage, wires them together, and runs the fixed sequence of
-// built-in macros, standard definitions file (when the build names one) and input file.
+// built-in macros, standard definitions file (when one is named), definitions given before the
+// input, and input file. Both ways in, the command line and the console dialogue, end in
+// run(settings), which hands each stage the part of the settings it uses.
 #pragma once
 
 #include <iosfwd>
@@ -7,11 +9,13 @@
 #include <string_view>
 
 #include "driver/char_input.h"
+#include "driver/console_sink.h"
 #include "driver/dependency_file.h"
 #include "driver/diagnostics.h"
 #include "driver/file_slots.h"
 #include "driver/line_markers.h"
 #include "driver/record_writer.h"
+#include "driver/settings.h"
 #include "driver/source_state.h"
 #include "driver/statement_writer.h"
 #include "lexer/define_reader.h"
@@ -29,17 +33,20 @@ std::string_view built_in_definitions_name();
 
 class Translator {
   public:
+    // std_defs_name: the definitions file of run(input_name, output_name, err).
     explicit Translator(FileSlots& files,
                         std::string_view std_defs_name = built_in_definitions_name());
 
-    // Opens the two files, translates, closes them; returns the exit status: 0 without errors,
-    // 1 when errors were reported, 2 when the run was stopped or a file failed. Console messages
-    // (files that cannot be opened, read or written) go to err.
+    // Opens the input and the output, translates, closes them; returns the exit status: 0
+    // without errors, 1 when errors were reported, 2 when the run was stopped or a file failed.
+    // Console messages (files that cannot be opened, read or written, and the reports unless
+    // the settings are quiet) go to err.
+    int run(const Settings& settings, std::ostream& err);
+    // The run of the dialogue: the two files by name, nothing but file failures on err.
     int run(std::string_view input_name, std::string_view output_name, std::ostream& err);
 
-    // Built-ins, standard definitions, input file; the two files are open, the input opened as
-    // input_name.
-    void run_translation(std::string_view input_name);
+    // Built-ins, standard definitions, given definitions, input file; the two files are open.
+    void run_translation(const Settings& settings);
 
     // Quoted text becomes character constants instead of Hollerith constants.
     void set_character_constants(bool on) { writer_.set_character_constants(on); }
@@ -61,7 +68,6 @@ class Translator {
     TokenReader& reader() { return reader_; }
     DefinitionTable& defs() { return defs_; }
     MacroEngine& engine() { return engine_; }
-    IncludeSearch& include_search() { return include_search_; }
     TokenSource& tokens() { return tokens_; }
     Parser& parser() { return parser_; }
 
@@ -85,6 +91,11 @@ class Translator {
     IncludeSearch include_search_;
     TokenSource tokens_;
     Parser parser_;
+    std::array<Code, TOKEN_CAPACITY> given_name_{};       // a given definition's name
+    std::array<Code, DEFINITION_CAPACITY> given_body_{};  // and its body
 };
+
+// One run with these settings on a translator of its own; returns the exit status.
+int run(const Settings& settings, FileSlots& files, std::ostream& err);
 
 }  // namespace pp

@@ -28,10 +28,11 @@ Run translate(const std::string& source, MemoryFileSlots files = {},
     files.files["in.r"] = source;
     auto t = std::make_unique<Translator>(files, std_defs_name);
     t->set_dependency_file("out.d");
-    t->include_search().set_folders(std::move(folders));
+    Settings settings = dialogue_settings("in.r", "out.f", std_defs_name);
+    settings.include_folders = std::move(folders);
     std::ostringstream err;
     Run run;
-    run.result.status = t->run("in.r", "out.f", err);
+    run.result.status = t->run(settings, err);
     run.result.output = files.files["out.f"];
     run.result.console = err.str();
     run.files = std::move(files);

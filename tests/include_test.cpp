@@ -173,10 +173,10 @@ SearchRun search(const std::string& input_name, const std::vector<std::string>& 
                  const std::map<std::string, std::string>& files_on_disk) {
     MemoryFileSlots files;
     files.files = files_on_disk;
-    Translator t(files, "");
-    t.include_search().set_folders(folders);
+    Settings settings = dialogue_settings(input_name, "out.f", "");
+    settings.include_folders = folders;
     std::ostringstream err;
-    t.run(input_name, "out.f", err);
+    run(settings, files, err);
     SearchRun r;
     r.output = files.files["out.f"];
     for (const auto& o : files.opened)

@@ -1,0 +1,54 @@
+// Console report lines.
+#include "driver/console_sink.h"
+
+#include <cstring>
+#include <ostream>
+
+namespace pp {
+
+void ConsoleSink::add(std::string_view s) {
+    // Leaves room for the line feed; what does not fit is left out.
+    std::size_t room = line_.size() - 1 - length_;
+    std::size_t n = s.size() < room ? s.size() : room;
+    std::memcpy(line_.data() + length_, s.data(), n);
+    length_ += n;
+}
+
+void ConsoleSink::add_number(long n) {
+    char digits[24];
+    int count = 0;
+    unsigned long magnitude =
+        n < 0 ? 0UL - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
+    do digits[count++] = static_cast<char>('0' + magnitude % 10);
+    while ((magnitude /= 10) != 0);
+    if (n < 0) digits[count++] = '-';
+    while (count > 0) add(std::string_view(&digits[--count], 1));
+}
+
+void ConsoleSink::write_line() {
+    line_[length_++] = '\n';
+    out_.write(line_.data(), static_cast<std::streamsize>(length_));
+    out_.flush();
+    length_ = 0;
+}
+
+void ConsoleSink::report(std::string_view file, long line, std::string_view severity,
+                         std::string_view text) {
+    add(file);
+    add(":");
+    add_number(line);
+    add(": ");
+    add(severity);
+    add(": ");
+    add(text);
+    write_line();
+}
+
+void ConsoleSink::report_plain(std::string_view prefix, std::string_view text) {
+    add("preprocessor: ");
+    add(prefix);
+    add(text);
+    write_line();
+}
+
+}  // namespace pp

@@ -1,0 +1,51 @@
+// The settings of one run: what to translate, where the output goes, and what the translation
+// starts with. The command line fills them from its options, the console dialogue from its two
+// replies; the run reads nothing else, and hands each stage only the part it uses.
+//
+// A new option is a field here with its default, a row in the option table of the command line,
+// and the line of the run that hands the field to the stage that uses it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pp {
+
+// A definition given before the input: as if define(name,value) stood before its first line.
+struct Definition {
+    std::string name;
+    std::string value;
+};
+
+struct Settings {
+    std::string input;                         // the input file, its name used whole
+    bool input_is_stdin = false;               // read standard input instead of a file
+    std::string output;                        // the output file, created or replaced
+    bool output_is_stdout = false;             // write standard output instead of a file
+    std::vector<Definition> definitions;       // in force from the input's first line, in order
+    std::vector<std::string> include_folders;  // searched in order for included files
+    std::string std_defs;                      // standard definitions file; empty: none
+    bool quiet = false;                        // no diagnostics on standard error
+
+    // The name reports give the input: its file name, or <stdin>.
+    std::string_view input_label() const {
+        return input_is_stdin ? std::string_view("<stdin>") : std::string_view(input);
+    }
+};
+
+// The standard definitions file named when the program was built, cut to its first 20
+// characters as it always was (empty: none).
+std::string build_std_defs_name();
+
+// The settings of the console dialogue: the two replies, the given definitions file (at most its
+// first 20 characters), nothing on standard error but the file layer's messages.
+Settings dialogue_settings(std::string_view input, std::string_view output,
+                           std::string_view std_defs_name);
+
+// Reads NAME=VALUE or NAME (an empty value) into `definition`. Returns an empty text when a define
+// could hold it, else what is wrong: a NAME that is not a word, or a VALUE with an unbalanced
+// parenthesis or longer than a definition may be.
+std::string parse_definition(std::string_view text, Definition& definition);
+
+}  // namespace pp

@@ -1,0 +1,328 @@
+// The command line through the built program: every option, every usage error, the standard
+// streams, and the reports on standard error.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/test_support.h"
+
+namespace pp {
+namespace {
+
+using test::lines;
+using test::TempDir;
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the program in `dir` with the arguments (a shell word list), standard input from the
+// file `stdin_name` (empty: /dev/null).
+Outcome run_in(const TempDir& dir, const std::string& arguments,
+               const std::string& stdin_name = "") {
+    const std::string command = "cd '" + dir.path + "' && '" PREPROCESSOR_BINARY "' " + arguments +
+                                " <" + (stdin_name.empty() ? "/dev/null" : stdin_name) +
+                                " >stdout.txt 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    Outcome o;
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    o.out = dir.read("stdout.txt");
+    o.err = dir.read("stderr.txt");
+    return o;
+}
+
+struct OptionCase {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // created before the run
+    std::string arguments;
+    std::string stdin_name;  // a file of `files` for standard input, or none
+    int status;
+    std::string out;       // standard output, whole
+    std::string err;       // standard error, whole
+    std::string out_file;  // a file whose content is checked afterwards (empty: none)
+    std::string out_file_content;
+};
+void PrintTo(const OptionCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class Option : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(Option, DoesWhatItSays) {
+    const OptionCase& c = GetParam();
+    TempDir dir;
+    for (const auto& [name, content] : c.files) {
+        std::filesystem::create_directories(
+            std::filesystem::path(dir.path + "/" + name).parent_path());
+        dir.write(name, content);
+    }
+    Outcome o = run_in(dir, c.arguments, c.stdin_name);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.out, c.out);
+    EXPECT_EQ(o.err, c.err);
+    if (!c.out_file.empty()) {
+        ASSERT_TRUE(dir.exists(c.out_file));
+        EXPECT_EQ(dir.read(c.out_file), c.out_file_content);
+    }
+}
+
+const std::string SOURCE = "if (a == b) c = d\n";
+const std::string TRANSLATION =
+    lines({"      IF(.NOT.(A .EQ. B))GOTO 23000", "      C = D", "23000 CONTINUE"});
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Option,
+    ::testing::Values(
+        OptionCase{
+            "InputToStandardOutput", {{"in.r", SOURCE}}, "in.r", "", 0, TRANSLATION, "", "", ""},
+        OptionCase{"DashReadsStandardInput",
+                   {{"src.txt", SOURCE}},
+                   "-",
+                   "src.txt",
+                   0,
+                   TRANSLATION,
+                   "",
+                   "",
+                   ""},
+        OptionCase{"OutputFileIsReplaced",
+                   {{"in.r", SOURCE}, {"out.f", "an old output, longer than the new one\n"}},
+                   "-o out.f in.r",
+                   "",
+                   0,
+                   "",
+                   "",
+                   "out.f",
+                   TRANSLATION},
+        OptionCase{"LongOutputOption",
+                   {{"in.r", SOURCE}},
+                   "in.r --output=out.f",
+                   "",
+                   0,
+                   "",
+                   "",
+                   "out.f",
+                   TRANSLATION},
+        OptionCase{"OutputDashIsStandardOutput",
+                   {{"in.r", SOURCE}},
+                   "-o - in.r",
+                   "",
+                   0,
+                   TRANSLATION,
+                   "",
+                   "",
+                   ""},
+        OptionCase{"DefineWithValue",
+                   {{"in.r", "x = n\n"}},
+                   "-D n=10 in.r",
+                   "",
+                   0,
+                   lines({"      X = 10"}),
+                   "",
+                   "",
+                   ""},
+        OptionCase{"DefineWithoutValueIsEmpty",
+                   {{"in.r", "x = f(n)\nifdef(n,y = 2)\n"}},
+                   "-Dn in.r",
+                   "",
+                   0,
+                   lines({"      X = F()", "      Y = 2"}),
+                   "",
+                   "",
+                   ""},
+        OptionCase{"LaterDefineHidesEarlier",
+                   {{"in.r", "x = n m\n"}},
+                   "--define n=1 --define=n=2 -D 'm=f(a, (b))' in.r",
+                   "",
+                   0,
+                   lines({"      X = 2 F(A, (B))"}),
+                   "",
+                   "",
+                   ""},
+        // A definition shifts no line: the error is still on line 1.
+        OptionCase{"DefineKeepsLineNumbers",
+                   {{"in.r", "}\n"}},
+                   "-D n=1 in.r",
+                   "",
+                   1,
+                   lines({"error at line 1: ILLEGAL RIGHT BRACE."}),
+                   "in.r:1: error: ILLEGAL RIGHT BRACE.\n",
+                   "",
+                   ""},
+        OptionCase{"IncludeFoldersInOrder",
+                   {{"in.r", "include defs\ninclude more\n"},
+                    {"one/defs", "a = 1\n"},
+                    {"two/defs", "b = 1\n"},
+                    {"two/more", "c = 1\n"}},
+                   "-I one --include-dir two in.r",
+                   "",
+                   0,
+                   lines({"      A = 1", "      C = 1"}),
+                   "",
+                   "",
+                   ""},
+        OptionCase{"StandardDefinitionsFile",
+                   {{"in.r", "x = n\n"}, {"defs/std.r", "define(n,5)\n"}},
+                   "--std-defs defs/std.r in.r",
+                   "",
+                   0,
+                   lines({"      X = 5"}),
+                   "",
+                   "",
+                   ""},
+        OptionCase{"StandardDefinitionsFileMissing",
+                   {{"in.r", "x = 1\n"}},
+                   "--std-defs nothere.r in.r",
+                   "",
+                   1,
+                   lines({"CAN'T OPEN STANDARD DEFINITIONS FILE.", "      X = 1"}),
+                   "preprocessor: CAN'T OPEN STANDARD DEFINITIONS FILE.\n",
+                   "",
+                   ""},
+        OptionCase{"NoStandardDefinitions",
+                   {{"in.r", "x = 1\n"}},
+                   "--no-std-defs in.r",
+                   "",
+                   0,
+                   lines({"      X = 1"}),
+                   "",
+                   "",
+                   ""},
+        OptionCase{"QuietShowsNoReports",
+                   {{"in.r", "}\n"}},
+                   "-q in.r",
+                   "",
+                   1,
+                   lines({"error at line 1: ILLEGAL RIGHT BRACE."}),
+                   "",
+                   "",
+                   ""},
+        OptionCase{"LongQuiet",
+                   {{"in.r", "}\n"}},
+                   "in.r --quiet",
+                   "",
+                   1,
+                   lines({"error at line 1: ILLEGAL RIGHT BRACE."}),
+                   "",
+                   "",
+                   ""},
+        OptionCase{"QuietStillNamesAMissingInput",
+                   {},
+                   "-q gone.r",
+                   "",
+                   2,
+                   "",
+                   "preprocessor: cannot open input file 'gone.r': No such file or directory\n",
+                   "",
+                   ""},
+        OptionCase{"StandardInputIsNamedInReports",
+                   {{"src.txt", "x = 1\n}\n"}},
+                   "-",
+                   "src.txt",
+                   1,
+                   lines({"      X = 1", "error at line 2: ILLEGAL RIGHT BRACE."}),
+                   "<stdin>:2: error: ILLEGAL RIGHT BRACE.\n",
+                   "",
+                   ""},
+        OptionCase{"VersionFromTheBuild",
+                   {},
+                   "--version",
+                   "",
+                   0,
+                   "preprocessor " PROJECT_VERSION "\n",
+                   "",
+                   "",
+                   ""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(Help, ListsEveryOptionOnALineOfItsOwn) {
+    TempDir dir;
+    for (const char* flag : {"-h", "--help"}) {
+        Outcome o = run_in(dir, flag);
+        EXPECT_EQ(o.status, 0) << flag;
+        EXPECT_EQ(o.err, "") << flag;
+        EXPECT_EQ(o.out.substr(0, o.out.find('\n')), "Usage: preprocessor [OPTION]... INPUT");
+        for (const char* option :
+             {"\n  -o, --output FILE ", "\n  -D, --define NAME=VALUE ",
+              "\n  -I, --include-dir DIR ", "\n      --std-defs FILE ", "\n      --no-std-defs ",
+              "\n  -q, --quiet ", "\n  -h, --help ", "\n      --version "})
+            EXPECT_NE(o.out.find(option), std::string::npos) << option;
+    }
+}
+
+struct UsageCase {
+    const char* what;
+    std::string arguments;
+    std::string message;  // the one line on standard error
+};
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class UsageError : public ::testing::TestWithParam<UsageCase> {};
+
+// One line naming the problem, status 2, nothing on standard output, no file touched.
+TEST_P(UsageError, OneLineStatus2AndNoFileTouched) {
+    TempDir dir;
+    dir.write("in.r", "x = 1\n");
+    dir.write("b.r", "y = 1\n");
+    dir.write("out.f", "old\n");
+    Outcome o = run_in(dir, GetParam().arguments);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.err, "preprocessor: " + GetParam().message + " (see 'preprocessor --help')\n");
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(dir.read("out.f"), "old\n");
+    EXPECT_FALSE(dir.exists("new.f"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, UsageError,
+    ::testing::Values(
+        UsageCase{"UnknownLongOption", "--fast -o new.f in.r", "unknown option '--fast'"},
+        UsageCase{"UnknownShortOption", "-x -o new.f in.r", "unknown option '-x'"},
+        UsageCase{"MissingOutputName", "in.r -o", "option --output needs a value"},
+        UsageCase{"MissingDefinition", "-o new.f in.r -D", "option --define needs a value"},
+        UsageCase{"MissingIncludeFolder", "-o new.f in.r --include-dir",
+                  "option --include-dir needs a value"},
+        UsageCase{"MissingStdDefsName", "-o new.f in.r --std-defs",
+                  "option --std-defs needs a value"},
+        UsageCase{"TwoOutputs", "-o new.f -o out.f in.r", "option --output given more than once"},
+        UsageCase{"TwoInputs", "-o new.f in.r b.r", "more than one input: 'in.r' and 'b.r'"},
+        UsageCase{"NoInput", "-q -o new.f", "no input file given"},
+        UsageCase{"StdDefsAndNoStdDefs", "--std-defs in.r --no-std-defs -o new.f in.r",
+                  "--std-defs excludes --no-std-defs"},
+        UsageCase{"DefinitionNameNotAWord", "-D 1x=2 -o new.f in.r",
+                  "-D 1x=2: '1x' is not a name (a letter, then letters, digits, '.' or '_')"},
+        UsageCase{"DefinitionNameWithABlank", "-D 'a b=2' -o new.f in.r",
+                  "-D a b=2: 'a b' is not a name (a letter, then letters, digits, '.' or '_')"},
+        UsageCase{"DefinitionWithoutName", "-D =2 -o new.f in.r",
+                  "-D =2: '' is not a name (a letter, then letters, digits, '.' or '_')"},
+        UsageCase{"DefinitionNameTooLong", "-D " + std::string(99, 'n') + " -o new.f in.r",
+                  "-D " + std::string(99, 'n') + ": the name '" + std::string(99, 'n') +
+                      "' is longer than 98 characters"},
+        UsageCase{"DefinitionOpensAParenthesis", "-D 'f=g(x' -o new.f in.r",
+                  "-D f=g(x: the value of 'f' has an unbalanced parenthesis"},
+        UsageCase{"DefinitionClosesAParenthesis", "-D 'f=x)(' -o new.f in.r",
+                  "-D f=x)(: the value of 'f' has an unbalanced parenthesis"},
+        UsageCase{"DefinitionTooLong", "-D f=" + std::string(2500, 'v') + " -o new.f in.r",
+                  "-D f=" + std::string(2500, 'v') +
+                      ": the value of 'f' is longer than 2499 characters"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The longest definitions a define holds are taken.
+TEST(Definition, LongestNameAndValueAreAccepted) {
+    TempDir dir;
+    const std::string name = "n" + std::string(97, 'x');
+    dir.write("in.r", "x = 1\n");
+    Outcome o = run_in(dir, "-D " + name + "=" + std::string(2499, '1') + " in.r");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, lines({"      X = 1"}));
+    EXPECT_EQ(o.err, "");
+}
+
+}  // namespace
+}  // namespace pp
