@@ -11,13 +11,6 @@ void DefinitionTable::clear() {
     def_heads_.fill(0);
 }
 
-int DefinitionTable::hash(const Code* name) {
-    int n = text_length(name);
-    long long first = n > 0 ? name[0] : EOS;
-    long long last = n > 0 ? name[n - 1] : EOS;
-    return static_cast<int>((first + last) % DEF_CHAINS);
-}
-
 void DefinitionTable::install_definition(const Code* name, const Code* text) {
     int l1 = text_length(name);
     int l2 = text_length(text);
@@ -40,8 +33,8 @@ void DefinitionTable::install_definition(const Code* name, const Code* text) {
     def_text_next_ = p;
 }
 
-int DefinitionTable::find_entry(const Code* name) const {
-    for (int e = def_heads_[static_cast<std::size_t>(hash(name))]; e > 0; e = next_older_[e]) {
+int DefinitionTable::find_entry(const Code* name, int e) const {
+    for (; e > 0; e = next_older_[e]) {
         const Code* stored = &pool_[name_pos_[e]];
         int i = 0;
         while (stored[i] == name[i] && name[i] != EOS) ++i;
@@ -50,8 +43,9 @@ int DefinitionTable::find_entry(const Code* name) const {
     return 0;
 }
 
-bool DefinitionTable::find_definition(const Code* name, Code* result, int capacity) const {
-    int e = find_entry(name);
+bool DefinitionTable::find_definition(const Code* name, int length, Code* result,
+                                      int capacity) const {
+    int e = find_entry(name, def_heads_[static_cast<std::size_t>(hash(name, length))]);
     if (e == 0) return false;
     const Code* stored = &pool_[name_pos_[e]];
     while (*stored != EOS) ++stored;

@@ -13,6 +13,7 @@
 #include "driver/diagnostics.h"
 #include "driver/one_based.h"
 #include "driver/record_writer.h"
+#include "lexer/token_reader.h"
 
 namespace pp {
 
@@ -24,15 +25,30 @@ class DefinitionTable {
     void install_definition(const Code* name, const Code* text);
     // Copies the newest definition of exactly this name into result (at most capacity codes,
     // EOS included) and returns true; false when the name is not defined.
-    bool find_definition(const Code* name, Code* result, int capacity) const;
-    bool is_defined(const Code* name) const { return find_entry(name) > 0; }
+    bool find_definition(const Code* name, Code* result, int capacity) const {
+        return find_definition(name, text_length(name), result, capacity);
+    }
+    bool is_defined(const Code* name) const { return is_defined(name, text_length(name)); }
+    // The same for a name whose length is known (the codes before its EOS).
+    bool find_definition(const Code* name, int length, Code* result, int capacity) const;
+    bool is_defined(const Code* name, int length) const {
+        int e = def_heads_[static_cast<std::size_t>(hash(name, length))];
+        return e > 0 && find_entry(name, e) > 0;
+    }
 
-    static int hash(const Code* name);
+    static int hash(const Code* name) { return hash(name, text_length(name)); }
+    // (first code + last code) % DEF_CHAINS; EOS stands for both in the empty name.
+    static int hash(const Code* name, int length) {
+        long long first = length > 0 ? name[0] : EOS;
+        long long last = length > 0 ? name[length - 1] : EOS;
+        return static_cast<int>((first + last) % DEF_CHAINS);
+    }
     int def_count() const { return def_count_; }
     int def_text_next() const { return def_text_next_; }
 
   private:
-    int find_entry(const Code* name) const;
+    // The newest entry of exactly this name in the chain that starts at entry e, or 0.
+    int find_entry(const Code* name, int e) const;
 
     RecordWriter& out_;
     Diagnostics& diag_;

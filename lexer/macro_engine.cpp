@@ -51,15 +51,12 @@ const Code* MacroEngine::argument(int first, int last, int k) const {
     return &eval_stack_[arg_stack_[slot]];
 }
 
-Code MacroEngine::next_expanded_token(Code* buf, int capacity, int slot) {
-    call_depth_ = 0;
-    eval_next_ = 1;
-    arg_next_ = 1;
-    for (;;) {
-        Code t = reader_.read_token(buf, capacity, slot);
+Code MacroEngine::expand_from(Code t, Code* buf, int capacity, int slot) {
+    for (;; t = reader_.read_token(buf, capacity, slot)) {
         if (t == EOF_CODE) return EOF_CODE;  // a call still collecting is dropped
         if (t == WORD_TOKEN) {
-            if (defs_.find_definition(buf, definition_.data(), DEFINITION_CAPACITY)) {
+            if (defs_.find_definition(buf, reader_.token_length(), definition_.data(),
+                                      DEFINITION_CAPACITY)) {
                 Code code = definition_[0];
                 if (code == DEFINE_CODE) {
                     count_expansion();

@@ -28,7 +28,20 @@ class MacroEngine {
         : in_(in), reader_(reader), defs_(defs), define_(define), diag_(diag) {}
 
     // Reads and expands until one token can be delivered; returns its kind, its text in buf.
-    Code next_expanded_token(Code* buf, int capacity, int slot);
+    Code next_expanded_token(Code* buf, int capacity, int slot) {
+        call_depth_ = 0;
+        eval_next_ = 1;
+        arg_next_ = 1;
+        Code t = reader_.read_token(buf, capacity, slot);
+        // The usual token needs no expansion and leaves at once: neither a word nor "$(", or a
+        // word that names no definition. expand_from does the same with it.
+        if (t != WORD_TOKEN && t != LITERAL_OPEN_TOKEN) return t;
+        if (t == WORD_TOKEN && !defs_.is_defined(buf, reader_.token_length())) {
+            lower_token(buf);
+            return WORD_TOKEN;
+        }
+        return expand_from(t, buf, capacity, slot);
+    }
 
     // Empties the definition table and installs the eight built-in names in both cases.
     void install_builtins();
@@ -38,6 +51,8 @@ class MacroEngine {
     static void lower_token(Code* token);
 
   private:
+    // next_expanded_token from the raw token t just read.
+    Code expand_from(Code t, Code* buf, int capacity, int slot);
     void open_call(Code* buf, int capacity, int slot);
     void evaluate_call(int first, int last);
     void count_expansion();

@@ -226,6 +226,7 @@ Code TokenReader::read_token(Code* buf, int capacity, int slot) {
         in_.put_back_char(NEWLINE);
     }
     buf[len] = EOS;
+    token_length_ = len;
     return kind;
 }
 

@@ -31,6 +31,8 @@ class TokenReader {
 
     // Reads one token from `slot` into buf (capacity codes, EOS included); returns its kind.
     Code read_token(Code* buf, int capacity, int slot);
+    // The number of codes of the last token read, before its EOS.
+    int token_length() const { return token_length_; }
 
   private:
     int read_quoted(Code quote, Code* buf, int capacity, int slot);
@@ -39,6 +41,7 @@ class TokenReader {
     CharInput& in_;
     Diagnostics& diag_;
     bool newline_owed_ = false;  // a string cut at the length limit still puts back a NEWLINE
+    int token_length_ = 0;       // codes of the last token
 };
 
 }  // namespace pp

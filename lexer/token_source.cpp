@@ -3,9 +3,8 @@
 
 namespace pp {
 
-Code TokenSource::next_token(Code* buf, int capacity) {
-    while (src_.file_level >= 1) {
-        Code t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
+Code TokenSource::handle_token(Code t, Code* buf, int capacity) {
+    for (;;) {
         while (t != EOF_CODE) {
             // Most tokens are told apart from both words by their first code.
             if (buf[0] == 'f' && text_equals(buf, "function")) {
@@ -17,8 +16,12 @@ Code TokenSource::next_token(Code* buf, int capacity) {
             t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
         }
         if (src_.file_level > 1) close_level();
-        --src_.file_level;
+        if (--src_.file_level < 1) return after_main_input(buf, capacity);
+        t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
     }
+}
+
+Code TokenSource::after_main_input(Code* buf, int capacity) {
     // The main input has ended. Text still pushed back (a declaration's closing data, say) is
     // served first; the main input's slot keeps answering end of file.
     while (in_.pushback_count() > 0) {

@@ -26,12 +26,22 @@ class TokenSource {
         : engine_(engine), in_(in), src_(src), files_(files), search_(search), diag_(diag) {}
 
     // The next token after expansion, include handling and function names; its text in buf.
-    Code next_token(Code* buf, int capacity);
+    Code next_token(Code* buf, int capacity) {
+        if (src_.file_level < 1) return after_main_input(buf, capacity);
+        Code t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
+        // The usual token, returned at once: not the end of a file, and told apart from both
+        // words acted on here by its first code. handle_token does the same for it.
+        if (t != EOF_CODE && buf[0] != 'f' && buf[0] != 'i') return t;
+        return handle_token(t, buf, capacity);
+    }
 
     const Code* function_name() const { return function_name_.data(); }
     void reset() { function_name_[0] = EOS; }
 
   private:
+    // next_token from the token t just read at the current level.
+    Code handle_token(Code t, Code* buf, int capacity);
+    Code after_main_input(Code* buf, int capacity);
     void handle_include();
     void handle_function();
     void close_level();
