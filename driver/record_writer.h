@@ -53,7 +53,7 @@ class RecordWriter {
     }
     // The record filled so far, not yet written.
     std::string_view pending() const {
-        return {record_buf_.data(), static_cast<std::size_t>(record_len_)};
+        return {record_buf_.data() + 1, static_cast<std::size_t>(record_len_)};
     }
     // Writes a record still being filled (only a line that was never ended).
     void flush() {

@@ -1,0 +1,192 @@
+// Reports on standard error: each diagnostic of the output also goes to the console sink, at the
+// same moment, as FILE:LINE: SEVERITY: TEXT, with the file and line of the output's error line.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/test_support.h"
+
+namespace pp {
+namespace {
+
+using test::lines;
+
+struct Reported {
+    int status = -1;
+    std::string output, err;
+};
+
+// Translates `source` as main.r into out.f with reports on standard error (unless quiet).
+Reported report(const std::string& source, const std::map<std::string, std::string>& others = {},
+                const std::string& std_defs = "", bool quiet = false) {
+    MemoryFileSlots files;
+    files.files = others;
+    files.files["main.r"] = source;
+    Settings settings;
+    settings.input = "main.r";
+    settings.output = "out.f";
+    settings.std_defs = std_defs;
+    settings.quiet = quiet;
+    std::ostringstream err;
+    Reported r;
+    r.status = run(settings, files, err);
+    r.output = files.files["out.f"];
+    r.err = err.str();
+    return r;
+}
+
+struct ReportCase {
+    const char* what;
+    std::string source;
+    std::map<std::string, std::string> others;
+    std::string std_defs;
+    std::string output;
+    std::string err;
+};
+
+TEST(ConsoleReport, EachDiagnosticAlsoGoesToStandardError) {
+    const ReportCase cases[] = {
+        {"errors in the main file and in an include",
+         "x = 1\ninclude defs.inc\n}\n",
+         {{"defs.inc", "y = 2\n'abc\n"}},
+         "",
+         lines({"      X = 1", "      Y = 2", "error at line 2 in defs.inc: MISSING QUOTE.",
+                "      3Habc", "error at line 3: ILLEGAL RIGHT BRACE."}),
+         lines({"defs.inc:2: error: MISSING QUOTE.", "main.r:3: error: ILLEGAL RIGHT BRACE."})},
+        {"the label warning without its prefix",
+         "23000 x = 1\n",
+         {},
+         "",
+         lines({"error at line 1: WARNING: POSSIBLE LABEL CONFLICT.", "23000 X = 1"}),
+         lines({"main.r:1: warning: POSSIBLE LABEL CONFLICT."})},
+        {"a fatal error",
+         "x = 1\ndefine(1,y)\nz = 2\n",
+         {},
+         "",
+         lines({"      X = 1", "error at line 2: NON-ALPHANUMERIC NAME."}),
+         lines({"main.r:2: fatal error: NON-ALPHANUMERIC NAME."})},
+        {"a plain message",
+         "arith(2,%,3)\n",
+         {},
+         "",
+         lines({"ARITH ERROR"}),
+         lines({"preprocessor: ARITH ERROR"})},
+        {"a plain message and stop",
+         "switch (k) {\ndefault x = 1\n}\n",
+         {},
+         "",
+         lines({"      I23000=(K)", "      GOTO 23000", "MISSING COLON IN CASE OR DEFAULT LABEL."}),
+         lines({"preprocessor: MISSING COLON IN CASE OR DEFAULT LABEL."})},
+        {"the standard definitions file by its name",
+         "y = 1\n",
+         {{"lib/std.r", "x = 1\n}\n"}},
+         "lib/std.r",
+         lines({"      X = 1", "error at line 2: ILLEGAL RIGHT BRACE.", "      Y = 1"}),
+         lines({"lib/std.r:2: error: ILLEGAL RIGHT BRACE."})},
+        {"a missing standard definitions file",
+         "y = 1\n",
+         {},
+         "std.r",
+         lines({"CAN'T OPEN STANDARD DEFINITIONS FILE.", "      Y = 1"}),
+         lines({"preprocessor: CAN'T OPEN STANDARD DEFINITIONS FILE."})},
+        {"the rest of an include line",
+         "include defs.inc; }\n",
+         {{"defs.inc", "}\n"}},
+         "",
+         lines({"error at line 1: ILLEGAL RIGHT BRACE.",
+                "error at line 1 in defs.inc: ILLEGAL RIGHT BRACE."}),
+         lines(
+             {"main.r:1: error: ILLEGAL RIGHT BRACE.", "defs.inc:1: error: ILLEGAL RIGHT BRACE."})},
+        {"a nested include by the name it was included as",
+         "include a\n",
+         {{"a", "include 'sub dir/b'\n"}, {"sub dir/b", "x = 1\n}\n"}},
+         "",
+         lines({"      X = 1", "error at line 2 in sub dir/b: ILLEGAL RIGHT BRACE."}),
+         lines({"sub dir/b:2: error: ILLEGAL RIGHT BRACE."})},
+    };
+    for (const ReportCase& c : cases) {
+        Reported r = report(c.source, c.others, c.std_defs);
+        EXPECT_EQ(r.output, c.output) << c.what;
+        EXPECT_EQ(r.err, c.err) << c.what;
+        // Quiet: the same output, nothing on standard error.
+        Reported quiet = report(c.source, c.others, c.std_defs, true);
+        EXPECT_EQ(quiet.output, c.output) << c.what;
+        EXPECT_EQ(quiet.err, "") << c.what;
+        EXPECT_EQ(quiet.status, r.status) << c.what;
+    }
+}
+
+// The name in front of " : TOO MANY DEFINITIONS." belongs to the message on the console too.
+TEST(ConsoleReport, PlainMessageKeepsWhatStandsBeforeIt) {
+    // 16 entries hold the built-ins; 884 more fill the table of 900.
+    std::string source;
+    for (int i = 1; i <= 885; ++i) source += "define(d" + std::to_string(i) + ",1)\n";
+    Reported r = report(source);
+    EXPECT_EQ(r.output, lines({"d885 : TOO MANY DEFINITIONS."}));
+    EXPECT_EQ(r.err, lines({"preprocessor: d885 : TOO MANY DEFINITIONS."}));
+}
+
+// A source line of more than 80 columns: the output is unchanged, and a warning names the line
+// when a dropped character is not a blank.
+TEST(ConsoleReport, CharactersAfterColumn80) {
+    const std::string col80 = "x = 1" + std::string(75, ' ');  // 80 columns
+    ASSERT_EQ(col80.size(), 80u);
+    const ReportCase cases[] = {
+        {"text dropped",
+         col80 + "y\nz = 2\n" + col80 + "   #c\n",
+         {},
+         "",
+         lines({"      X = 1", "      Z = 2", "      X = 1"}),
+         lines({"main.r:1: warning: characters after column 80 are ignored",
+                "main.r:3: warning: characters after column 80 are ignored"})},
+        {"only blanks dropped",
+         col80 + "     \r\n" + col80 + "\r\n",
+         {},
+         "",
+         lines({"      X = 1", "      X = 1"}),
+         ""},
+        {"a carriage return after column 80 is the line end",
+         col80 + "\r\n",
+         {},
+         "",
+         lines({"      X = 1"}),
+         ""},
+        {"in an included file",
+         "include inc\n",
+         {{"inc", "a = 1\n" + col80 + "!\n"}},
+         "",
+         lines({"      A = 1", "      X = 1"}),
+         lines({"inc:2: warning: characters after column 80 are ignored"})},
+    };
+    for (const ReportCase& c : cases) {
+        Reported r = report(c.source, c.others, c.std_defs);
+        EXPECT_EQ(r.output, c.output) << c.what;
+        EXPECT_EQ(r.err, c.err) << c.what;
+        EXPECT_EQ(r.status, 0) << c.what;
+        EXPECT_EQ(report(c.source, c.others, c.std_defs, true).err, "") << c.what;
+    }
+}
+
+// The same through the disk layer, which reads records in pieces of its own.
+TEST(ConsoleReport, CharactersAfterColumn80FromDisk) {
+    test::TempDir dir;
+    const std::string col80 = "x = 1" + std::string(75, ' ');
+    const std::string path =
+        dir.write("long.r", col80 + "     \r\n" + col80 + "\r\n" + col80 + std::string(70000, ' ') +
+                                "y\n" + col80 + "  \n");
+    auto files = std::make_unique<DiskFileSlots>();
+    Settings settings;
+    settings.input = path;
+    settings.output = dir.path + "/out.f";
+    std::ostringstream err;
+    EXPECT_EQ(run(settings, *files, err), 0);
+    EXPECT_EQ(err.str(), path + ":3: warning: characters after column 80 are ignored\n");
+    EXPECT_EQ(dir.read("out.f"),
+              lines({"      X = 1", "      X = 1", "      X = 1", "      X = 1"}));
+}
+
+}  // namespace
+}  // namespace pp
