@@ -17,10 +17,20 @@ constexpr std::array<bool, 256> make_table() {
 }
 constexpr std::array<bool, 256> IN_TABLE = make_table();
 
+// The code of every byte, so that a record is mapped by one lookup per byte.
+constexpr std::array<Code, 256> make_codes() {
+    std::array<Code, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[static_cast<std::size_t>(b)] =
+            IN_TABLE[static_cast<std::size_t>(b)] ? b : OPAQUE_BASE + b;
+    return t;
+}
+constexpr std::array<Code, 256> CODE_OF = make_codes();
+
 }  // namespace
 
 Code to_internal(unsigned char byte) {
-    return IN_TABLE[byte] ? static_cast<Code>(byte) : OPAQUE_BASE + byte;
+    return CODE_OF[byte];
 }
 
 Code CharInput::read_record(int slot) {
@@ -40,7 +50,7 @@ Code CharInput::read_record(int slot) {
     expansions_since_record = 0;
     int last = 0;  // last non-blank position
     for (int i = 1; i <= length; ++i) {
-        Code c = to_internal(static_cast<unsigned char>(record_[i]));
+        Code c = CODE_OF[static_cast<unsigned char>(record_[i])];
         line_buffer_[i] = c;
         if (c != BLANK) last = i;
     }

@@ -1,8 +1,6 @@
 // Decimal reading and writing.
 #include "driver/numbers.h"
 
-#include <cstring>
-
 namespace pp {
 
 std::int32_t parse_decimal(const Code* s, int& pos) {
@@ -25,11 +23,18 @@ int number_text(long long value, char (&text)[NUMBER_TEXT_CAPACITY]) {
     char* p = end;
     unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
                                              : static_cast<unsigned long long>(value);
-    do *--p = static_cast<char>('0' + magnitude % 10);
-    while ((magnitude /= 10) != 0);
+    if (magnitude <= 0xFFFFFFFFULL) {
+        // The usual number (a label, a count) in 32-bit arithmetic, which divides faster.
+        auto small = static_cast<std::uint32_t>(magnitude);
+        do *--p = static_cast<char>('0' + small % 10);
+        while ((small /= 10) != 0);
+    } else {
+        do *--p = static_cast<char>('0' + magnitude % 10);
+        while ((magnitude /= 10) != 0);
+    }
     if (value < 0) *--p = '-';
     int n = static_cast<int>(end - p);
-    std::memmove(text, p, static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) text[i] = p[i];
     return n;
 }
 

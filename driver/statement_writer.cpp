@@ -5,19 +5,9 @@
 
 namespace pp {
 
-void StatementWriter::emit_text(const Code* s) {
+void StatementWriter::emit_text_rest(const Code* s) {
     for (int i = 0; s[i] != EOS; ++i) {
-        // A run of codes outside quotes that fits the current line goes straight into the buffer:
-        // what emit_char of the upper-cased code does while no continuation line is due.
-        int len = stmt_len_;
-        Code* out = stmt_buf_.data();
         Code c = s[i];
-        while (c != EOS && c != '\'' && c != '"' && len < STMT_COLUMNS) {
-            out[++len] = c >= 'a' && c <= 'z' ? c - 32 : c;
-            c = s[++i];
-        }
-        stmt_len_ = len;
-        if (c == EOS) break;
         if (c == '\'' || c == '"') {
             int close = i + 1;
             while (s[close] != EOS && s[close] != c) ++close;

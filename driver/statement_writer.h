@@ -48,7 +48,20 @@ class StatementWriter {
     }
     // Appends an EOS-ended string: letters upper-cased, quoted text as Hollerith constants or
     // character constants.
-    void emit_text(const Code* s);
+    void emit_text(const Code* s) {
+        // A run of codes outside quotes that fits the current line goes straight into the
+        // buffer, as emit_char of each upper-cased code would put it while no continuation line
+        // is due; emit_text_rest goes on from the first code that needs more.
+        int len = stmt_len_;
+        Code* out = stmt_buf_.data();
+        Code c;
+        while ((c = *s) != EOS && c != '\'' && c != '"' && len < STMT_COLUMNS) {
+            out[++len] = c >= 'a' && c <= 'z' ? c - 32 : c;
+            ++s;
+        }
+        stmt_len_ = len;
+        if (c != EOS) emit_text_rest(s);
+    }
     // emit_text for a fragment of the translator's own (lower-case ASCII, no quotes).
     void emit_ascii(std::string_view s) {
         for (char c : s) emit_char(c >= 'a' && c <= 'z' ? c - 32 : c);
@@ -94,6 +107,7 @@ class StatementWriter {
 
   private:
     bool is_continuation_line() const;  // blank label field, a mark in column 6
+    void emit_text_rest(const Code* s);
 
     RecordWriter& out_;
     Diagnostics& diag_;

@@ -19,6 +19,13 @@ constexpr Keyword KEYWORDS[] = {
     {"case", STMT_CASE},     {"default", STMT_DEFAULT},
 };
 
+// The first codes of the keywords.
+constexpr std::array<bool, 128> KEYWORD_START = [] {
+    std::array<bool, 128> t{};
+    for (const Keyword& k : KEYWORDS) t[static_cast<unsigned char>(k.text[0])] = true;
+    return t;
+}();
+
 }  // namespace
 
 void Parser::reset_run() {
@@ -51,8 +58,11 @@ Code Parser::classify_statement(Code* buf) {
             case EOF_CODE:
                 return t;
             default:
+                // Only a word whose first code begins a keyword is compared with the table.
+                if (buf[0] < 0 || buf[0] >= 128 || !KEYWORD_START[static_cast<std::size_t>(buf[0])])
+                    return STMT_OTHER;
                 for (const Keyword& k : KEYWORDS)
-                    if (text_equals(buf, k.text)) return k.code;
+                    if (k.text[0] == buf[0] && text_equals(buf, k.text)) return k.code;
                 return STMT_OTHER;
         }
     }
