@@ -11,7 +11,8 @@ void IncludeSearch::remember_folder(int level, std::string_view path) {
     std::size_t slash = path.rfind('/');
     std::size_t length = slash == std::string_view::npos ? 0 : slash + 1;
     if (length > PATH_CAPACITY) length = 0;  // never opened: no path is that long
-    std::memcpy(folder_[static_cast<std::size_t>(level)].data(), path.data(), length);
+    if (length > 0)
+        std::memcpy(folder_[static_cast<std::size_t>(level)].data(), path.data(), length);
     folder_length_[static_cast<std::size_t>(level)] = static_cast<int>(length);
 }
 
@@ -20,7 +21,8 @@ bool IncludeSearch::try_path(int slot, int level, std::string_view folder, std::
     std::size_t length = folder.size() + (separator ? 1 : 0) + name.size();
     if (length > PATH_CAPACITY) return false;
     char* p = path_.data();
-    if (!folder.empty()) std::memcpy(p, folder.data(), folder.size());  // no folder: no pointer
+    // An empty view (no folder, standard input) may hold no pointer, which memcpy must not get.
+    if (!folder.empty()) std::memcpy(p, folder.data(), folder.size());
     if (separator) p[folder.size()] = '/';
     std::memcpy(p + length - name.size(), name.data(), name.size());
     std::string_view path(p, length);

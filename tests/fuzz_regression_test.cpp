@@ -1,9 +1,12 @@
 // Inputs found by fuzzing the whole translation, each with its expected output and exit status.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "driver/settings.h"
 #include "tests/test_support.h"
 
 namespace pp::test {
@@ -60,6 +63,23 @@ TEST(FuzzRegression, EndlessExpansionThatWritesStatementsStopsAtTheLimit) {
             << "output differs; its last 200 characters:\n"
             << r.output.substr(r.output.size() > 200 ? r.output.size() - 200 : 0);
     }
+}
+
+// An include tried without a folder, and a main source without one (standard input), once handed
+// memcpy a null pointer for the empty folder. The include is still found by its name alone.
+TEST(FuzzRegression, IncludeFromASourceOnStandardInput) {
+    MemoryFileSlots files;
+    files.standard_input = "include a\nx = 1\n";
+    files.files["a"] = "y = 2\n";
+    Settings settings;
+    settings.input_is_stdin = true;
+    settings.output = "out.f";
+    settings.quiet = true;
+    auto t = std::make_unique<Translator>(files, "");
+    std::ostringstream err;
+    EXPECT_EQ(t->run(settings, err), 0);
+    EXPECT_EQ(files.files["out.f"], lines({"      Y = 2", "      X = 1"}));
+    EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace

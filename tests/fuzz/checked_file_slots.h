@@ -1,0 +1,64 @@
+// In-memory files for the fuzz targets, whose output records are checked as they are written.
+//
+// A statement record longer than 80 characters stops the fuzzer. Output is cut off after
+// OUTPUT_LIMIT bytes (the write then fails and the run ends with status 2), which keeps runaway
+// expansions cheap; before that, a stretch of STALL_LIMIT bytes written while no input record was
+// read and no macro was expanded can only come from an endless loop, and stops the fuzzer too.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "driver/capacities.h"
+#include "driver/char_input.h"
+#include "driver/file_slots.h"
+
+namespace pp::fuzz {
+
+[[noreturn]] inline void fail(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "fuzzer: %s: %s\n", what, detail.c_str());
+    std::abort();
+}
+
+class CheckedFileSlots : public MemoryFileSlots {
+  public:
+    const CharInput* input = nullptr;  // the run's line reader, for its expansion count
+    bool markers_allowed = false;      // line markers may be longer than a record
+
+    ReadStatus read_record(int slot, char* out, int capacity, int& length) override {
+        ++reads_;
+        return MemoryFileSlots::read_record(slot, out, capacity, length);
+    }
+
+    bool write_record(int slot, const char* data, int length) override {
+        bool marker = markers_allowed && length >= 2 && data[0] == '#' && data[1] == ' ';
+        if (length < 0 || (length > RECORD_COLUMNS && !marker))
+            fail("output record longer than 80 characters",
+                 std::string(data, static_cast<std::size_t>(length < 0 ? 0 : length)));
+        std::size_t bytes = static_cast<std::size_t>(length) + 1;
+        written_ += bytes;
+        if (written_ > OUTPUT_LIMIT) return false;
+        long expansions = input != nullptr ? input->expansions_since_record : 0;
+        if (reads_ != stall_reads_ || expansions != stall_expansions_) {
+            stall_reads_ = reads_;
+            stall_expansions_ = expansions;
+            stalled_ = 0;
+        }
+        stalled_ += bytes;
+        if (stalled_ > STALL_LIMIT)
+            fail("output keeps growing without input or expansion",
+                 std::string(data, static_cast<std::size_t>(length)));
+        return MemoryFileSlots::write_record(slot, data, length);
+    }
+
+  private:
+    static constexpr std::size_t OUTPUT_LIMIT = 4u << 20;
+    static constexpr std::size_t STALL_LIMIT = 256u << 10;
+    std::size_t written_ = 0;
+    long reads_ = 0, stall_reads_ = -1, stall_expansions_ = -1;
+    std::size_t stalled_ = 0;
+};
+
+}  // namespace pp::fuzz
