@@ -48,6 +48,13 @@ void add_options(CLI::App& app, Arguments& args, Settings& settings) {
     std_defs->excludes(no_std_defs);
     app.add_flag("-q,--quiet", settings.quiet,
                  "no diagnostics on standard error (usage and file errors still shown)");
+    app.add_option("--depfile", settings.depfile,
+                   "write the dependency rule OUTPUT: INPUT INCLUDED... to FILE (needs -o)")
+        ->type_name("FILE");
+    app.add_flag("--line-markers", settings.line_markers,
+                 "add # LINE \"FILE\" lines, so that compilers name the source's lines");
+    app.add_flag("--character-constants", settings.character_constants,
+                 "write quoted text as character constants, not Hollerith constants");
 }
 
 // "-o, --output FILE" for the help line of an option.
@@ -131,6 +138,12 @@ CommandLineResult read_command_line(int argc, const char* const* argv, Settings&
     settings.input = settings.input_is_stdin ? std::string() : args.input;
     settings.output_is_stdout = args.output == "-";
     settings.output = settings.output_is_stdout ? std::string() : args.output;
+    if (app.get_option("--depfile")->count() > 0) {
+        if (settings.depfile.empty() || settings.depfile == "-")
+            return usage_error(err, "option --depfile needs a file name");
+        if (settings.output_is_stdout)
+            return usage_error(err, "option --depfile needs an output file (-o FILE)");
+    }
     if (args.no_std_defs) {
         settings.std_defs.clear();
     } else if (app.get_option("--std-defs")->count() > 0) {

@@ -27,6 +27,10 @@ struct Settings {
     std::vector<std::string> include_folders;  // searched in order for included files
     std::string std_defs;                      // standard definitions file; empty: none
     bool quiet = false;                        // no diagnostics on standard error
+    bool character_constants = false;          // quoted text as character constants
+    bool line_markers = false;                 // # LINE "FILE" lines for the compiler
+    std::string depfile;                       // dependency rule written after the run; empty:
+                                               // none (needs an output file)
 
     // The name reports give the input: its file name, or <stdin>.
     std::string_view input_label() const {

@@ -79,9 +79,13 @@ int Translator::run(const Settings& settings, std::ostream& err) {
     std::string_view input_name = settings.input_is_stdin ? "-" : std::string_view(settings.input);
     std::string_view output_name =
         settings.output_is_stdout ? "-" : std::string_view(settings.output);
-    if (deps_.enabled() && ((!settings.input_is_stdin && dependency_path_ == input_name) ||
-                            (!settings.output_is_stdout && dependency_path_ == output_name))) {
-        err << "preprocessor: the dependency file '" << dependency_path_
+    const std::string& dependency_path = settings.depfile;
+    writer_.set_character_constants(settings.character_constants);
+    markers_.set_enabled(settings.line_markers);
+    deps_.set_enabled(!dependency_path.empty());
+    if (deps_.enabled() && ((!settings.input_is_stdin && dependency_path == input_name) ||
+                            (!settings.output_is_stdout && dependency_path == output_name))) {
+        err << "preprocessor: the dependency file '" << dependency_path
             << "' is the input or the output file\n";
         return 2;
     }
@@ -124,23 +128,24 @@ int Translator::run(const Settings& settings, std::ostream& err) {
             << files_.error_text(OUTPUT_SLOT) << '\n';
         status = 2;
     }
-    if (deps_.enabled() && !write_dependency_file(output_name, err)) status = 2;
+    if (deps_.enabled() && !write_dependency_file(dependency_path, output_name, err)) status = 2;
     return status;
 }
 
-bool Translator::write_dependency_file(std::string_view output_name, std::ostream& err) {
+bool Translator::write_dependency_file(std::string_view dependency_path,
+                                       std::string_view output_name, std::ostream& err) {
     if (!deps_.complete()) {
         err << "preprocessor: too many files were read to list them in the dependency file '"
-            << dependency_path_ << "'\n";
+            << dependency_path << "'\n";
         return false;
     }
-    if (deps_.contains(dependency_path_)) {
-        err << "preprocessor: the dependency file '" << dependency_path_
+    if (deps_.contains(dependency_path)) {
+        err << "preprocessor: the dependency file '" << dependency_path
             << "' is a file the run read\n";
         return false;
     }
-    if (!deps_.write(files_, DEPENDENCY_SLOT, dependency_path_, output_name)) {
-        err << "preprocessor: cannot write dependency file '" << dependency_path_
+    if (!deps_.write(files_, DEPENDENCY_SLOT, dependency_path, output_name)) {
+        err << "preprocessor: cannot write dependency file '" << dependency_path
             << "': " << files_.error_text(DEPENDENCY_SLOT) << '\n';
         return false;
     }

@@ -48,17 +48,6 @@ class Translator {
     // Built-ins, standard definitions, given definitions, input file; the two files are open.
     void run_translation(const Settings& settings);
 
-    // Quoted text becomes character constants instead of Hollerith constants.
-    void set_character_constants(bool on) { writer_.set_character_constants(on); }
-    // Line markers before the statements whose source line the compiler would not count.
-    void set_line_markers(bool on) { markers_.set_enabled(on); }
-    // After the run, a dependency rule for the output is written into the file `path` (empty:
-    // none), also when the source had errors, not when the run could not start.
-    void set_dependency_file(std::string_view path) {
-        dependency_path_ = path;
-        deps_.set_enabled(!path.empty());
-    }
-
     // The stages, for tests that drive one of them directly.
     SourceState& src() { return src_; }
     Diagnostics& diag() { return diag_; }
@@ -72,12 +61,12 @@ class Translator {
     Parser& parser() { return parser_; }
 
   private:
-    bool write_dependency_file(std::string_view output_name, std::ostream& err);
+    bool write_dependency_file(std::string_view path, std::string_view output_name,
+                               std::ostream& err);
 
     FileSlots& files_;
     std::string std_defs_name_;
     SourceState src_;
-    std::string dependency_path_;  // the dependency file to write, empty for none
     DependencyFile deps_;
     RecordWriter record_;
     LineMarkers markers_;

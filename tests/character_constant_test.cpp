@@ -70,14 +70,9 @@ TEST(CharacterConstant, DoubledApostropheMaySplitAtColumn72) {
 test::Translation translate(const std::string& source) {
     MemoryFileSlots files;
     files.files["in.r"] = source;
-    auto t = std::make_unique<Translator>(files, "");
-    t->set_character_constants(true);
-    std::ostringstream err;
-    test::Translation r;
-    r.status = t->run("in.r", "out.f", err);
-    r.output = files.files["out.f"];
-    r.console = err.str();
-    return r;
+    Settings settings = test::run_settings();
+    settings.character_constants = true;
+    return test::translate_with(settings, files);
 }
 
 TEST(CharacterConstant, FormatStatementsAndConditionsCarryConstants) {

@@ -22,19 +22,28 @@ struct Run {
     MemoryFileSlots files;  // after the run
 };
 
+// One run of `input` into `output` with the dependency file `depfile`; returns the exit status
+// and leaves what went to standard error in `console`.
+int run_with_depfile(FileSlots& files, const std::string& input, const std::string& output,
+                     const std::string& depfile, std::string& console) {
+    Settings settings = dialogue_settings(input, output, "");
+    settings.depfile = depfile;
+    auto t = std::make_unique<Translator>(files);
+    std::ostringstream err;
+    int status = t->run(settings, err);
+    console = err.str();
+    return status;
+}
+
 // Translates `source` as "in.r" into "out.f" with the dependency file "out.d".
 Run translate(const std::string& source, MemoryFileSlots files = {},
               std::string_view std_defs_name = "", std::vector<std::string> folders = {}) {
     files.files["in.r"] = source;
-    auto t = std::make_unique<Translator>(files, std_defs_name);
-    t->set_dependency_file("out.d");
-    Settings settings = dialogue_settings("in.r", "out.f", std_defs_name);
+    Settings settings = test::run_settings(std_defs_name);
     settings.include_folders = std::move(folders);
-    std::ostringstream err;
+    settings.depfile = "out.d";
     Run run;
-    run.result.status = t->run(settings, err);
-    run.result.output = files.files["out.f"];
-    run.result.console = err.str();
+    run.result = test::translate_with(settings, files);
     run.files = std::move(files);
     return run;
 }
@@ -75,12 +84,11 @@ TEST(DependencyFile, WrittenAlsoWhenAFatalReportStoppedTheRun) {
 
 TEST(DependencyFile, NotWrittenWhenTheRunCouldNotStart) {
     MemoryFileSlots files;
-    auto t = std::make_unique<Translator>(files, "");
-    t->set_dependency_file("out.d");
-    std::ostringstream err;
-    EXPECT_EQ(t->run("missing.r", "out.f", err), 2);
+    std::string console;
+    EXPECT_EQ(run_with_depfile(files, "missing.r", "out.f", "out.d", console), 2);
     files.files["in.r"] = "x = 1\n";
-    EXPECT_EQ(t->run("in.r", "", err), 2);  // the output cannot be created
+    // The output cannot be created.
+    EXPECT_EQ(run_with_depfile(files, "in.r", "", "out.d", console), 2);
     EXPECT_EQ(files.files.count("out.d"), 0u);
 }
 
@@ -88,12 +96,10 @@ TEST(DependencyFile, RefusedBeforeAnythingIsWrittenWhenItNamesTheInputOrOutput) 
     for (const char* path : {"in.r", "out.f"}) {
         MemoryFileSlots files;
         files.files["in.r"] = "x = 1\n";
-        auto t = std::make_unique<Translator>(files, "");
-        t->set_dependency_file(path);
-        std::ostringstream err;
-        EXPECT_EQ(t->run("in.r", "out.f", err), 2);
-        EXPECT_EQ(err.str(), "preprocessor: the dependency file '" + std::string(path) +
-                                 "' is the input or the output file\n");
+        std::string console;
+        EXPECT_EQ(run_with_depfile(files, "in.r", "out.f", path, console), 2);
+        EXPECT_EQ(console, "preprocessor: the dependency file '" + std::string(path) +
+                               "' is the input or the output file\n");
         EXPECT_EQ(files.files["in.r"], "x = 1\n");
         EXPECT_EQ(files.files.count("out.f"), 0u);
     }
@@ -129,10 +135,8 @@ TEST(DependencyFile, TooManyFilesGiveNoIncompleteRule) {
 TEST(DependencyFile, NamesEscapedForMakeAndNinja) {
     MemoryFileSlots files;
     files.files["my file#1$.r"] = "x = 1\n";
-    auto t = std::make_unique<Translator>(files, "");
-    t->set_dependency_file("out.d");
-    std::ostringstream err;
-    EXPECT_EQ(t->run("my file#1$.r", "out dir/$x.f", err), 0);
+    std::string console;
+    EXPECT_EQ(run_with_depfile(files, "my file#1$.r", "out dir/$x.f", "out.d", console), 0);
     EXPECT_EQ(files.files["out.d"], lines({"out\\ dir/$$x.f: my\\ file\\#1$$.r"}));
 }
 
@@ -175,12 +179,10 @@ TEST(DependencyFile, FailureToWriteItIsReported) {
     const std::string input = dir.write("in.r", "x = 1\n");
     const std::string path = dir.path + "/missing/out.d";
     DiskFileSlots files;
-    auto t = std::make_unique<Translator>(files, "");
-    t->set_dependency_file(path);
-    std::ostringstream err;
-    EXPECT_EQ(t->run(input, dir.path + "/out.f", err), 2);
-    EXPECT_EQ(err.str(), "preprocessor: cannot write dependency file '" + path +
-                             "': No such file or directory\n");
+    std::string console;
+    EXPECT_EQ(run_with_depfile(files, input, dir.path + "/out.f", path, console), 2);
+    EXPECT_EQ(console, "preprocessor: cannot write dependency file '" + path +
+                           "': No such file or directory\n");
     EXPECT_EQ(dir.read("out.f"), lines({"      X = 1"}));
 }
 
@@ -201,11 +203,9 @@ TEST(DependencyFile, OneThatCannotBeWrittenLeavesTheOldRule) {
     test::TempDir dir;
     const std::string input = dir.write("in.r", "x = 1\n");
     DiskFileSlots disk;
-    auto t = std::make_unique<Translator>(disk, "");
-    t->set_dependency_file("/dev/full");
-    std::ostringstream err;
-    EXPECT_EQ(t->run(input, dir.path + "/out.f", err), 2);
-    EXPECT_EQ(err.str(),
+    std::string console;
+    EXPECT_EQ(run_with_depfile(disk, input, dir.path + "/out.f", "/dev/full", console), 2);
+    EXPECT_EQ(console,
               "preprocessor: cannot write dependency file '/dev/full': No space left on device\n");
 }
 

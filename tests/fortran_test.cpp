@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -25,8 +24,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A scratch folder holding a copy of examples/, removed at the end of the test.
-struct ExampleCopy : test::TempDir {
+// A scratch folder where shell commands run, removed at the end of the test.
+struct Folder : test::TempDir {
+    // Runs a shell command in the folder; returns its exit status, or -1 if it did not exit.
+    int run(const std::string& command) const {
+        const int raw = std::system(("cd '" + path + "' && " + command).c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+};
+
+// A scratch folder holding a copy of examples/.
+struct ExampleCopy : Folder {
     ExampleCopy() {
         // Earlier translations (*.f) stay behind, so that the output file is this run's own.
         for (const auto& entry : fs::directory_iterator(EXAMPLES_DIR)) {
@@ -34,12 +42,6 @@ struct ExampleCopy : test::TempDir {
                 fs::copy_file(entry.path(), fs::path(path) / entry.path().filename());
             }
         }
-    }
-
-    // Runs a shell command in the folder; returns its exit status, or -1 if it did not exit.
-    int run(const std::string& command) const {
-        const int raw = std::system(("cd '" + path + "' && " + command).c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
 };
 
@@ -74,17 +76,16 @@ std::string compile_command(const std::string& compiler, const Form& form,
     return compiler + " " + arguments;
 }
 
-// Translates `name`.r of the folder into `name`.f in the form; returns the exit status and puts
-// what went to standard error into `console`.
-int translate(const test::TempDir& dir, const std::string& name, const Form& form,
-              std::string& console) {
-    DiskFileSlots files;
-    auto t = std::make_unique<Translator>(files, "");
-    t->set_character_constants(form.character_constants);
-    t->set_line_markers(form.line_markers);
-    std::ostringstream err;
-    int status = t->run(dir.path + "/" + name + ".r", dir.path + "/" + name + ".f", err);
-    console = err.str();
+// Translates `name`.r of the folder into `name`.f in the form with the built program, run in the
+// folder as a build would; returns the exit status and puts what went to standard error into
+// `console`.
+int translate(const Folder& dir, const std::string& name, const Form& form, std::string& console) {
+    std::string options;
+    if (form.character_constants) options += " --character-constants";
+    if (form.line_markers) options += " --line-markers";
+    const int status = dir.run("timeout 60 '" PREPROCESSOR_BINARY "'" + options + " -o '" + name +
+                               ".f' '" + name + ".r' 2>console.txt");
+    console = dir.read("console.txt");
     return status;
 }
 
@@ -161,11 +162,34 @@ const char INCLUDED_SOURCE[] =
     "# included by main.r\n"
     "      k = 3 * / 4\n";
 
+bool all_digits(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// FILE:LINE of a line of a compiler's report that places a fault, else empty: gfortran puts
+// FILE:LINE:COLUMN: on a line of its own, flang begins its error lines with FILE:LINE:COLUMN:
+// error:.
+std::string fault_place(const std::string& line, bool gfortran) {
+    std::size_t end = line.find(": error:");
+    if (gfortran) end = !line.empty() && line.back() == ':' ? line.size() - 1 : std::string::npos;
+    if (end == std::string::npos) return "";
+    const std::string head = line.substr(0, end);  // FILE:LINE:COLUMN
+    std::size_t column = head.rfind(':');
+    if (column == std::string::npos || column == 0) return "";
+    std::size_t number = head.rfind(':', column - 1);
+    if (number == std::string::npos || number == 0 || head.find(' ') != std::string::npos)
+        return "";
+    if (!all_digits(head.substr(number + 1, column - number - 1)) ||
+        !all_digits(head.substr(column + 1)))
+        return "";
+    return head.substr(0, column);
+}
+
 class CompileError : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(CompileError, WithLineMarkersTheCompilerNamesTheStructuredSourcesLines) {
     const std::string compiler = GetParam();
-    test::TempDir dir;
+    Folder dir;
     dir.write("main.r", MAIN_SOURCE);
     dir.write("sub.inc", INCLUDED_SOURCE);
     std::string console;
@@ -173,20 +197,15 @@ TEST_P(CompileError, WithLineMarkersTheCompilerNamesTheStructuredSourcesLines) {
     ASSERT_EQ(translate(dir, "main", form, console), 0) << console;
 
     NEED_COMPILER(compiler);
-    const std::string command = "cd '" + dir.path + "' && " +
-                                compile_command(compiler, form, "-c main.f >compile.txt 2>&1");
-    ASSERT_NE(std::system(command.c_str()), 0) << dir.read("main.f");
-    // The places the compiler reports faults at: gfortran puts FILE:LINE:COLUMN: on a line of its
-    // own, flang starts its error lines with FILE:LINE:COLUMN: error:.
-    const std::regex fault(compiler == "gfortran" ? "^([^ :]+:[0-9]+):[0-9]+:$"
-                                                  : "^([^ :]+:[0-9]+):[0-9]+: error:.*");
+    ASSERT_NE(dir.run(compile_command(compiler, form, "-c main.f >compile.txt 2>&1")), 0)
+        << dir.read("main.f");
     std::istringstream report(dir.read("compile.txt"));
     std::set<std::string> places;
-    std::smatch m;
-    for (std::string line; std::getline(report, line);)
-        if (std::regex_match(line, m, fault)) places.insert(m[1]);
-    const std::string main_path = dir.path + "/main.r";
-    EXPECT_EQ(places, (std::set<std::string>{main_path + ":8", "sub.inc:2"}))
+    for (std::string line; std::getline(report, line);) {
+        std::string place = fault_place(line, compiler == "gfortran");
+        if (!place.empty()) places.insert(place);
+    }
+    EXPECT_EQ(places, (std::set<std::string>{"main.r:8", "sub.inc:2"}))
         << dir.read("compile.txt") << "\n"
         << dir.read("main.f");
 }

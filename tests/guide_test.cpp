@@ -146,11 +146,10 @@ TEST_P(GuideExample, TranslatesAsShown) {
     MemoryFileSlots files;
     for (const auto& [name, content] : p.files) files.files[name] = content;
     files.files["in.r"] = p.source;
-    auto t = std::make_unique<Translator>(files, "");
-    t->set_character_constants(p.character_constants);
-    t->set_line_markers(p.line_markers);
-    std::ostringstream err;
-    const int status = t->run("in.r", "out.f", err);
+    Settings settings = test::run_settings();
+    settings.character_constants = p.character_constants;
+    settings.line_markers = p.line_markers;
+    const int status = test::translate_with(settings, files).status;
     EXPECT_EQ(files.files["out.f"], p.fortran) << "source at guide line " << p.line << ":\n"
                                                << p.source;
     if (p.status >= 0) {

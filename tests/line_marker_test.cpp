@@ -32,14 +32,9 @@ test::Translation translate(const std::string& source, MemoryFileSlots files = {
                             const std::string& input_name = "in.r",
                             std::string_view std_defs_name = "") {
     files.files[input_name] = source;
-    auto t = std::make_unique<Translator>(files, std_defs_name);
-    t->set_line_markers(true);
-    std::ostringstream err;
-    test::Translation r;
-    r.status = t->run(input_name, "out.f", err);
-    r.output = files.files["out.f"];
-    r.console = err.str();
-    return r;
+    Settings settings = dialogue_settings(input_name, "out.f", std_defs_name);
+    settings.line_markers = true;
+    return test::translate_with(settings, files);
 }
 
 class LineMarker : public ::testing::TestWithParam<MarkerCase> {};
@@ -162,12 +157,12 @@ MemoryFileSlots example_files() {
 
 std::string translate_example(const std::string& input, bool markers, bool constants) {
     MemoryFileSlots files = example_files();
-    auto t = std::make_unique<Translator>(files, "");
-    t->set_line_markers(markers);
-    t->set_character_constants(constants);
-    std::ostringstream err;
-    EXPECT_EQ(t->run(input, "out.f", err), 0) << err.str();
-    return files.files["out.f"];
+    Settings settings = dialogue_settings(input, "out.f", "");
+    settings.line_markers = markers;
+    settings.character_constants = constants;
+    test::Translation r = test::translate_with(settings, files);
+    EXPECT_EQ(r.status, 0) << r.console;
+    return r.output;
 }
 
 std::string without_markers(const std::string& text) {

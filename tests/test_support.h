@@ -93,6 +93,24 @@ inline Translation translate(std::string_view source, MemoryFileSlots files = {}
     return r;
 }
 
+// The settings of a run from "in.r" into "out.f" as the dialogue makes them, for a test to add
+// options to.
+inline Settings run_settings(std::string_view std_defs_name = "") {
+    return dialogue_settings("in.r", "out.f", std_defs_name);
+}
+
+// One run with `settings` over `files` (which then hold what the run left); the output is the file
+// the settings name.
+inline Translation translate_with(const Settings& settings, MemoryFileSlots& files) {
+    auto t = std::make_unique<Translator>(files);
+    std::ostringstream err;
+    Translation r;
+    r.status = t->run(settings, err);
+    r.output = files.files[settings.output];
+    r.console = err.str();
+    return r;
+}
+
 // Joins lines with line feeds, one after each: the expected content of an output file.
 inline std::string lines(std::initializer_list<std::string_view> ls) {
     std::string s;
