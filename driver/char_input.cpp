@@ -47,7 +47,7 @@ Code CharInput::read_record(int slot) {
         case ReadStatus::RECORD:
             break;
     }
-    expansions_since_record = 0;
+    ++records_read_;
     int last = 0;  // last non-blank position
     for (int i = 1; i <= length; ++i) {
         Code c = CODE_OF[static_cast<unsigned char>(record_[i])];

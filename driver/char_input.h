@@ -68,8 +68,9 @@ class CharInput {
     int pushback_count() const { return pushback_count_; }
     void reset_pushback() { pushback_count_ = 0; }
 
-    // Macro expansions carried out since the last record was read from any file.
-    long expansions_since_record = 0;
+    // Records read so far from any file: the macro engine's expansion budget starts again with
+    // each one.
+    long records_read() const { return records_read_; }
 
   private:
     Code read_record(int slot);
@@ -81,6 +82,7 @@ class CharInput {
     int line_pos_ = LINE_COLUMNS + 1;
     OneBased<Code, PUSHBACK_CAPACITY> pushback_{};
     int pushback_count_ = 0;
+    long records_read_ = 0;
     OneBased<char, LINE_COLUMNS> record_{};  // bytes of the record being read
 };
 

@@ -10,22 +10,22 @@
 
 namespace pp {
 
-bool RecordSplitter::next(const char* data, std::size_t size, std::size_t& pos, char* out,
-                          int capacity, int& length, bool& cut) {
-    if (pos >= size) return false;
-    const char* start = data + pos;
-    const void* nl = std::memchr(start, '\n', size - pos);
-    std::size_t total =
-        nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : size - pos;
-    pos += total + (nl ? 1 : 0);
-    if (nl && total > 0 && start[total - 1] == '\r') --total;
-    std::size_t n =
-        total < static_cast<std::size_t>(capacity) ? total : static_cast<std::size_t>(capacity);
-    std::memcpy(out, start, n);
-    length = static_cast<int>(n);
-    cut = false;
-    for (std::size_t i = n; i < total && !cut; ++i) cut = start[i] != ' ';
-    return true;
+std::size_t RecordSplitter::take(const char* data, std::size_t size, char* out, int capacity,
+                                 bool& ended) {
+    const void* nl = std::memchr(data, '\n', size);
+    std::size_t chunk = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data) : size;
+    const std::size_t cap = static_cast<std::size_t>(capacity);
+    std::size_t copied = 0;
+    if (total_ < cap) {
+        copied = chunk < cap - total_ ? chunk : cap - total_;
+        std::memcpy(out + total_, data, copied);
+    }
+    for (std::size_t i = copied; i < chunk; ++i) dropped_ += data[i] != ' ';
+    if (chunk > 0) last_ = data[chunk - 1];
+    total_ += chunk;
+    ended = nl != nullptr;
+    if (ended && total_ > 0 && last_ == '\r' && --total_ >= cap) --dropped_;
+    return chunk + (ended ? 1 : 0);
 }
 
 // ---- DiskFileSlots ----
@@ -170,10 +170,7 @@ ReadStatus DiskFileSlots::read_record(int slot, char* out, int capacity, int& le
     if (!valid(slot) || slots_[slot].fd < 0 || slots_[slot].writing) return ReadStatus::ERROR;
     Slot& s = slots_[slot];
     char* buf = s.buffer.data();
-    const std::size_t cap = static_cast<std::size_t>(capacity);
-    std::size_t total = 0;    // bytes of the record, also those beyond the capacity
-    std::size_t dropped = 0;  // bytes beyond the capacity that are no blanks
-    char last = 0;            // its last byte, for the carriage return before the line feed
+    s.splitter.start();
     bool any = false;
     for (;;) {
         if (s.begin == s.end) {
@@ -193,29 +190,13 @@ ReadStatus DiskFileSlots::read_record(int slot, char* out, int capacity, int& le
             s.end = static_cast<std::size_t>(n);
         }
         any = true;
-        const char* start = buf + s.begin;
-        std::size_t avail = s.end - s.begin;
-        const void* nl = std::memchr(start, '\n', avail);
-        std::size_t chunk =
-            nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) : avail;
-        std::size_t copied = 0;
-        if (total < cap) {
-            copied = chunk < cap - total ? chunk : cap - total;
-            std::memcpy(out + total, start, copied);
-        }
-        for (std::size_t i = copied; i < chunk; ++i) dropped += start[i] != ' ';
-        if (chunk > 0) last = start[chunk - 1];
-        total += chunk;
-        s.begin += chunk;
-        if (nl) {
-            s.begin += 1;
-            if (total > 0 && last == '\r' && --total >= cap) --dropped;
-            break;
-        }
+        bool ended = false;
+        s.begin += s.splitter.take(buf + s.begin, s.end - s.begin, out, capacity, ended);
+        if (ended) break;
     }
-    length = static_cast<int>(total < cap ? total : cap);
+    length = s.splitter.length(capacity);
     if (!any) return ReadStatus::END;
-    return dropped > 0 ? ReadStatus::RECORD_CUT : ReadStatus::RECORD;
+    return s.splitter.cut() ? ReadStatus::RECORD_CUT : ReadStatus::RECORD;
 }
 
 bool DiskFileSlots::flush(Slot& s) {
@@ -350,11 +331,13 @@ ReadStatus MemoryFileSlots::read_record(int slot, char* out, int capacity, int& 
         return ReadStatus::ERROR;
     }
     const std::string& data = content(s);
-    bool cut = false;
-    if (!RecordSplitter::next(data.data(), data.size(), s.pos, out, capacity, length, cut))
-        return ReadStatus::END;
+    if (s.pos >= data.size()) return ReadStatus::END;
+    RecordSplitter splitter;
+    bool ended = false;
+    s.pos += splitter.take(data.data() + s.pos, data.size() - s.pos, out, capacity, ended);
+    length = splitter.length(capacity);
     ++s.records;
-    return cut ? ReadStatus::RECORD_CUT : ReadStatus::RECORD;
+    return splitter.cut() ? ReadStatus::RECORD_CUT : ReadStatus::RECORD;
 }
 
 bool MemoryFileSlots::write_record(int slot, const char* data, int length) {

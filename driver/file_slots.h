@@ -44,13 +44,32 @@ class FileSlots {
     virtual std::string error_text(int slot) const = 0;
 };
 
-// Splits buffered bytes into records; shared by both implementations so they read alike.
+// Splits bytes into records: the one splitting step of both implementations, so that the tests
+// over memory files exercise the splitting that reads disk files. A record may arrive in several
+// stretches (a disk buffer refilled in the middle of a line).
 class RecordSplitter {
   public:
-    // Takes the next record from data[pos..size); returns false when no byte is left. `cut` tells
-    // whether a byte past the capacity is no blank.
-    static bool next(const char* data, std::size_t size, std::size_t& pos, char* out, int capacity,
-                     int& length, bool& cut);
+    void start() {
+        total_ = 0;
+        dropped_ = 0;
+        last_ = 0;
+    }
+    // Takes the next stretch data[0..size) of the record being split: copies what still fits of
+    // it into out (capacity bytes), returns the number of bytes used, the line feed included, and
+    // sets ended when the record ended among them.
+    std::size_t take(const char* data, std::size_t size, char* out, int capacity, bool& ended);
+    // Length of the record in out: at most capacity; a carriage return before the line feed is
+    // not counted.
+    int length(int capacity) const {
+        return static_cast<int>(total_ < static_cast<std::size_t>(capacity) ? total_ : capacity);
+    }
+    // Whether a byte past the capacity is no blank: the record was cut.
+    bool cut() const { return dropped_ > 0; }
+
+  private:
+    std::size_t total_ = 0;    // bytes of the record so far, also those beyond the capacity
+    std::size_t dropped_ = 0;  // bytes beyond the capacity that are no blanks
+    char last_ = 0;            // its last byte, for the carriage return before the line feed
 };
 
 // Reads only regular files and FIFOs: a folder or a device is no source (reading /dev/zero would
@@ -89,6 +108,7 @@ class DiskFileSlots : public FileSlots {
         bool at_end = false;
         std::array<char, PATH_CAPACITY + 1> name{};
         int name_length = 0;
+        RecordSplitter splitter;
         std::array<char, BUFFER_SIZE> buffer;  // set up with the object, not per open
     };
     bool flush(Slot& s);

@@ -27,8 +27,11 @@ bool MacroEngine::takes_arguments(const Code* d) {
 }
 
 void MacroEngine::count_expansion() {
-    if (++in_.expansions_since_record > MAX_EXPANSIONS)
-        diag_.report_fatal("TOO MANY MACRO EXPANSIONS.");
+    if (budget_record_ != in_.records_read()) {
+        budget_record_ = in_.records_read();
+        expansions_ = 0;
+    }
+    if (++expansions_ > MAX_EXPANSIONS) diag_.report_fatal("TOO MANY MACRO EXPANSIONS.");
 }
 
 void MacroEngine::append_code(Code c) {

@@ -50,6 +50,12 @@ class MacroEngine {
     static bool takes_arguments(const Code* definition);
     static void lower_token(Code* token);
 
+    // Expansions carried out since the last record was read from any file; more than
+    // MAX_EXPANSIONS stop the run, which ends a definition that expands into itself for ever.
+    long expansions_since_record() const {
+        return budget_record_ == in_.records_read() ? expansions_ : 0;
+    }
+
   private:
     // next_expanded_token from the raw token t just read.
     Code expand_from(Code t, Code* buf, int capacity, int slot);
@@ -85,6 +91,8 @@ class MacroEngine {
     OneBased<Code, EVAL_STACK_CAPACITY> eval_stack_{};  // text of all entries
     int eval_next_ = 1;
     std::array<Code, DEFINITION_CAPACITY> definition_{};  // definition found, or body read
+    long expansions_ = 0;     // expansions counted since record budget_record_ was read
+    long budget_record_ = 0;  // records_read() when expansions_ was last started again
 };
 
 }  // namespace pp

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "driver/capacities.h"
-#include "driver/char_input.h"
 #include "driver/file_slots.h"
+#include "lexer/macro_engine.h"
 
 namespace pp::fuzz {
 
@@ -24,8 +24,8 @@ namespace pp::fuzz {
 
 class CheckedFileSlots : public MemoryFileSlots {
   public:
-    const CharInput* input = nullptr;  // the run's line reader, for its expansion count
-    bool markers_allowed = false;      // line markers may be longer than a record
+    const MacroEngine* engine = nullptr;  // the run's macro engine, for its expansion count
+    bool markers_allowed = false;         // line markers may be longer than a record
 
     ReadStatus read_record(int slot, char* out, int capacity, int& length) override {
         ++reads_;
@@ -40,7 +40,7 @@ class CheckedFileSlots : public MemoryFileSlots {
         std::size_t bytes = static_cast<std::size_t>(length) + 1;
         written_ += bytes;
         if (written_ > OUTPUT_LIMIT) return false;
-        long expansions = input != nullptr ? input->expansions_since_record : 0;
+        long expansions = engine != nullptr ? engine->expansions_since_record() : 0;
         if (reads_ != stall_reads_ || expansions != stall_expansions_) {
             stall_reads_ = reads_;
             stall_expansions_ = expansions;

@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     auto translator = std::make_unique<pp::Translator>(files);
-    files.input = &translator->input();
+    files.engine = &translator->engine();
     int status = translator->run(settings, err);
     if (status < 0 || status > 2)
         pp::fuzz::fail("exit status out of range", std::to_string(status));

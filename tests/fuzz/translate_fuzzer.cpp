@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static constexpr const char* OUTPUT_NAME = "translation-output-file.f";
     static_assert(std::string_view(OUTPUT_NAME).size() > pp::OPEN_NAME_LENGTH);
     auto translator = std::make_unique<pp::Translator>(files, std_defs_name);
-    files.input = &translator->input();
+    files.engine = &translator->engine();
     std::ostringstream err;
     int status = translator->run("in.r", OUTPUT_NAME, err);
     if (status < 0 || status > 2)
