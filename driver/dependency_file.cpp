@@ -26,6 +26,12 @@ bool DependencyFile::contains(std::string_view name) const {
     return false;
 }
 
+bool DependencyFile::contains_file(std::string_view name, const FileSlots& files) const {
+    for (int k = 0; k < count_; ++k)
+        if (this->name(k) == name || files.same_file(this->name(k), name)) return true;
+    return false;
+}
+
 void DependencyFile::record(std::string_view name) {
     if (!enabled_ || contains(name)) return;
     int begin = start_[static_cast<std::size_t>(count_)];

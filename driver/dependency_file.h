@@ -30,6 +30,8 @@ class DependencyFile {
     // Records a name opened for reading, unless it was recorded before.
     void record(std::string_view name);
     bool contains(std::string_view name) const;
+    // contains, and also true when a recorded name is another name or a link for that file.
+    bool contains_file(std::string_view name, const FileSlots& files) const;
     // False when more names were opened than the pool holds: the rule would be incomplete.
     bool complete() const { return !overflowed_; }
 

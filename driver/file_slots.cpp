@@ -265,6 +265,36 @@ std::string DiskFileSlots::error_text(int slot) const {
     return std::strerror(slots_[slot].error);
 }
 
+bool DiskFileSlots::reader_gone(int slot) const {
+    return valid(slot) && slots_[slot].writing && slots_[slot].error == EPIPE;
+}
+
+// The identity of the file a path names, links followed; false when there is none.
+static bool identity_of(std::string_view name, DiskFileSlots::Identity& id) {
+    std::array<char, PATH_CAPACITY + 1> path;
+    if (name.size() > PATH_CAPACITY || name.find('\0') != std::string_view::npos) return false;
+    std::memcpy(path.data(), name.data(), name.size());
+    path[name.size()] = '\0';
+    struct stat st {};
+    if (::stat(path.data(), &st) != 0) return false;
+    id.device = static_cast<unsigned long>(st.st_dev);
+    id.inode = static_cast<unsigned long>(st.st_ino);
+    return true;
+}
+
+bool DiskFileSlots::reads_file(std::string_view name) const {
+    Identity id;
+    if (!identity_of(name, id)) return false;
+    for (const Slot& s : slots_)
+        if (s.fd >= 0 && !s.writing && s.device == id.device && s.inode == id.inode) return true;
+    return false;
+}
+
+bool DiskFileSlots::same_file(std::string_view a, std::string_view b) const {
+    Identity x, y;
+    return identity_of(a, x) && identity_of(b, y) && x.device == y.device && x.inode == y.inode;
+}
+
 // ---- MemoryFileSlots ----
 
 bool MemoryFileSlots::open_read(int slot, std::string_view name) {
@@ -343,6 +373,11 @@ ReadStatus MemoryFileSlots::read_record(int slot, char* out, int capacity, int& 
 bool MemoryFileSlots::write_record(int slot, const char* data, int length) {
     Slot& s = slot_at(slot);
     if (!s.open || !s.writing) return false;
+    if (s.standard && standard_output_closed) {
+        s.error = "Broken pipe";
+        s.failed = true;
+        return false;
+    }
     auto fail = failing_writes.find(s.name);
     if (s.failed || (fail != failing_writes.end() && s.records >= fail->second)) {
         s.error = "No space left on device";
@@ -375,6 +410,20 @@ std::string_view MemoryFileSlots::slot_name(int slot) const {
 
 std::string MemoryFileSlots::error_text(int slot) const {
     return slot_at(slot).error;
+}
+
+bool MemoryFileSlots::reader_gone(int slot) const {
+    return slot_at(slot).writing && slot_at(slot).error == "Broken pipe";
+}
+
+bool MemoryFileSlots::reads_file(std::string_view name) const {
+    for (const Slot& s : slots_)
+        if (s.open && !s.writing && !s.standard && s.name == name) return true;
+    return false;
+}
+
+bool MemoryFileSlots::same_file(std::string_view a, std::string_view b) const {
+    return a == b && files.count(std::string(a)) > 0;
 }
 
 }  // namespace pp

@@ -42,6 +42,15 @@ class FileSlots {
     // The name the slot was opened under, and the system's reason for its last failure.
     virtual std::string_view slot_name(int slot) const = 0;
     virtual std::string error_text(int slot) const = 0;
+    // True when the last failure of a writing slot was a reader that went away (a closed pipe,
+    // as with `| head`): it wanted no more, and nothing needs to be said.
+    virtual bool reader_gone(int slot) const = 0;
+
+    // True when `name` names a file open for reading on a slot, by whatever name or link it
+    // was opened (standard input included).
+    virtual bool reads_file(std::string_view name) const = 0;
+    // True when the two names name one existing file, through links or other names alike.
+    virtual bool same_file(std::string_view a, std::string_view b) const = 0;
 };
 
 // Splits bytes into records: the one splitting step of both implementations, so that the tests
@@ -90,6 +99,9 @@ class DiskFileSlots : public FileSlots {
     bool close(int slot) override;
     std::string_view slot_name(int slot) const override;
     std::string error_text(int slot) const override;
+    bool reader_gone(int slot) const override;
+    bool reads_file(std::string_view name) const override;
+    bool same_file(std::string_view a, std::string_view b) const override;
 
     struct Identity {
         unsigned long device = 0, inode = 0;  // identity of the open file
@@ -132,6 +144,8 @@ class MemoryFileSlots : public FileSlots {
     std::vector<std::pair<int, std::string>> opened;
     // What standard input holds, and what was written to standard output.
     std::string standard_input, standard_output;
+    // Standard output is a pipe whose reader has gone: writing it fails.
+    bool standard_output_closed = false;
 
     bool open_read(int slot, std::string_view name) override;
     bool open_write(int slot, std::string_view name) override;
@@ -142,6 +156,9 @@ class MemoryFileSlots : public FileSlots {
     bool close(int slot) override;
     std::string_view slot_name(int slot) const override;
     std::string error_text(int slot) const override;
+    bool reader_gone(int slot) const override;
+    bool reads_file(std::string_view name) const override;
+    bool same_file(std::string_view a, std::string_view b) const override;
     bool is_open(int slot) const { return slot_at(slot).open; }
 
   private:

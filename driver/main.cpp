@@ -1,5 +1,6 @@
 // Program entry: without arguments the console dialogue on standard input and output; with
 // arguments the command line, the source and the output on files or the standard streams.
+#include <csignal>
 #include <iostream>
 #include <memory>
 
@@ -9,6 +10,9 @@
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    // A reader that closes the pipe early (preprocessor a.r | head -1) makes the next write fail
+    // with EPIPE, which ends the run quietly with status 2, instead of killing the program.
+    std::signal(SIGPIPE, SIG_IGN);
     auto files = std::make_unique<pp::DiskFileSlots>();
     if (argc <= 1)
         return pp::run_program(std::cin, std::cout, std::cerr, *files,

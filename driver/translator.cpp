@@ -96,6 +96,12 @@ int Translator::run(const Settings& settings, std::ostream& err) {
             << "': " << files_.error_text(INPUT_SLOT) << '\n';
         return 2;
     }
+    const std::string refusal = overwrite_refusal(settings);
+    if (!refusal.empty()) {
+        err << "preprocessor: " << refusal << '\n';
+        files_.close(INPUT_SLOT);
+        return 2;
+    }
     deps_.reset();
     if (!settings.input_is_stdin) deps_.record(input_name);
     opened = settings.output_is_stdout ? files_.open_stdout(OUTPUT_SLOT)
@@ -123,13 +129,37 @@ int Translator::run(const Settings& settings, std::ostream& err) {
         if (slot != OUTPUT_SLOT) files_.close(slot);
     // Whatever the ending, the output written so far is the run's answer and goes into place;
     // a file layer that could not write all of it leaves the old file instead.
+    // A reader that went away (a closed pipe) wanted no more output: that needs no message.
     if (!files_.close(OUTPUT_SLOT)) {
-        err << "preprocessor: cannot write " << files_.slot_name(OUTPUT_SLOT) << ": "
-            << files_.error_text(OUTPUT_SLOT) << '\n';
+        if (!files_.reader_gone(OUTPUT_SLOT))
+            err << "preprocessor: cannot write " << files_.slot_name(OUTPUT_SLOT) << ": "
+                << files_.error_text(OUTPUT_SLOT) << '\n';
         status = 2;
     }
     if (deps_.enabled() && !write_dependency_file(dependency_path, output_name, err)) status = 2;
     return status;
+}
+
+std::string Translator::overwrite_refusal(const Settings& settings) const {
+    const std::string& std_defs = settings.std_defs;
+    if (!settings.output_is_stdout) {
+        const std::string& output = settings.output;
+        if (files_.reads_file(output))
+            return "the output file '" + output + "' is the input file '" +
+                   std::string(settings.input_label()) + "'";
+        if (!std_defs.empty() && files_.same_file(output, std_defs))
+            return "the output file '" + output + "' is the standard definitions file '" +
+                   std_defs + "'";
+    }
+    if (deps_.enabled()) {
+        const std::string& deps = settings.depfile;
+        if (files_.reads_file(deps) ||
+            (!settings.output_is_stdout && files_.same_file(deps, settings.output)))
+            return "the dependency file '" + deps + "' is the input or the output file";
+        if (!std_defs.empty() && files_.same_file(deps, std_defs))
+            return "the dependency file '" + deps + "' is a file the run read";
+    }
+    return {};
 }
 
 bool Translator::write_dependency_file(std::string_view dependency_path,
@@ -139,7 +169,7 @@ bool Translator::write_dependency_file(std::string_view dependency_path,
             << dependency_path << "'\n";
         return false;
     }
-    if (deps_.contains(dependency_path)) {
+    if (deps_.contains_file(dependency_path, files_)) {
         err << "preprocessor: the dependency file '" << dependency_path
             << "' is a file the run read\n";
         return false;

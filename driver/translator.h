@@ -61,6 +61,9 @@ class Translator {
     Parser& parser() { return parser_; }
 
   private:
+    // Why the run must not start: the output or the dependency file names a file the run reads
+    // (by any name or link), which writing would destroy. Empty when nothing stands in the way.
+    std::string overwrite_refusal(const Settings& settings) const;
     bool write_dependency_file(std::string_view path, std::string_view output_name,
                                std::ostream& err);
 

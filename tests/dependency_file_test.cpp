@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "driver/settings.h"
 #include "tests/test_support.h"
 
 namespace pp {
@@ -207,6 +209,45 @@ TEST(DependencyFile, OneThatCannotBeWrittenLeavesTheOldRule) {
     EXPECT_EQ(run_with_depfile(disk, input, dir.path + "/out.f", "/dev/full", console), 2);
     EXPECT_EQ(console,
               "preprocessor: cannot write dependency file '/dev/full': No space left on device\n");
+}
+
+// The dependency file may not be a file the run reads or writes under another name or through a
+// link: the run is refused before anything is written, and the file is left as it was.
+TEST(DependencyFile, RefusedWhenItIsAFileOfTheRunByAnotherName) {
+    const struct {
+        const char* what;
+        const char* depfile;  // in the folder of the run
+        const char* err;      // after "preprocessor: the dependency file '<path>' "
+    } cases[] = {
+        {"TheInputByAnotherPath", "./in.r", "is the input or the output file"},
+        {"TheInputThroughALink", "link.r", "is the input or the output file"},
+        {"TheOutputThroughALink", "out-link.f", "is the input or the output file"},
+        {"TheStandardDefinitionsFile", "./defs.r", "is a file the run read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const std::string input = dir.write("in.r", "x = 1\n");
+        const std::string defs = dir.write("defs.r", "define(n,1)\n");
+        dir.write("out.f", "old\n");
+        std::filesystem::create_symlink("in.r", dir.path + "/link.r");
+        std::filesystem::create_symlink("out.f", dir.path + "/out-link.f");
+        const std::string depfile = dir.path + "/" + c.depfile;
+        DiskFileSlots files;
+        auto t = std::make_unique<Translator>(files, "");
+        Settings settings;
+        settings.depfile = depfile;
+        settings.input = input;
+        settings.output = dir.path + "/out.f";
+        settings.std_defs = defs;
+        settings.quiet = true;
+        std::ostringstream err;
+        EXPECT_EQ(t->run(settings, err), 2);
+        EXPECT_EQ(err.str(), "preprocessor: the dependency file '" + depfile + "' " + c.err + "\n");
+        EXPECT_EQ(dir.read("in.r"), "x = 1\n");
+        EXPECT_EQ(dir.read("defs.r"), "define(n,1)\n");
+        EXPECT_EQ(dir.read("out.f"), "old\n");
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // never be left half-written.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -202,6 +203,355 @@ TEST(Faults, OutputThatCannotBeWrittenLeavesTheOldFile) {
     EXPECT_EQ(r.err, "preprocessor: cannot write out.f: File too large\n");
     EXPECT_EQ(dir.read("out.f"), "old\n");
     EXPECT_EQ(entries(dir), "in.r out.f ");
+}
+
+// ---- the file faults users meet, as a table ----
+
+struct FileFault {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // created before the run
+    std::string setup;    // shell commands run in the folder before the program
+    std::string command;  // the run, PP standing for the program
+    bool unprivileged;    // run as an ordinary user, so that permissions hold (also for root)
+    int status;
+    std::string err;          // standard error, whole
+    std::string output_name;  // the output file
+    bool output_exists;
+    std::string output;  // its content
+};
+void PrintTo(const FileFault& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class FileFaults : public ::testing::TestWithParam<FileFault> {};
+
+// Every case ends with the status of the README and its message, and no file that the run was
+// given, other than the output, is changed.
+TEST_P(FileFaults, GiveAClearMessageAndLoseNoFile) {
+    const FileFault& c = GetParam();
+    TempDir dir;
+    for (const auto& [name, content] : c.files) dir.write(name, content);
+    std::string run = c.command;
+    run.replace(run.find("PP"), 2, "'" PREPROCESSOR_BINARY "'");
+    if (c.unprivileged && ::geteuid() == 0) {
+        ::chmod(dir.path.c_str(), 0777);
+        run = "setpriv --reuid=65534 --regid=65534 --clear-groups " + run;
+    }
+    const std::string command =
+        "cd '" + dir.path + "' || exit 9; " + c.setup + run + " 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << command;
+    EXPECT_EQ(WEXITSTATUS(raw), c.status);
+    EXPECT_EQ(dir.read("stderr.txt"), c.err);
+    EXPECT_EQ(std::filesystem::exists(dir.path + "/" + c.output_name), c.output_exists);
+    if (c.output_exists) {
+        EXPECT_EQ(dir.read(c.output_name), c.output);
+    }
+    for (const auto& [name, content] : c.files) {
+        if (name == c.output_name) continue;
+        EXPECT_EQ(dir.read(name), content) << name << " changed";
+    }
+}
+
+const std::string ONE_LINE = "x = 1\n";
+const std::string ONE_STATEMENT = lines({"      X = 1"});
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, FileFaults,
+    ::testing::Values(
+        // The input.
+        FileFault{"InputMissing",
+                  {},
+                  "",
+                  "PP gone.r -o out.f",
+                  false,
+                  2,
+                  "preprocessor: cannot open input file 'gone.r': No such file or directory\n",
+                  "out.f",
+                  false,
+                  ""},
+        FileFault{"InputUnreadable",
+                  {{"in.r", ONE_LINE}},
+                  "chmod 000 in.r; ",
+                  "PP in.r -o out.f",
+                  true,
+                  2,
+                  "preprocessor: cannot open input file 'in.r': Permission denied\n",
+                  "out.f",
+                  false,
+                  ""},
+        FileFault{"InputFolder",
+                  {},
+                  "mkdir d; ",
+                  "PP d -o out.f",
+                  false,
+                  2,
+                  "preprocessor: cannot open input file 'd': Is a directory\n",
+                  "out.f",
+                  false,
+                  ""},
+        FileFault{"InputFifo",
+                  {},
+                  "mkfifo p; printf 'x = 1\\n' >p & ",
+                  "PP p -o out.f",
+                  false,
+                  0,
+                  "",
+                  "out.f",
+                  true,
+                  ONE_STATEMENT},
+        FileFault{
+            "InputEmpty", {{"in.r", ""}}, "", "PP in.r -o out.f", false, 0, "", "out.f", true, ""},
+        FileFault{"InputWithoutFinalLineEnd",
+                  {{"in.r", "x = 1\ny = 2"}},
+                  "",
+                  "PP in.r -o out.f",
+                  false,
+                  0,
+                  "",
+                  "out.f",
+                  true,
+                  lines({"      X = 1", "      Y = 2"})},
+        // NUL and bytes above 127 are characters like any other: they come out as they were,
+        // letters among them upper-cased, quoted text counted in bytes.
+        FileFault{"InputWithNulBytes",
+                  {{"in.r", std::string("x = 1\0y\n", 8)}},
+                  "",
+                  "PP in.r -o out.f",
+                  false,
+                  0,
+                  "",
+                  "out.f",
+                  true,
+                  std::string("      X = 1\0Y\n", 14)},
+        FileFault{"InputWithBytesAbove127",
+                  {{"in.r", "y = 'gr\xc3\xbc\xc3\x9f'\nz = \xe9t\xe9\n"}},
+                  "",
+                  "PP in.r -o out.f",
+                  false,
+                  0,
+                  "",
+                  "out.f",
+                  true,
+                  lines({"      Y = 6Hgr\xc3\xbc\xc3\x9f", "      Z = \xe9T\xe9"})},
+        // The output.
+        FileFault{"OutputInAMissingFolder",
+                  {{"in.r", ONE_LINE}},
+                  "",
+                  "PP in.r -o no/such/out.f",
+                  false,
+                  2,
+                  "preprocessor: cannot create output file 'no/such/out.f': No such file or "
+                  "directory\n",
+                  "no/such/out.f",
+                  false,
+                  ""},
+        FileFault{"OutputFileNotWritable",
+                  {{"in.r", ONE_LINE}, {"out.f", "old\n"}},
+                  "chmod 444 out.f; ",
+                  "PP in.r -o out.f",
+                  true,
+                  2,
+                  "preprocessor: cannot create output file 'out.f': Permission denied\n",
+                  "out.f",
+                  true,
+                  "old\n"},
+        FileFault{"OutputFolderNotWritable",
+                  {{"in.r", ONE_LINE}},
+                  "mkdir sub; chmod 555 sub; ",
+                  "PP in.r -o sub/out.f",
+                  true,
+                  2,
+                  "preprocessor: cannot create output file 'sub/out.f': Permission denied\n",
+                  "sub/out.f",
+                  false,
+                  ""},
+        FileFault{"OutputIsTheInputUnderAnotherName",
+                  {{"in.r", ONE_LINE}},
+                  "",
+                  "PP in.r -o ./in.r",
+                  false,
+                  2,
+                  "preprocessor: the output file './in.r' is the input file 'in.r'\n",
+                  "out.f",
+                  false,
+                  ""},
+        FileFault{"OutputIsTheInputThroughASymbolicLink",
+                  {{"in.r", ONE_LINE}},
+                  "ln -s in.r link.r; ",
+                  "PP in.r -o link.r",
+                  false,
+                  2,
+                  "preprocessor: the output file 'link.r' is the input file 'in.r'\n",
+                  "out.f",
+                  false,
+                  ""},
+        FileFault{"OutputIsTheInputThroughAHardLink",
+                  {{"in.r", ONE_LINE}},
+                  "ln in.r hard.r; ",
+                  "PP hard.r -o in.r",
+                  false,
+                  2,
+                  "preprocessor: the output file 'in.r' is the input file 'hard.r'\n",
+                  "out.f",
+                  false,
+                  ""},
+        FileFault{"OutputIsTheFileOnStandardInput",
+                  {{"in.r", ONE_LINE}},
+                  "",
+                  "PP - -o in.r <in.r",
+                  false,
+                  2,
+                  "preprocessor: the output file 'in.r' is the input file '<stdin>'\n",
+                  "out.f",
+                  false,
+                  ""},
+        FileFault{"OutputIsTheStandardDefinitionsFile",
+                  {{"in.r", ONE_LINE}, {"defs.r", "define(n,1)\n"}},
+                  "",
+                  "PP --std-defs defs.r in.r -o ./defs.r",
+                  false,
+                  2,
+                  "preprocessor: the output file './defs.r' is the standard definitions file "
+                  "'defs.r'\n",
+                  "out.f",
+                  false,
+                  ""},
+        FileFault{"OutputDevNull",
+                  {{"in.r", ONE_LINE}},
+                  "",
+                  "PP in.r -o /dev/null",
+                  false,
+                  0,
+                  "",
+                  "out.f",
+                  false,
+                  ""},
+        FileFault{"OutputDevFull",
+                  {{"in.r", ONE_LINE}},
+                  "",
+                  "PP in.r -o /dev/full",
+                  false,
+                  2,
+                  "preprocessor: cannot write /dev/full: No space left on device\n",
+                  "out.f",
+                  false,
+                  ""},
+        FileFault{"StandardOutputDevFull",
+                  {{"in.r", ONE_LINE}},
+                  "",
+                  "PP in.r >/dev/full",
+                  false,
+                  2,
+                  "preprocessor: cannot write <stdout>: No space left on device\n",
+                  "out.f",
+                  false,
+                  ""},
+        // Included files.
+        FileFault{"IncludeMissing",
+                  {{"in.r", "x = 1\ninclude gone\ny = 2\n"}},
+                  "",
+                  "PP in.r -o out.f",
+                  false,
+                  1,
+                  "in.r:2: error: CAN'T OPEN INCLUDE.\n",
+                  "out.f",
+                  true,
+                  lines({"      X = 1", "error at line 2: CAN'T OPEN INCLUDE.", "      Y = 2"})},
+        FileFault{"IncludeFolder",
+                  {{"in.r", "x = 1\ninclude d\ny = 2\n"}},
+                  "mkdir d; ",
+                  "PP in.r -o out.f",
+                  false,
+                  1,
+                  "in.r:2: error: CAN'T OPEN INCLUDE.\n",
+                  "out.f",
+                  true,
+                  lines({"      X = 1", "error at line 2: CAN'T OPEN INCLUDE.", "      Y = 2"})},
+        FileFault{"IncludeUnreadable",
+                  {{"in.r", "x = 1\ninclude inc\ny = 2\n"}, {"inc", "z\n"}},
+                  "chmod 000 inc; ",
+                  "PP in.r -o out.f",
+                  true,
+                  1,
+                  "in.r:2: error: CAN'T OPEN INCLUDE.\n",
+                  "out.f",
+                  true,
+                  lines({"      X = 1", "error at line 2: CAN'T OPEN INCLUDE.", "      Y = 2"})},
+        // A file that includes itself is read at each level that is allowed, then refused.
+        FileFault{"IncludeOfItself",
+                  {{"in.r", "include a\ny = 2\n"}, {"a", "x = 1\ninclude a\n"}},
+                  "",
+                  "PP in.r -o out.f",
+                  false,
+                  1,
+                  "a:2: error: INCLUDES NESTED TOO DEEPLY.\n",
+                  "out.f",
+                  true,
+                  lines({"      X = 1", "      X = 1",
+                         "error at line 2 in a: INCLUDES NESTED TOO DEEPLY.", "      Y = 2"})},
+        FileFault{"IncludesNestedFourDeep",
+                  {{"in.r", "include b\ny = 2\n"},
+                   {"b", "include c\n"},
+                   {"c", "x = 1\ninclude d\n"},
+                   {"d", "z = 3\n"}},
+                  "",
+                  "PP in.r -o out.f",
+                  false,
+                  1,
+                  "c:2: error: INCLUDES NESTED TOO DEEPLY.\n",
+                  "out.f",
+                  true,
+                  lines({"      X = 1", "error at line 2 in c: INCLUDES NESTED TOO DEEPLY.",
+                         "      Y = 2"})}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A line of 10 MB is read through the same fixed buffers as any other: its characters after
+// column 80 are dropped (and said so), and the program needs no more memory for it.
+long peak_memory_kb(const std::string& command) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        int status = std::system(command.c_str());
+        struct rusage usage {};
+        ::getrusage(RUSAGE_CHILDREN, &usage);
+        _exit(WIFEXITED(status) && WEXITSTATUS(status) == 0
+                  ? static_cast<int>(usage.ru_maxrss / 1024)  // in MB, to fit an exit status
+                  : 255);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}
+
+TEST(Faults, ALineOf10MegabytesNeedsNoMoreMemory) {
+    TempDir dir;
+    dir.write("small.r", "x = 1\nhello\ny = 2\n");
+    dir.write("big.r", "x = 1\n" + std::string(10 << 20, 'a') + "\ny = 2\n");
+    const std::string run = "cd '" + dir.path + "' && '" PREPROCESSOR_BINARY "' ";
+    const long small = peak_memory_kb(run + "small.r -o small.f 2>/dev/null");
+    const long big = peak_memory_kb(run + "big.r -o big.f 2>big.err");
+    ASSERT_LT(small, 255);
+    ASSERT_LT(big, 255);
+    EXPECT_LE(big, small + 2) << "megabytes: " << small << " for a short line, " << big
+                              << " for 10 MB";
+    EXPECT_EQ(dir.read("big.f"), lines({"      X = 1", "      " + std::string(66, 'A'),
+                                        "     *" + std::string(14, 'A'), "      Y = 2"}));
+    EXPECT_EQ(dir.read("big.err"), "big.r:2: warning: characters after column 80 are ignored\n");
+}
+
+// A reader that stops early (| head -1) ends the run quietly with status 2, not by a signal.
+TEST(Faults, ClosedPipeOnStandardOutputEndsTheRunQuietly) {
+    TempDir dir;
+    std::string source;
+    for (int i = 0; i < 100000; ++i) source += "x = 1\n";
+    dir.write("in.r", source);
+    const std::string command = "cd '" + dir.path +
+                                "' && { '" PREPROCESSOR_BINARY
+                                "' in.r 2>stderr.txt; echo $? >status.txt; } | head -1 >head.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(dir.read("head.txt"), ONE_STATEMENT);
+    EXPECT_EQ(dir.read("status.txt"), "2\n");
+    EXPECT_EQ(dir.read("stderr.txt"), "");
 }
 
 }  // namespace
