@@ -334,22 +334,22 @@ bool MemoryFileSlots::open_write(int slot, std::string_view name) {
     return true;
 }
 
-bool MemoryFileSlots::open_stdin(int slot) {
+bool MemoryFileSlots::open_standard(int slot, bool writing) {
     Slot& s = slot_at(slot);
     s = Slot{};
-    s.name = "<stdin>";
+    s.name = writing ? "<stdout>" : "<stdin>";
     opened.emplace_back(slot, s.name);
     s.open = s.standard = true;
+    s.writing = writing;
     return true;
 }
 
+bool MemoryFileSlots::open_stdin(int slot) {
+    return open_standard(slot, false);
+}
+
 bool MemoryFileSlots::open_stdout(int slot) {
-    Slot& s = slot_at(slot);
-    s = Slot{};
-    s.name = "<stdout>";
-    opened.emplace_back(slot, s.name);
-    s.open = s.writing = s.standard = true;
-    return true;
+    return open_standard(slot, true);
 }
 
 ReadStatus MemoryFileSlots::read_record(int slot, char* out, int capacity, int& length) {

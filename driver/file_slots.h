@@ -172,6 +172,7 @@ class MemoryFileSlots : public FileSlots {
         bool existed = false;  // the file was there before it was opened for writing
         std::string previous;  // and held this
     };
+    bool open_standard(int slot, bool writing);
     Slot& slot_at(int slot) { return slots_.at(static_cast<std::size_t>(slot)); }
     std::string& content(const Slot& s) {
         if (!s.standard) return files[s.name];

@@ -119,6 +119,23 @@ TEST(ConsoleReport, EachDiagnosticAlsoGoesToStandardError) {
     }
 }
 
+// Standard input is named <stdin>; its includes are searched from the working directory.
+TEST(ConsoleReport, StandardStreams) {
+    MemoryFileSlots files;
+    files.standard_input = "x = 1\ninclude inc\n}\n";
+    files.files["inc"] = "y = 2\n";
+    Settings settings;
+    settings.input_is_stdin = settings.output_is_stdout = true;
+    std::ostringstream err;
+    EXPECT_EQ(run(settings, files, err), 1);
+    EXPECT_EQ(files.standard_output,
+              lines({"      X = 1", "      Y = 2", "error at line 3: ILLEGAL RIGHT BRACE."}));
+    EXPECT_EQ(err.str(), lines({"<stdin>:3: error: ILLEGAL RIGHT BRACE."}));
+    const std::vector<std::pair<int, std::string>> opened{
+        {15, "<stdin>"}, {16, "<stdout>"}, {20, "inc"}};
+    EXPECT_EQ(files.opened, opened);
+}
+
 // The name in front of " : TOO MANY DEFINITIONS." belongs to the message on the console too.
 TEST(ConsoleReport, PlainMessageKeepsWhatStandsBeforeIt) {
     // 16 entries hold the built-ins; 884 more fill the table of 900.
