@@ -2,6 +2,7 @@
 """The "output unchanged" guard: two builds of the program must translate every source alike.
 
     bench/compare_outputs.py BASE [--new COMMIT] [--count 3000] [--seed 11] [--jobs N] [--keep]
+                             [--args "--line-markers --character-constants"]
 
 BASE and COMMIT are any commits of this repository; without --new the working tree as it stands,
 uncommitted changes included, is the new side. Each side is taken out with git archive into a
@@ -12,7 +13,8 @@ dialogue that every version has, on
   - every input of the fuzz corpus (split into in.r, a and b as the fuzz target does),
   - COUNT generated sources, valid and malformed (bench/random_sources.py),
 each in a folder of its own so that includes resolve, and the output file, the exit status and
-what went to standard error are compared. Every difference is listed; the exit status is 1 when
+what went to standard error are compared. With --args both programs run through their command
+line instead (`PROGRAM ARGS in.r -o OUT`), which both commits must have. Every difference is listed; the exit status is 1 when
 there was one, 0 when all agree.
 """
 
@@ -86,10 +88,13 @@ def collect_corpus(src, into):
     return n
 
 
-def run(binary, case, output):
+def run(binary, case, output, args):
+    if args is None:
+        argv, stdin = [binary], ("in.r\n%s\n" % output).encode()
+    else:
+        argv, stdin = [binary] + args + ["in.r", "-o", output], b""
     try:
-        proc = subprocess.run([binary], input=("in.r\n%s\n" % output).encode(), cwd=case,
-                              capture_output=True, timeout=60)
+        proc = subprocess.run(argv, input=stdin, cwd=case, capture_output=True, timeout=60)
         status, err = proc.returncode, proc.stderr
     except subprocess.TimeoutExpired:
         status, err = "timeout", b""
@@ -98,9 +103,9 @@ def run(binary, case, output):
     return status, digest, err.replace(output.encode(), b"OUT")
 
 
-def compare_case(old, new, case):
-    a = run(old, case, "out-old.f")
-    b = run(new, case, "out-new.f")
+def compare_case(old, new, case, args):
+    a = run(old, case, "out-old.f", args)
+    b = run(new, case, "out-new.f", args)
     if a == b:
         return None
     what = []
@@ -121,6 +126,7 @@ def main():
     ap.add_argument("--seed", type=int, default=11)
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     ap.add_argument("--keep", action="store_true", help="keep the temporary folder")
+    ap.add_argument("--args", default=None, help="run through the command line with these")
     opts = ap.parse_args()
 
     base = git("rev-parse", "--verify", opts.base + "^{commit}")
@@ -151,11 +157,13 @@ def main():
         counts["generated"] = opts.count
         folders = sorted(os.path.join(cases, d) for d in os.listdir(cases))
         with concurrent.futures.ThreadPoolExecutor(opts.jobs) as pool:
-            for result in pool.map(lambda c: compare_case(old_bin, new_bin, c), folders):
+            args = opts.args.split() if opts.args is not None else None
+            for result in pool.map(lambda c: compare_case(old_bin, new_bin, c, args), folders):
                 if result:
                     failures.append(result)
-        print("compared %s (%s) with %s (%s): %s; %d sources" %
+        print("compared %s (%s) with %s (%s)%s: %s; %d sources" %
               (opts.base, base[:10], new_name, new[:10],
+               " through the command line %r" % opts.args if opts.args is not None else "",
                ", ".join("%d %s" % (n, k) for k, n in counts.items()), len(folders)))
         for f in failures:
             print("DIFFERENT " + f)

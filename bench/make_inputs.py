@@ -10,6 +10,7 @@ KIND is one of
            macro); `macro.m4` holds the same definitions and calls in m4's syntax
   include  statements with an include every few lines, the included files nesting once more;
            `include.m4` and its parts do the same with m4_include
+  flat     straight statements and comments only (no generated labels, so any size translates)
   longline one line of SIZE bytes (only its first 80 columns are read)
   empty    an empty source
 
@@ -31,6 +32,16 @@ PLAIN_BLOCKS = [
     "r{k} = (alpha + beta{k}) * gamma - delta / 2.5e0   ; t = r{k}\n",
     "do i = 1, 10\n   v(i) = w(i) + u(i)\n",
 ]
+
+# Straight statements between the blocks above, as most of a real source is; they also keep a
+# 100000-line input within the five-digit generated labels.
+PLAIN_FILLER = (
+    "a{k}(i) = b(i) * 2.5 + c(j, k) - 16%7f\n"
+    "call update(x{k}, y, 'name of {k}')\n"
+    "# a comment between statements\n"
+    "total = total + a{k}(i) / n   # running sum\n"
+    "x{k} = (y - z) * (y + z) ; w = x{k} ** 2\n"
+)
 
 MACRO_DEFS = (
     "define(LIMIT, 100)\n"
@@ -59,6 +70,7 @@ def plain_lines(count):
     out, lines, n = [], 0, 0
     while lines < count:
         block = PLAIN_BLOCKS[n % len(PLAIN_BLOCKS)].format(n=n, k=n % 97)
+        block += PLAIN_FILLER.format(k=n % 89)
         out.append(block)
         lines += block.count("\n")
         n += 1
@@ -110,6 +122,12 @@ def make_include(size, folder):
     write(os.path.join(folder, "include.m4"), "".join(main_m4))
 
 
+def make_flat(size, folder):
+    reps = size // PLAIN_FILLER.count("\n") + 1
+    text = "".join(PLAIN_FILLER.format(k=i % 89) for i in range(reps))
+    write(os.path.join(folder, "flat.r"), text)
+
+
 def make_longline(size, folder):
     unit = "x = y + 1 ; "
     text = (unit * (size // len(unit) + 1))[:size] + "\n"
@@ -124,6 +142,7 @@ KINDS = {
     "plain": make_plain,
     "macro": make_macro,
     "include": make_include,
+    "flat": make_flat,
     "longline": make_longline,
     "empty": make_empty,
 }

@@ -230,11 +230,13 @@ def main():
         print()
         print("| memory case | size | program time | program peak |")
         print("|---|---|---|---|")
-        mem_cases = [("plain 1 MB", "plain", 47000), ("plain 100 MB", "plain", 4700000),
+        # The 100 MB source is straight statements: its size in structured blocks would need
+        # more than the five-digit labels that the output can hold.
+        mem_cases = [("plain 1 MB", "plain", 32000), ("flat 100 MB", "flat", 2700000),
                      ("one 10 MB line", "longline", 10000000),
                      ("macro calls, 10 MB", "macro", 230000)]
         for name, kind, size_arg in mem_cases:
-            if opts.quick and size_arg >= 4700000 and kind == "plain":
+            if opts.quick and kind == "flat":
                 continue
             folder = os.path.join(work, "mem")
             shutil.rmtree(folder, ignore_errors=True)
