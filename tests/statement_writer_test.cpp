@@ -16,9 +16,10 @@ using test::Rig;
 using test::translate;
 
 // Writes `text` from column 7 as one statement and returns the output file.
-std::string statement(const std::string& text) {
+std::string statement(const std::string& text, bool character_constants = false) {
     Rig rig("");
     auto& w = rig.t->writer();
+    w.set_character_constants(character_constants);
     w.emit_indent();
     w.emit_text(codes(text).data());
     w.end_statement();
@@ -107,6 +108,39 @@ TEST(StatementWriter, HollerithConstantMaySplitAtColumn72) {
     // Columns 7 to 67 hold 60 letters and a blank; 8Habc fills columns 68 to 72.
     std::string text = std::string(60, 'x') + " 'abcdefgh'";
     EXPECT_EQ(statement(text), lines({"      " + std::string(60, 'X') + " 8Habc", "     *defgh"}));
+}
+
+class CharacterConstant : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(CharacterConstant, QuotedTextStandsBetweenApostrophesWithApostrophesDoubled) {
+    EXPECT_EQ(statement(GetParam().text, true), "      " + GetParam().expected + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CharacterConstant,
+    ::testing::Values(
+        TextCase{"DoubledApostropheStays", "x = 'It''s'", "X = 'It''s'"},
+        TextCase{"ApostropheInQuotationMarksIsDoubled", "z = \"q'\"", "Z = 'q'''"},
+        TextCase{"EmptyApostrophes", "s = ''", "S = ''"},
+        TextCase{"EmptyQuotationMarks", "s = \"\"", "S = ''"},
+        TextCase{"CaseKeptInsideUpperCaseOutside", "y = \"Mixed Case\"", "Y = 'Mixed Case'"},
+        TextCase{"SeveralConstants", "call f('abc', \"d\", x)", "CALL F('abc', 'd', X)"},
+        TextCase{"QuotationMarkInApostrophesIsKept", "w = 'say \"hi\"'", "W = 'say \"hi\"'"},
+        TextCase{"QuoteWithoutPartnerIsAnOrdinaryCharacter", "v = 'abc", "V = 'ABC"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(StatementWriter, CharacterConstantContinuesAtColumn72InsideTheConstant) {
+    // Columns 7 to 67 hold 60 letters and a blank; the apostrophe and abcd fill 68 to 72.
+    std::string text = std::string(60, 'x') + " 'abcdefgh'";
+    EXPECT_EQ(statement(text, true),
+              lines({"      " + std::string(60, 'X') + " 'abcd", "     *efgh'"}));
+}
+
+TEST(StatementWriter, DoubledApostropheMaySplitAtColumn72) {
+    // The apostrophe of the text lands in column 72, its double in column 7 of the next line.
+    std::string text = std::string(60, 'x') + " \"abc'd\"";
+    EXPECT_EQ(statement(text, true),
+              lines({"      " + std::string(60, 'X') + " 'abc'", "     *'d'"}));
 }
 
 TEST(StatementWriter, NumbersWithSign) {
