@@ -5,6 +5,7 @@
 #include "driver/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ struct Arguments {
 void add_options(CLI::App& app, Arguments& args, Settings& settings) {
     app.add_option("INPUT", args.input, "the source to translate; - reads standard input");
     app.add_option("-o,--output", args.output,
-                   "write the output to FILE, created or replaced (-, or no -o: standard output)")
+                   "write the output to FILE (-, or no -o: standard output)")
         ->type_name("FILE");
     app.add_option("-D,--define", args.definitions,
                    "define NAME as VALUE before the input's first line (no =VALUE: empty)")
@@ -41,7 +42,7 @@ void add_options(CLI::App& app, Arguments& args, Settings& settings) {
         ->allow_extra_args(false);
     CLI::Option* std_defs =
         app.add_option("--std-defs", args.std_defs,
-                       "read FILE as the standard definitions file, in place of the built-in one")
+                       "read FILE as the standard definitions file, not the built-in one")
             ->type_name("FILE");
     CLI::Option* no_std_defs =
         app.add_flag("--no-std-defs", args.no_std_defs, "read no standard definitions file");
@@ -74,10 +75,14 @@ std::string help_text(const CLI::App& app) {
         "Usage: preprocessor [OPTION]... INPUT\n"
         "Translates INPUT, a structured Fortran source, into fixed-form Fortran.\n"
         "Started without arguments, it asks for the names of the input and output files.\n\n";
+    // The descriptions start in one column, two blanks after the longest label.
+    std::size_t width = 0;
+    for (const CLI::Option* option : app.get_options())
+        if (!option->get_positional()) width = std::max(width, option_label(*option).size());
     for (const CLI::Option* option : app.get_options()) {
         if (option->get_positional()) continue;
         std::string label = option_label(*option);
-        text += "  " + label + std::string(label.size() < 26 ? 26 - label.size() : 1, ' ') +
+        text += "  " + label + std::string(width + 2 - label.size(), ' ') +
                 option->get_description() + "\n";
     }
     std::string built_in = build_std_defs_name();
