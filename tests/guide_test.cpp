@@ -3,11 +3,17 @@
 //
 // In the guide, a block opened with ```source holds a structured source and the next block opened
 // with ```fortran holds its translation; ```fortran status=N also gives the exit status. A block
-// opened with ```source NAME is a further file (an include) that the next pair can read, and
-// ```source --character-constants or --line-markers translates with that option.
+// opened with ```source NAME is a further file (an include) that the next pair can read. A source
+// opened with ```source -ARGUMENT... is translated by the program with those arguments, as
+// `preprocessor ARGUMENT... -o out.f in.r`, and so is a pair whose Fortran block is followed by a
+// ```stderr block: what the program writes to standard error. The others are translated through
+// the library, with the input named in.r.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -16,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/build_support.h"
 #include "tests/test_support.h"
 
 namespace pp {
@@ -26,10 +33,11 @@ struct GuidePair {
     int line = 0;      // line of the guide where the source block starts
     std::string source;
     std::map<std::string, std::string> files;
-    bool character_constants = false;
-    bool line_markers = false;
+    std::vector<std::string> arguments;  // command-line arguments before -o out.f in.r
+    bool through_program = false;        // run the program instead of the library
     std::string fortran;
     int status = -1;  // expected exit status, -1 when the guide gives none
+    std::string standard_error;
 };
 void PrintTo(const GuidePair& p, std::ostream* os) {
     *os << "guide line " << p.line;
@@ -67,6 +75,7 @@ Guide read_guide() {
     std::map<std::string, int> numbers;  // pairs per heading so far
     GuidePair pending;
     bool have_source = false;
+    bool after_fortran = false;  // the block before was a pair's Fortran block
     int n = 0;
     while (std::getline(in, line)) {
         ++n;
@@ -91,7 +100,9 @@ Guide read_guide() {
             g.faults.push_back("block at line " + std::to_string(start) + " is not closed");
             break;
         }
-        if (info.rfind("source ", 0) == 0 && info.rfind("source --", 0) != 0) {
+        const bool follows_fortran = after_fortran;
+        after_fortran = false;
+        if (info.rfind("source ", 0) == 0 && info.rfind("source -", 0) != 0) {
             pending.files[info.substr(7)] = body;
         } else if (info.rfind("source", 0) == 0) {
             if (have_source) {
@@ -101,13 +112,17 @@ Guide read_guide() {
             pending.source = body;
             pending.line = start;
             have_source = true;
-            if (info == "source --character-constants") {
-                pending.character_constants = true;
-            } else if (info == "source --line-markers") {
-                pending.line_markers = true;
-            } else if (info != "source") {
-                g.faults.push_back("unknown source block at line " + std::to_string(start));
+            std::istringstream words(info.substr(6));
+            for (std::string w; words >> w;) pending.arguments.push_back(w);
+            pending.through_program = !pending.arguments.empty();
+        } else if (info == "stderr") {
+            if (!follows_fortran) {
+                g.faults.push_back("stderr at line " + std::to_string(start) +
+                                   " follows no Fortran block");
+                continue;
             }
+            g.pairs.back().standard_error = body;
+            g.pairs.back().through_program = true;
         } else if (info.rfind("fortran", 0) == 0) {
             if (!have_source) {
                 g.faults.push_back("Fortran at line " + std::to_string(start) +
@@ -120,6 +135,7 @@ Guide read_guide() {
             g.pairs.push_back(pending);
             pending = GuidePair{};
             have_source = false;
+            after_fortran = true;
         }
     }
     if (have_source) {
@@ -141,19 +157,44 @@ TEST(Guide, EverySourceBlockHasItsFortran) {
 
 class GuideExample : public ::testing::TestWithParam<GuidePair> {};
 
-TEST_P(GuideExample, TranslatesAsShown) {
-    const GuidePair& p = GetParam();
+// The output, exit status and standard error of the program run on the pair in a scratch folder.
+struct PairRun {
+    std::string output, standard_error;
+    int status = -1;
+};
+
+PairRun run_program(const GuidePair& p) {
+    test::TempDir dir;
+    for (const auto& [name, content] : p.files) {
+        std::filesystem::create_directories((std::filesystem::path(dir.path) / name).parent_path());
+        dir.write(name, content);
+    }
+    dir.write("in.r", p.source);
+    std::string command =
+        "cd " + test::quoted(dir.path) + " && " + test::quoted(PREPROCESSOR_BINARY);
+    for (const std::string& a : p.arguments) command += " " + test::quoted(a);
+    command += " -o out.f in.r 2>stderr.txt";
+    const int raw = std::system(command.c_str());
+    return {dir.read("out.f"), dir.read("stderr.txt"), WIFEXITED(raw) ? WEXITSTATUS(raw) : -1};
+}
+
+PairRun run_library(const GuidePair& p) {
     MemoryFileSlots files;
     for (const auto& [name, content] : p.files) files.files[name] = content;
     files.files["in.r"] = p.source;
-    Settings settings = test::run_settings();
-    settings.character_constants = p.character_constants;
-    settings.line_markers = p.line_markers;
-    const int status = test::translate_with(settings, files).status;
-    EXPECT_EQ(files.files["out.f"], p.fortran) << "source at guide line " << p.line << ":\n"
-                                               << p.source;
+    const test::Translation t = test::translate_with(test::run_settings(), files);
+    return {t.output, "", t.status};
+}
+
+TEST_P(GuideExample, TranslatesAsShown) {
+    const GuidePair& p = GetParam();
+    const PairRun r = p.through_program ? run_program(p) : run_library(p);
+    EXPECT_EQ(r.output, p.fortran) << "source at guide line " << p.line << ":\n" << p.source;
     if (p.status >= 0) {
-        EXPECT_EQ(status, p.status);
+        EXPECT_EQ(r.status, p.status);
+    }
+    if (p.through_program) {
+        EXPECT_EQ(r.standard_error, p.standard_error);
     }
 }
 
