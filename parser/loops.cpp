@@ -30,6 +30,7 @@ void Parser::close_repeat(long label, Code look) {
     out_.emit_number(label);
     if (look == STMT_UNTIL) {
         classify_statement(look_.data());  // consumes the until
+        out_.begin_source_statement();     // whose condition follows, maybe on a later line
         emit_if_not_goto(label - 1);
     } else {
         out_.emit_goto(label - 1);
