@@ -12,8 +12,22 @@ namespace pp {
 
 std::size_t RecordSplitter::take(const char* data, std::size_t size, char* out, int capacity,
                                  bool& ended) {
+    // The line feed of a CR LF pair whose carriage return ended the record before.
+    std::size_t used = 0;
+    if (after_cr_) {
+        after_cr_ = false;
+        if (size > 0 && data[0] == '\n') {
+            ++data;
+            --size;
+            used = 1;
+        }
+    }
+    // A record ends at a line feed, at a carriage return, or at a CR LF pair.
     const void* nl = std::memchr(data, '\n', size);
     std::size_t chunk = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data) : size;
+    const void* cr = std::memchr(data, '\r', chunk);
+    ended = nl != nullptr || cr != nullptr;
+    if (cr != nullptr) chunk = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
     const std::size_t cap = static_cast<std::size_t>(capacity);
     std::size_t copied = 0;
     if (total_ < cap) {
@@ -21,11 +35,15 @@ std::size_t RecordSplitter::take(const char* data, std::size_t size, char* out, 
         std::memcpy(out + total_, data, copied);
     }
     for (std::size_t i = copied; i < chunk; ++i) dropped_ += data[i] != ' ';
-    if (chunk > 0) last_ = data[chunk - 1];
     total_ += chunk;
-    ended = nl != nullptr;
-    if (ended && total_ > 0 && last_ == '\r' && --total_ >= cap) --dropped_;
-    return chunk + (ended ? 1 : 0);
+    used += chunk + (ended ? 1 : 0);
+    if (cr != nullptr) {
+        if (chunk + 1 < size)
+            used += data[chunk + 1] == '\n' ? 1 : 0;
+        else
+            after_cr_ = true;  // its line feed, if any, is in the next stretch
+    }
+    return used;
 }
 
 // ---- DiskFileSlots ----
@@ -112,6 +130,7 @@ bool DiskFileSlots::open_read(int slot, std::string_view name) {
     s.standard = false;
     s.begin = s.end = 0;
     s.at_end = false;
+    s.splitter = RecordSplitter{};
     s.error = 0;
     return true;
 }
@@ -154,6 +173,7 @@ bool DiskFileSlots::open_standard(int slot, int fd, bool writing, std::string_vi
     s.failed = false;
     s.begin = s.end = 0;
     s.at_end = false;
+    s.splitter = RecordSplitter{};
     s.error = 0;
     return true;
 }

@@ -1,10 +1,11 @@
 // Numbered text-file slots: the only way the translator touches files.
 //
 // A slot is opened for reading (the file must exist) or for writing (created or replaced), then
-// read or written one record (line) at a time and closed. Records end at a line feed; a carriage
-// return right before the line feed is dropped, and a last line without a line feed is still a
-// record. DiskFileSlots does this over the operating system with its own buffers; MemoryFileSlots
-// keeps named files in memory for tests and records what was opened.
+// read or written one record (line) at a time and closed. Records end at a line feed, a carriage
+// return or the pair of them, so that files with the line ends of any system read alike, and a
+// last line without a line end is still a record. DiskFileSlots does this over the operating system
+// with its own buffers; MemoryFileSlots keeps named files in memory for tests and records what was
+// opened.
 #pragma once
 
 #include <array>
@@ -61,14 +62,12 @@ class RecordSplitter {
     void start() {
         total_ = 0;
         dropped_ = 0;
-        last_ = 0;
     }
     // Takes the next stretch data[0..size) of the record being split: copies what still fits of
-    // it into out (capacity bytes), returns the number of bytes used, the line feed included, and
+    // it into out (capacity bytes), returns the number of bytes used, the line end included, and
     // sets ended when the record ended among them.
     std::size_t take(const char* data, std::size_t size, char* out, int capacity, bool& ended);
-    // Length of the record in out: at most capacity; a carriage return before the line feed is
-    // not counted.
+    // Length of the record in out: at most capacity; the line end is not counted.
     int length(int capacity) const {
         return static_cast<int>(total_ < static_cast<std::size_t>(capacity) ? total_ : capacity);
     }
@@ -78,7 +77,7 @@ class RecordSplitter {
   private:
     std::size_t total_ = 0;    // bytes of the record so far, also those beyond the capacity
     std::size_t dropped_ = 0;  // bytes beyond the capacity that are no blanks
-    char last_ = 0;            // its last byte, for the carriage return before the line feed
+    bool after_cr_ = false;    // the last record ended at a carriage return that ended a stretch
 };
 
 // Reads only regular files and FIFOs: a folder or a device is no source (reading /dev/zero would

@@ -105,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CarriageReturnBeforeLineFeedDropped", "ab\r\ncd\r\n",
                  ascii("ab") + std::vector<Code>{NEWLINE} + ascii("cd") +
                      std::vector<Code>{NEWLINE, EOF_CODE}},
-        LineCase{"CarriageReturnInsideLineIsOpaque", "a\rb\n",
-                 std::vector<Code>{'a', OPAQUE + 13, 'b', NEWLINE}},
+        LineCase{"CarriageReturnAloneEndsTheLine", "a\rb\n",
+                 std::vector<Code>{'a', NEWLINE, 'b', NEWLINE}},
         LineCase{"LastLineWithoutLineFeedIsARecord", "ab\ncd",
                  ascii("ab") + std::vector<Code>{NEWLINE} + ascii("cd") +
                      std::vector<Code>{NEWLINE, EOF_CODE, EOF_CODE}},
@@ -315,7 +315,9 @@ INSTANTIATE_TEST_SUITE_P(
     Files, RecordReading,
     ::testing::Values(
         RecordCase{"CrLf", "ab\r\ncd\r\n", {"ab", "cd"}}, RecordCase{"CrLfOnly", "\r\n", {""}},
-        RecordCase{"LoneCarriageReturnKept", "a\rb\n", {"a\rb"}},
+        RecordCase{"LoneCarriageReturnEndsARecord", "a\rb\n", {"a", "b"}},
+        RecordCase{"CarriageReturnsOnly", "ab\rcd\r", {"ab", "cd"}},
+        RecordCase{"MixedLineEnds", "a\r\nb\nc\rd\r\r\ne", {"a", "b", "c", "d", "", "e"}},
         RecordCase{"MissingFinalLineFeed", "ab\ncd", {"ab", "cd"}}, RecordCase{"EmptyFile", "", {}},
         RecordCase{"OneEmptyLine", "\n", {""}}, RecordCase{"Exactly80", X80 + "\n", {X80}},
         RecordCase{"LongerThan80CutAndRestDropped", X80 + "0123456789\nnext\n", {X80, "next"}},
@@ -331,6 +333,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {std::string(80, 'a'), "0123456789"}},
         RecordCase{"CarriageReturnEndsOneBufferLineFeedStartsTheNext",
                    A65530 + "\nbcde\r\nf",
+                   {std::string(80, 'a'), "bcde", "f"}},
+        RecordCase{"LoneCarriageReturnEndsOneBuffer",
+                   A65530 + "\nbcde\rf\n",
                    {std::string(80, 'a'), "bcde", "f"}}),
     [](const auto& info) { return std::string(info.param.what); });
 

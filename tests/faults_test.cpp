@@ -334,6 +334,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "out.f",
                   true,
                   lines({"      Y = 6Hgr\xc3\xbc\xc3\x9f", "      Z = \xe9T\xe9"})},
+        // Line ends of other systems: a carriage return alone ends a line as well.
+        FileFault{"InputWithCarriageReturnLineEnds",
+                  {{"in.r", "x = 1\ry = 2\r"}},
+                  "",
+                  "PP in.r -o out.f",
+                  false,
+                  0,
+                  "",
+                  "out.f",
+                  true,
+                  lines({"      X = 1", "      Y = 2"})},
         // The output.
         FileFault{"OutputInAMissingFolder",
                   {{"in.r", ONE_LINE}},
