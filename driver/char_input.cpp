@@ -48,12 +48,12 @@ Code CharInput::read_record(int slot) {
             break;
     }
     ++records_read_;
-    int last = 0;  // last non-blank position
-    for (int i = 1; i <= length; ++i) {
-        Code c = CODE_OF[static_cast<unsigned char>(record_[i])];
-        line_buffer_[i] = c;
-        if (c != BLANK) last = i;
-    }
+    // Trailing blanks are trimmed: only the bytes before them are mapped (a blank is the only
+    // byte whose code is BLANK).
+    int last = length;
+    while (last > 0 && record_[last] == ' ') --last;
+    for (int i = 1; i <= last; ++i)
+        line_buffer_[i] = CODE_OF[static_cast<unsigned char>(record_[i])];
     line_buffer_[last + 1] = NEWLINE;
     line_pos_ = 1;
     return line_buffer_[1];

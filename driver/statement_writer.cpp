@@ -38,6 +38,11 @@ void StatementWriter::emit_text_rest(const Code* s) {
 void StatementWriter::emit_number(long long n) {
     char digits[NUMBER_TEXT_CAPACITY];
     int count = number_text(n, digits);
+    if (stmt_len_ + count <= STMT_COLUMNS) {
+        // The number fits the line: what emit_char of each digit does then.
+        for (int i = 0; i < count; ++i) stmt_buf_[++stmt_len_] = digits[i];
+        return;
+    }
     for (int i = 0; i < count; ++i) emit_char(digits[i]);
 }
 
