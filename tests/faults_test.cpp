@@ -256,6 +256,30 @@ TEST_P(FileFaults, GiveAClearMessageAndLoseNoFile) {
 const std::string ONE_LINE = "x = 1\n";
 const std::string ONE_STATEMENT = lines({"      X = 1"});
 
+// An input that translates without a message.
+FileFault translates(const char* what, const std::string& source, const std::string& output) {
+    return FileFault{what,  {{"in.r", source}}, "", "PP in.r -o out.f", false, 0, "", "out.f", true,
+                     output};
+}
+
+// An include of `name` between two statements that cannot be opened: reported on standard error
+// and in the output, and translation goes on.
+FileFault include_refused(const char* what, const std::string& name,
+                          std::vector<std::pair<std::string, std::string>> files,
+                          const std::string& setup, bool unprivileged) {
+    files.emplace_back("in.r", "x = 1\ninclude " + name + "\ny = 2\n");
+    return FileFault{what,
+                     files,
+                     setup,
+                     "PP in.r -o out.f",
+                     unprivileged,
+                     1,
+                     "in.r:2: error: CAN'T OPEN INCLUDE.\n",
+                     "out.f",
+                     true,
+                     lines({"      X = 1", "error at line 2: CAN'T OPEN INCLUDE.", "      Y = 2"})};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Program, FileFaults,
     ::testing::Values(
@@ -300,51 +324,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "out.f",
                   true,
                   ONE_STATEMENT},
-        FileFault{
-            "InputEmpty", {{"in.r", ""}}, "", "PP in.r -o out.f", false, 0, "", "out.f", true, ""},
-        FileFault{"InputWithoutFinalLineEnd",
-                  {{"in.r", "x = 1\ny = 2"}},
-                  "",
-                  "PP in.r -o out.f",
-                  false,
-                  0,
-                  "",
-                  "out.f",
-                  true,
-                  lines({"      X = 1", "      Y = 2"})},
+        translates("InputEmpty", "", ""),
+        translates("InputWithoutFinalLineEnd", "x = 1\ny = 2",
+                   lines({"      X = 1", "      Y = 2"})),
         // NUL and bytes above 127 are characters like any other: they come out as they were,
         // letters among them upper-cased, quoted text counted in bytes.
-        FileFault{"InputWithNulBytes",
-                  {{"in.r", std::string("x = 1\0y\n", 8)}},
-                  "",
-                  "PP in.r -o out.f",
-                  false,
-                  0,
-                  "",
-                  "out.f",
-                  true,
-                  std::string("      X = 1\0Y\n", 14)},
-        FileFault{"InputWithBytesAbove127",
-                  {{"in.r", "y = 'gr\xc3\xbc\xc3\x9f'\nz = \xe9t\xe9\n"}},
-                  "",
-                  "PP in.r -o out.f",
-                  false,
-                  0,
-                  "",
-                  "out.f",
-                  true,
-                  lines({"      Y = 6Hgr\xc3\xbc\xc3\x9f", "      Z = \xe9T\xe9"})},
+        translates("InputWithNulBytes", std::string("x = 1\0y\n", 8),
+                   std::string("      X = 1\0Y\n", 14)),
+        translates("InputWithBytesAbove127", "y = 'gr\xc3\xbc\xc3\x9f'\nz = \xe9t\xe9\n",
+                   lines({"      Y = 6Hgr\xc3\xbc\xc3\x9f", "      Z = \xe9T\xe9"})),
         // Line ends of other systems: a carriage return alone ends a line as well.
-        FileFault{"InputWithCarriageReturnLineEnds",
-                  {{"in.r", "x = 1\ry = 2\r"}},
-                  "",
-                  "PP in.r -o out.f",
-                  false,
-                  0,
-                  "",
-                  "out.f",
-                  true,
-                  lines({"      X = 1", "      Y = 2"})},
+        translates("InputWithCarriageReturnLineEnds", "x = 1\ry = 2\r",
+                   lines({"      X = 1", "      Y = 2"})),
         // The output.
         FileFault{"OutputInAMissingFolder",
                   {{"in.r", ONE_LINE}},
@@ -491,36 +482,9 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   "out.f: in.r\n"},
         // Included files.
-        FileFault{"IncludeMissing",
-                  {{"in.r", "x = 1\ninclude gone\ny = 2\n"}},
-                  "",
-                  "PP in.r -o out.f",
-                  false,
-                  1,
-                  "in.r:2: error: CAN'T OPEN INCLUDE.\n",
-                  "out.f",
-                  true,
-                  lines({"      X = 1", "error at line 2: CAN'T OPEN INCLUDE.", "      Y = 2"})},
-        FileFault{"IncludeFolder",
-                  {{"in.r", "x = 1\ninclude d\ny = 2\n"}},
-                  "mkdir d; ",
-                  "PP in.r -o out.f",
-                  false,
-                  1,
-                  "in.r:2: error: CAN'T OPEN INCLUDE.\n",
-                  "out.f",
-                  true,
-                  lines({"      X = 1", "error at line 2: CAN'T OPEN INCLUDE.", "      Y = 2"})},
-        FileFault{"IncludeUnreadable",
-                  {{"in.r", "x = 1\ninclude inc\ny = 2\n"}, {"inc", "z\n"}},
-                  "chmod 000 inc; ",
-                  "PP in.r -o out.f",
-                  true,
-                  1,
-                  "in.r:2: error: CAN'T OPEN INCLUDE.\n",
-                  "out.f",
-                  true,
-                  lines({"      X = 1", "error at line 2: CAN'T OPEN INCLUDE.", "      Y = 2"})},
+        include_refused("IncludeMissing", "gone", {}, "", false),
+        include_refused("IncludeFolder", "d", {}, "mkdir d; ", false),
+        include_refused("IncludeUnreadable", "inc", {{"inc", "z\n"}}, "chmod 000 inc; ", true),
         // A file that includes itself is read at each level that is allowed, then refused.
         FileFault{"IncludeOfItself",
                   {{"in.r", "include a\ny = 2\n"}, {"a", "x = 1\ninclude a\n"}},
