@@ -262,6 +262,20 @@ FileFault translates(const char* what, const std::string& source, const std::str
                      output};
 }
 
+// A run with the standard definitions file `name`, which cannot be opened.
+FileFault std_defs_refused(const char* what, const std::string& name, const std::string& setup) {
+    return FileFault{what,
+                     {{"in.r", ONE_LINE}},
+                     setup,
+                     "PP --std-defs " + name + " in.r -o out.f",
+                     false,
+                     1,
+                     "preprocessor: CAN'T OPEN STANDARD DEFINITIONS FILE.\n",
+                     "out.f",
+                     true,
+                     lines({"CAN'T OPEN STANDARD DEFINITIONS FILE.", "      X = 1"})};
+}
+
 // An include of `name` between two statements that cannot be opened: reported on standard error
 // and in the output, and translation goes on.
 FileFault include_refused(const char* what, const std::string& name,
@@ -336,6 +350,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Line ends of other systems: a carriage return alone ends a line as well.
         translates("InputWithCarriageReturnLineEnds", "x = 1\ry = 2\r",
                    lines({"      X = 1", "      Y = 2"})),
+        // A standard definitions file that is no file is one that cannot be opened: the run
+        // says so and goes on.
+        std_defs_refused("StandardDefinitionsFolder", "d", "mkdir d; "),
+        std_defs_refused("StandardDefinitionsDevice", "/dev/zero", ""),
         // The output.
         FileFault{"OutputInAMissingFolder",
                   {{"in.r", ONE_LINE}},
