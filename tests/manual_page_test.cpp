@@ -2,7 +2,7 @@
 // docs/preprocessor.1.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <set>
 #include <string>
 
@@ -19,6 +19,19 @@ std::string roff(const std::string& option) {
     return r;
 }
 
+// Whether the page names the option whole: not only as the start of a longer one.
+bool names(const std::string& page, const std::string& option) {
+    const std::string r = roff(option);
+    for (std::size_t at = page.find(r); at != std::string::npos; at = page.find(r, at + 1)) {
+        const std::size_t end = at + r.size();
+        if (end == page.size()) return true;
+        if (!std::isalpha(static_cast<unsigned char>(page[end])) &&
+            page.compare(end, 2, "\\-") != 0)
+            return true;
+    }
+    return false;
+}
+
 TEST(ManualPage, DescribesEveryOptionOfTheHelp) {
     test::TempDir dir;
     ASSERT_EQ(
@@ -28,14 +41,23 @@ TEST(ManualPage, DescribesEveryOptionOfTheHelp) {
     for (const char* section : {".SH OPTIONS", ".SH DIAGNOSTICS", ".SH \"EXIT STATUS\""})
         EXPECT_NE(page.find(section), std::string::npos) << section;
 
+    // Options: words of the help that begin with - or -- and a letter, after a blank or a comma.
     std::set<std::string> options;
-    const std::regex option(R"((^|[\s,\[])(--?[a-zA-Z][a-zA-Z-]*))");
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), option);
-         it != std::sregex_iterator(); ++it)
-        options.insert((*it)[2]);
+    for (std::size_t i = 0; i < help.size(); ++i) {
+        if (help[i] != '-' || (i > 0 && help[i - 1] != ' ' && help[i - 1] != ',' &&
+                               help[i - 1] != '\n' && help[i - 1] != '['))
+            continue;
+        std::size_t j = i + (help.compare(i, 2, "--") == 0 ? 2 : 1);
+        if (j >= help.size() || !std::isalpha(static_cast<unsigned char>(help[j]))) continue;
+        while (j < help.size() &&
+               (std::isalpha(static_cast<unsigned char>(help[j])) || help[j] == '-'))
+            ++j;
+        options.insert(help.substr(i, j - i));
+        i = j;
+    }
     EXPECT_TRUE(options.count("--output") == 1 && options.count("-o") == 1) << help;
     for (const std::string& o : options) {
-        EXPECT_NE(page.find(roff(o)), std::string::npos) << o << " is not in the manual page";
+        EXPECT_TRUE(names(page, o)) << o << " is not in the manual page";
     }
 }
 
