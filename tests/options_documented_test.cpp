@@ -1,5 +1,5 @@
-// The manual page and the program agree: every option that --help lists is described in
-// docs/preprocessor.1.
+// The manual page and the guide agree with the program: every option that --help lists is
+// described in docs/preprocessor.1 and in the table of options of docs/guide.md.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -32,16 +32,13 @@ bool names(const std::string& page, const std::string& option) {
     return false;
 }
 
-TEST(ManualPage, DescribesEveryOptionOfTheHelp) {
+// The options that --help lists: its words that begin with - or -- and a letter, after a blank,
+// a comma or a bracket.
+std::set<std::string> help_options() {
     test::TempDir dir;
-    ASSERT_EQ(
+    EXPECT_EQ(
         test::run_logged(test::quoted(PREPROCESSOR_BINARY) + " --help", dir.path + "/help.txt"), 0);
     const std::string help = test::read_file(dir.path + "/help.txt");
-    const std::string page = test::read_file(MANUAL_PAGE_FILE);
-    for (const char* section : {".SH OPTIONS", ".SH DIAGNOSTICS", ".SH \"EXIT STATUS\""})
-        EXPECT_NE(page.find(section), std::string::npos) << section;
-
-    // Options: words of the help that begin with - or -- and a letter, after a blank or a comma.
     std::set<std::string> options;
     for (std::size_t i = 0; i < help.size(); ++i) {
         if (help[i] != '-' || (i > 0 && help[i - 1] != ' ' && help[i - 1] != ',' &&
@@ -56,8 +53,27 @@ TEST(ManualPage, DescribesEveryOptionOfTheHelp) {
         i = j;
     }
     EXPECT_TRUE(options.count("--output") == 1 && options.count("-o") == 1) << help;
-    for (const std::string& o : options) {
+    return options;
+}
+
+TEST(ManualPage, DescribesEveryOptionOfTheHelp) {
+    const std::string page = test::read_file(MANUAL_PAGE_FILE);
+    for (const char* section : {".SH OPTIONS", ".SH DIAGNOSTICS", ".SH \"EXIT STATUS\""})
+        EXPECT_NE(page.find(section), std::string::npos) << section;
+    for (const std::string& o : help_options()) {
         EXPECT_TRUE(names(page, o)) << o << " is not in the manual page";
+    }
+}
+
+// The guide's table of options names each as `-o FILE` or `--quiet`.
+TEST(Guide, ListsEveryOptionOfTheHelp) {
+    const std::string guide = test::read_file(GUIDE_FILE);
+    for (const std::string& o : help_options()) {
+        EXPECT_TRUE(guide.find("| `" + o + "`") != std::string::npos ||
+                    guide.find("| `" + o + " ") != std::string::npos ||
+                    guide.find(", `" + o + "`") != std::string::npos ||
+                    guide.find(", `" + o + " ") != std::string::npos)
+            << o << " is not in the guide's table of options";
     }
 }
 
