@@ -1,5 +1,6 @@
-// The built-in macros: their installation and the evaluators of incr, substr, ifelse and arith.
-// define, mdefine, ifdef and ifnotdef are acted on by the engine itself.
+// The built-in macros: the one table of their names, codes and evaluators, their installation,
+// and the evaluators of mdefine, incr, substr, ifelse and arith. define, ifdef and ifnotdef have
+// no evaluator: the engine acts on them as soon as it reads them.
 #include "lexer/macro_engine.h"
 
 namespace pp {
@@ -10,16 +11,25 @@ constexpr std::int32_t SUBSTR_DEFAULT_LENGTH = 100;  // length of a substr call 
 
 }  // namespace
 
+// In the order of installation.
+const MacroEngine::Builtin MacroEngine::BUILTINS[BUILTIN_COUNT] = {
+    {"define", DEFINE_CODE, nullptr},
+    {"mdefine", MDEFINE_CODE, &MacroEngine::builtin_mdefine},
+    {"incr", INCR_CODE, &MacroEngine::builtin_incr},
+    {"substr", SUBSTR_CODE, &MacroEngine::builtin_substr},
+    {"ifelse", IFELSE_CODE, &MacroEngine::builtin_ifelse},
+    {"arith", ARITH_CODE, &MacroEngine::builtin_arith},
+    {"ifdef", IFDEF_CODE, nullptr},
+    {"ifnotdef", IFNOTDEF_CODE, nullptr},
+};
+
+const MacroEngine::Builtin* MacroEngine::find_builtin(Code code) {
+    for (const Builtin& b : BUILTINS)
+        if (b.code == code) return &b;
+    return nullptr;
+}
+
 void MacroEngine::install_builtins() {
-    struct Builtin {
-        const char* name;
-        Code code;
-    };
-    static constexpr Builtin BUILTINS[] = {
-        {"define", DEFINE_CODE}, {"mdefine", MDEFINE_CODE},   {"incr", INCR_CODE},
-        {"substr", SUBSTR_CODE}, {"ifelse", IFELSE_CODE},     {"arith", ARITH_CODE},
-        {"ifdef", IFDEF_CODE},   {"ifnotdef", IFNOTDEF_CODE},
-    };
     defs_.clear();
     for (const Builtin& b : BUILTINS) {
         Code name[BUILTIN_NAME_CAPACITY];
@@ -37,6 +47,12 @@ void MacroEngine::push_decimal(std::int32_t value) {
     Code text[NUMBER_TEXT_CAPACITY];
     int_to_text(value, text, NUMBER_TEXT_CAPACITY);
     in_.put_back_text(text);
+}
+
+// mdefine(name, text): defines name with its text, which was expanded while it was collected.
+void MacroEngine::builtin_mdefine(int first, int last) {
+    if (last - first - 1 >= 2)
+        defs_.install_definition(argument(first, last, 1), argument(first, last, 2));
 }
 
 // incr(n): n + 1.

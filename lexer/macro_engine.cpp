@@ -20,7 +20,8 @@ void MacroEngine::lower_token(Code* token) {
 }
 
 bool MacroEngine::takes_arguments(const Code* d) {
-    if (d[0] >= MDEFINE_CODE && d[0] <= ARITH_CODE) return true;
+    const Builtin* b = find_builtin(d[0]);
+    if (b != nullptr && b->evaluate != nullptr) return true;
     for (int i = 0; d[i] != EOS; ++i)
         if (d[i] == '$' && is_digit(d[i + 1]) && !is_digit(d[i + 2])) return true;
     return false;
@@ -143,25 +144,9 @@ void MacroEngine::evaluate_call(int first, int last) {
     count_expansion();
     const Code* d = &eval_stack_[arg_stack_[first]];
     int n = last - first - 1;
-    switch (d[0]) {
-        case MDEFINE_CODE:
-            if (n >= 2)
-                defs_.install_definition(argument(first, last, 1), argument(first, last, 2));
-            return;
-        case IFELSE_CODE:
-            builtin_ifelse(first, last);
-            return;
-        case INCR_CODE:
-            builtin_incr(first, last);
-            return;
-        case SUBSTR_CODE:
-            builtin_substr(first, last);
-            return;
-        case ARITH_CODE:
-            builtin_arith(first, last);
-            return;
-        default:
-            break;
+    if (const Builtin* b = find_builtin(d[0]); b != nullptr && b->evaluate != nullptr) {
+        (this->*b->evaluate)(first, last);
+        return;
     }
     // Push the body back from its end, each marker-digit pair replaced by its argument.
     int k = text_length(d);

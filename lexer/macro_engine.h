@@ -70,7 +70,20 @@ class MacroEngine {
     // argument the call did not get reads as the empty text.
     const Code* argument(int first, int last, int k) const;
 
-    // Built-ins, evaluated on the collected entries; results are pushed back.
+    // The built-in macros, in the order of installation: name, one-code definition, and the
+    // evaluator run on the collected entries (none for define, ifdef and ifnotdef, which are acted
+    // on when read). Evaluators push their results back.
+    struct Builtin {
+        const char* name;
+        Code code;
+        void (MacroEngine::*evaluate)(int first, int last);
+    };
+    static constexpr int BUILTIN_COUNT = 8;
+    static const Builtin BUILTINS[BUILTIN_COUNT];
+    // The built-in with this one-code definition; nullptr for any other code.
+    static const Builtin* find_builtin(Code code);
+
+    void builtin_mdefine(int first, int last);
     void builtin_incr(int first, int last);
     void builtin_substr(int first, int last);
     void builtin_ifelse(int first, int last);

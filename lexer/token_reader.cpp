@@ -106,6 +106,86 @@ int TokenReader::read_quoted(Code quote, Code* buf, int capacity, int slot) {
     }
 }
 
+// A word: a letter, then letters, digits, "." and "_".
+int TokenReader::read_word(Code* buf, int capacity, int slot) {
+    int len = 1;
+    while (len < capacity - 2) {
+        Code d = in_.next_char(slot);
+        if (!is_word_char(d)) {
+            in_.put_back_char(d);
+            break;
+        }
+        buf[len++] = d;
+    }
+    return len;
+}
+
+// A number: digits, or digits giving a base from 2 to 36, "%" and the digits of that base (its
+// value is then the token's text, in decimal).
+int TokenReader::read_number(Code* buf, int capacity, int slot) {
+    int len = 1;
+    std::uint32_t value = static_cast<std::uint32_t>(buf[0] - '0');
+    Code d = 0;
+    bool ended = false;
+    while (len < capacity - 2) {
+        d = in_.next_char(slot);
+        if (char_class(d) != DIGIT_CLASS) {
+            ended = true;
+            break;
+        }
+        buf[len++] = d;
+        value = append_digit(value, d);
+    }
+    if (!ended) return len;
+    if (d != '%' || value < 2 || value > 36) {
+        in_.put_back_char(d);
+        return len;
+    }
+    std::uint32_t result = 0;
+    for (;;) {
+        Code e = in_.next_char(slot);
+        std::uint32_t digit = static_cast<std::uint32_t>(base_digit(e));
+        if (digit >= value) {
+            in_.put_back_char(e);
+            break;
+        }
+        result = result * value + digit;
+    }
+    return int_to_text(static_cast<std::int32_t>(result), buf, capacity);
+}
+
+// Blanks and tabs: one BLANK token, or a NEWLINE when only a comment or the line end follows.
+Code TokenReader::read_blanks(Code* buf, int slot) {
+    Code d;
+    do d = in_.next_char(slot);
+    while (d == BLANK || d == TAB);
+    if (d == '#') d = skip_comment(d, slot);
+    if (d == NEWLINE) {
+        buf[0] = NEWLINE;
+        return NEWLINE;
+    }
+    in_.put_back_char(d);
+    buf[0] = BLANK;
+    return BLANK_TOKEN;
+}
+
+// A comment: from "#" to the line end, which it stands for.
+Code TokenReader::skip_comment(Code c, int slot) {
+    while (c != NEWLINE && c != EOF_CODE) c = in_.next_char(slot);
+    return NEWLINE;
+}
+
+// "$(" and "$)" mark a stretch taken literally; any other "$" is a character of its own.
+Code TokenReader::read_dollar(Code* buf, int slot, int& len) {
+    Code d = in_.next_char(slot);
+    if (d == '(' || d == ')') {
+        buf[len++] = d;
+        return d == '(' ? LITERAL_OPEN_TOKEN : LITERAL_CLOSE_TOKEN;
+    }
+    in_.put_back_char(d);
+    return '$';
+}
+
 Code TokenReader::read_token(Code* buf, int capacity, int slot) {
     Code c = in_.next_char(slot);
     Code kind = c;
@@ -113,95 +193,31 @@ Code TokenReader::read_token(Code* buf, int capacity, int slot) {
     buf[0] = c;
     switch (char_class(c)) {
         case LETTER_CLASS:
-            while (len < capacity - 2) {
-                Code d = in_.next_char(slot);
-                if (!is_word_char(d)) {
-                    in_.put_back_char(d);
-                    break;
-                }
-                buf[len++] = d;
-            }
+            len = read_word(buf, capacity, slot);
             kind = WORD_TOKEN;
             break;
-        case DIGIT_CLASS: {
-            std::uint32_t value = static_cast<std::uint32_t>(c - '0');
-            Code d = 0;
-            bool ended = false;
-            while (len < capacity - 2) {
-                d = in_.next_char(slot);
-                if (char_class(d) != DIGIT_CLASS) {
-                    ended = true;
-                    break;
-                }
-                buf[len++] = d;
-                value = append_digit(value, d);
-            }
-            if (ended) {
-                if (d == '%' && value >= 2 && value <= 36) {
-                    std::uint32_t result = 0;
-                    for (;;) {
-                        Code e = in_.next_char(slot);
-                        std::uint32_t digit = static_cast<std::uint32_t>(base_digit(e));
-                        if (digit >= value) {
-                            in_.put_back_char(e);
-                            break;
-                        }
-                        result = result * value + digit;
-                    }
-                    len = int_to_text(static_cast<std::int32_t>(result), buf, capacity);
-                } else {
-                    in_.put_back_char(d);
-                }
-            }
+        case DIGIT_CLASS:
+            len = read_number(buf, capacity, slot);
             kind = NUMBER_TOKEN;
             break;
-        }
         default:
             switch (c) {
                 case BLANK:
-                case TAB: {
-                    Code d;
-                    do d = in_.next_char(slot);
-                    while (d == BLANK || d == TAB);
-                    if (d == '#') {
-                        while (d != NEWLINE && d != EOF_CODE) d = in_.next_char(slot);
-                        d = NEWLINE;
-                    }
-                    if (d == NEWLINE) {
-                        buf[0] = NEWLINE;
-                        kind = NEWLINE;
-                    } else {
-                        in_.put_back_char(d);
-                        buf[0] = BLANK;
-                        kind = BLANK_TOKEN;
-                    }
+                case TAB:
+                    kind = read_blanks(buf, slot);
                     break;
-                }
-                case '#': {
-                    Code d = c;
-                    while (d != NEWLINE && d != EOF_CODE) d = in_.next_char(slot);
-                    buf[0] = NEWLINE;
-                    kind = NEWLINE;
+                case '#':
+                    buf[0] = kind = skip_comment(c, slot);
                     break;
-                }
                 case '[':
-                    buf[0] = LEFT_BRACE;
-                    kind = LEFT_BRACE;
+                    buf[0] = kind = LEFT_BRACE;
                     break;
                 case ']':
-                    buf[0] = RIGHT_BRACE;
-                    kind = RIGHT_BRACE;
+                    buf[0] = kind = RIGHT_BRACE;
                     break;
-                case '$': {
-                    Code d = in_.next_char(slot);
-                    if (d == '(' || d == ')') {
-                        buf[len++] = d;
-                        kind = d == '(' ? LITERAL_OPEN_TOKEN : LITERAL_CLOSE_TOKEN;
-                    } else {
-                        in_.put_back_char(d);
-                    }
+                case '$':
+                    kind = read_dollar(buf, slot, len);
                     break;
-                }
                 case '\'':
                 case '"':
                     len = read_quoted(c, buf, capacity, slot);
@@ -217,7 +233,7 @@ Code TokenReader::read_token(Code* buf, int capacity, int slot) {
                     len = translate_operator(c, buf, slot);
                     break;
                 default:
-                    break;
+                    break;  // a character of its own
             }
     }
     if (len >= capacity - 1) diag_.report_error("TOKEN TOO LONG.");

@@ -35,6 +35,13 @@ class TokenReader {
     int token_length() const { return token_length_; }
 
   private:
+    // One function per token class, entered with the first code in buf[0]; each returns the
+    // length of the token's text or its kind.
+    int read_word(Code* buf, int capacity, int slot);
+    int read_number(Code* buf, int capacity, int slot);
+    Code read_blanks(Code* buf, int slot);
+    Code skip_comment(Code c, int slot);
+    Code read_dollar(Code* buf, int slot, int& len);
     int read_quoted(Code quote, Code* buf, int capacity, int slot);
     int translate_operator(Code op, Code* buf, int slot);
 
