@@ -57,6 +57,18 @@ class CharInput {
         while (n > 0) put_back_char(s[--n]);
     }
 
+    // True when the input goes on, straight from the current line, with blanks or tabs and then
+    // a code that is neither a line end nor a comment's "#": reading a token there gives one
+    // blank and leaves that code put back.
+    bool blanks_then_token_follow() const {
+        if (pushback_count_ != 0 || line_pos_ > LINE_COLUMNS || line_buffer_[line_pos_] == NEWLINE)
+            return false;
+        int p = line_pos_ + 1;
+        if (line_buffer_[p] != BLANK && line_buffer_[p] != TAB) return false;
+        while (line_buffer_[p] == BLANK || line_buffer_[p] == TAB) ++p;
+        return line_buffer_[p] != NEWLINE && line_buffer_[p] != '#';
+    }
+
     // Reads past blanks and tabs and puts the first other code back.
     void skip_blanks(int slot) {
         Code c;

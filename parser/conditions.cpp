@@ -79,10 +79,15 @@ void Parser::copy_statement_rest() {
             return;
         }
         if (is_continuation(t)) {
-            Code u;
-            do u = next(ahead_.data());
-            while (u == NEWLINE);
-            put_back(ahead_.data());
+            // The token after it is read past line ends and put back. When it is a blank from
+            // the line, reading it and putting back the one blank leaves the same tokens to come
+            // (the code after the blanks is put back either way), so the reading is left out.
+            if (!in_.blanks_then_token_follow()) {
+                Code u;
+                do u = next(ahead_.data());
+                while (u == NEWLINE);
+                put_back(ahead_.data());
+            }
             if (t == '_') work_[0] = EOS;
             if (t == '(') ++depth;
             out_.emit_text(work_.data());
