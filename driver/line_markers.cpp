@@ -6,6 +6,22 @@
 
 namespace pp {
 
+void LineMarkers::push_place() {
+    // Every open for loop is a construct stack entry: one more would stop the run first.
+    if (kept_count_ < static_cast<int>(kept_.size())) {
+        remember_start();
+        kept_[static_cast<std::size_t>(kept_count_)] = start_;
+    }
+    ++kept_count_;
+}
+
+void LineMarkers::pop_place() {
+    if (kept_count_ == 0) return;
+    --kept_count_;
+    if (kept_count_ < static_cast<int>(kept_.size()))
+        start_ = kept_[static_cast<std::size_t>(kept_count_)];
+}
+
 void LineMarkers::remember_start() {
     const Code* name = src_.level_name(src_.reported_level(start_.line));
     start_.in_main = name[0] == EOS;

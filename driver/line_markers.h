@@ -9,7 +9,8 @@
 // which is written when that place is not the one the compiler would count on its own: at the
 // start, after an include starts or ends, after source lines that gave no output or several
 // lines, and so on. The record writer's count of records gives the line the compiler has reached.
-// Continuation lines never get a marker before them.
+// Continuation lines never get a marker before them. Text read in one place and written later (a
+// for loop's increment clause, written where the loop closes) keeps the place it was read at.
 #pragma once
 
 #include <array>
@@ -33,11 +34,21 @@ class LineMarkers {
     void start_source(std::string_view main_name) {
         main_name_ = main_name;
         marked_ = false;
+        kept_count_ = 0;
     }
 
     // A source statement begins: remembers its file and line.
     void note_statement_start() {
         if (enabled_) remember_start();
+    }
+    // Keeps the current place on a stack, for text read here and written later (the increment
+    // clause of each open for loop); the lines written from then on belong to the place kept
+    // last, which is dropped.
+    void keep_place() {
+        if (enabled_) push_place();
+    }
+    void resume_kept_place() {
+        if (enabled_) pop_place();
     }
     // The first line of a statement is about to be written: a marker goes before it when the
     // compiler would not count that line as the current source statement's place.
@@ -51,6 +62,8 @@ class LineMarkers {
     };
 
     void remember_start();
+    void push_place();
+    void pop_place();
     static bool same_file(const Place& a, const Place& b, std::string_view main_name);
     void append(char c);
     void append_name(char c);
@@ -59,8 +72,10 @@ class LineMarkers {
     const SourceState& src_;
     bool enabled_ = false;
     std::string_view main_name_;
-    Place start_;             // where the source statement being translated began
-    Place marker_;            // the place named by the last marker
+    Place start_;   // where the source statement being translated began
+    Place marker_;  // the place named by the last marker
+    std::array<Place, CONSTRUCT_STACK_CAPACITY + 1> kept_{};  // places kept, innermost last
+    int kept_count_ = 0;
     bool marked_ = false;     // a marker was written in this source
     long marker_record_ = 0;  // records written up to and including the last marker
 

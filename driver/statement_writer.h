@@ -87,6 +87,10 @@ class StatementWriter {
     // A source statement begins: the lines written from now on belong to its place (line
     // markers).
     void begin_source_statement() { markers_.note_statement_start(); }
+    // Keeps the current place for text written later (a for loop's increment clause), and
+    // makes the lines written from now on belong to the place kept last, dropping it.
+    void keep_source_place() { markers_.keep_place(); }
+    void resume_kept_place() { markers_.resume_kept_place(); }
 
     // Literal lines: stored as they are, without columns or case changes.
     void append_raw(Code c) {

@@ -112,20 +112,24 @@ long Parser::gen_for(bool& has_clause) {
         out_.emit_goto(label + 2);
         if (depth < 0) diag_.report_error("INVALID FOR CLAUSE.");
     }
-    // Increment clause: stored until the loop's statement is complete.
+    // Increment clause: stored until the loop's statement is complete, and written then as from
+    // its own place, kept at its first token (or at its end when it is empty).
     increments_.push_clause();
     has_clause = true;
     skip_blanks();
+    bool kept = false;
     int depth = 0;
     for (;;) {
         t = next(work_.data());
         if (t == '(') ++depth;
-        if (t == ')' && --depth < 0) return label + 1;
-        if (t == EOF_CODE) {
-            put_back(work_.data());
+        if ((t == ')' && --depth < 0) || t == EOF_CODE) {
+            if (!kept) out_.keep_source_place();
+            if (t == EOF_CODE) put_back(work_.data());
             return label + 1;
         }
         if (t == '_' || t == NEWLINE) continue;
+        if (!kept) out_.keep_source_place();
+        kept = true;
         increments_.append(work_.data());
     }
 }
@@ -139,6 +143,7 @@ void Parser::close_for(long label, bool has_clause) {
     }
     out_.last_was_transfer = false;
     out_.emit_number(label);
+    out_.resume_kept_place();
     const Code* clause = increments_.innermost_clause();
     if (clause[0] != EOS) {
         out_.emit_indent();
