@@ -9,28 +9,12 @@
 namespace pp::test {
 namespace {
 
-struct LoopCase {
-    std::string name;
-    std::string source;
-    std::string expected;  // the whole output file
-    int status;
-};
+using LoopCase = TranslationCase;
 
-std::ostream& operator<<(std::ostream& os, const LoopCase& c) {
-    return os << c.name;
-}
-
-class LoopTranslation : public ::testing::TestWithParam<LoopCase> {};
+class LoopTranslation : public TranslationTest {};
 
 TEST_P(LoopTranslation, WritesExpectedLines) {
-    const LoopCase& c = GetParam();
-    Translation r = translate(c.source);
-    EXPECT_EQ(r.output, c.expected);
-    EXPECT_EQ(r.status, c.status);
-}
-
-std::string case_name(const ::testing::TestParamInfo<LoopCase>& info) {
-    return info.param.name;
+    check();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,19 +8,8 @@
 namespace pp::test {
 namespace {
 
-// One source, its whole output file written out by hand, and the exit status of the run
-// (0 clean, 1 errors reported, 2 run stopped). Generated labels start at 23000; an if takes L and
-// L+1. Label field in columns 1-5, statement text from column 7.
-struct Case {
-    const char* name;
-    std::string source;
-    std::string expected;
-    int status;
-};
-
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+// An if takes the labels L and L+1.
+using Case = TranslationCase;
 
 const Case CASES[] = {
     // ---- whole constructs ----
@@ -382,20 +371,13 @@ const Case CASES[] = {
      1},
 };
 
-class WholeTranslation : public ::testing::TestWithParam<Case> {};
+class WholeTranslation : public TranslationTest {};
 
 TEST_P(WholeTranslation, OutputMatchesHandWrittenLines) {
-    const Case& c = GetParam();
-    Translation r = translate(c.source);
-    EXPECT_EQ(r.output, c.expected);
-    EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.console, "");
+    check();
 }
 
-INSTANTIATE_TEST_SUITE_P(Parser, WholeTranslation, ::testing::ValuesIn(CASES),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Parser, WholeTranslation, ::testing::ValuesIn(CASES), case_name);
 
 // n left or right braces, eleven to a line (input lines hold 80 columns).
 std::string braces(int n, char brace) {

@@ -18,10 +18,13 @@
 namespace pp {
 namespace {
 
+using test::case_name;
 using test::lines;
 using test::Rig;
 using test::TempDir;
 using test::translate;
+using test::TranslationCase;
+using test::TranslationTest;
 
 const std::string BOTH_PROMPTS =
     " Enter name of INPUT file, with extension  > "
@@ -126,7 +129,7 @@ TEST(Dialogue, InputEndingBeforeTheFirstNameStopsWithStatus2) {
     MemoryFileSlots files;
     auto d = run_dialogue("", files);
     EXPECT_EQ(d.out, " Enter name of INPUT file, with extension  > ");
-    EXPECT_NE(d.err, "");
+    EXPECT_EQ(d.err, "\npreprocessor: standard input ended before the input file name\n");
     EXPECT_EQ(d.status, 2);
     EXPECT_TRUE(files.opened.empty());
 }
@@ -136,7 +139,7 @@ TEST(Dialogue, InputEndingBeforeTheSecondNameOpensNoFile) {
     files.files["in.r"] = "x = 1\n";
     auto d = run_dialogue("in.r\n", files);
     EXPECT_EQ(d.out, BOTH_PROMPTS);
-    EXPECT_NE(d.err, "");
+    EXPECT_EQ(d.err, "\npreprocessor: standard input ended before the output file name\n");
     EXPECT_EQ(d.status, 2);
     EXPECT_TRUE(files.opened.empty());
 }
@@ -145,48 +148,39 @@ TEST(Dialogue, MissingInputFileIsNamedOnTheConsoleAndNothingIsWritten) {
     MemoryFileSlots files;
     auto d = run_dialogue("nothere.r\nout.f\n", files);
     EXPECT_EQ(d.status, 2);
-    EXPECT_NE(d.err.find("nothere.r"), std::string::npos) << d.err;
-    EXPECT_NE(d.err.find("No such file or directory"), std::string::npos) << d.err;
+    EXPECT_EQ(d.err,
+              "preprocessor: cannot open input file 'nothere.r': No such file or directory\n");
     EXPECT_EQ(files.files.count("out.f"), 0u);
 }
 
 // ---- exit status ----
 
-struct StatusCase {
-    const char* what;
-    std::string source;
-    int status;
-    std::string output;
-};
-void PrintTo(const StatusCase& c, std::ostream* os) {
-    *os << c.what;
-}
-
-class ExitStatus : public ::testing::TestWithParam<StatusCase> {};
+class ExitStatus : public TranslationTest {};
 
 TEST_P(ExitStatus, FollowsWhatTheRunReported) {
-    auto r = translate(GetParam().source);
-    EXPECT_EQ(r.output, GetParam().output);
-    EXPECT_EQ(r.status, GetParam().status);
-    EXPECT_EQ(r.console, "");
+    check();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, ExitStatus,
     ::testing::Values(
-        StatusCase{"CleanRun", "x = 1\n", 0, lines({"      X = 1"})},
-        StatusCase{"EmptyInput", "", 0, ""},
-        StatusCase{"LabelWarningOnly", "23000 x = 1\n", 0,
-                   lines({"error at line 1: WARNING: POSSIBLE LABEL CONFLICT.", "23000 X = 1"})},
-        StatusCase{"ErrorLine", "x = 1\n}\ny = 2\n", 1,
-                   lines({"      X = 1", "error at line 2: ILLEGAL RIGHT BRACE.", "      Y = 2"})},
-        StatusCase{"ArithError", "arith(2,%,3)\nx = 1\n", 1, lines({"ARITH ERROR", "      X = 1"})},
-        StatusCase{"FatalStop", "x = 1\ndefine(1,y)\nz = 2\n", 2,
-                   lines({"      X = 1", "error at line 2: NON-ALPHANUMERIC NAME."})},
-        StatusCase{"PlainMessageAndStop", "switch (k) {\ndefault x = 1\n}\n", 2,
-                   lines({"      I23000=(K)", "      GOTO 23000",
-                          "MISSING COLON IN CASE OR DEFAULT LABEL."})}),
-    [](const auto& info) { return std::string(info.param.what); });
+        TranslationCase{"CleanRun", "x = 1\n", lines({"      X = 1"}), 0},
+        TranslationCase{"EmptyInput", "", "", 0},
+        TranslationCase{
+            "LabelWarningOnly", "23000 x = 1\n",
+            lines({"error at line 1: WARNING: POSSIBLE LABEL CONFLICT.", "23000 X = 1"}), 0},
+        TranslationCase{
+            "ErrorLine", "x = 1\n}\ny = 2\n",
+            lines({"      X = 1", "error at line 2: ILLEGAL RIGHT BRACE.", "      Y = 2"}), 1},
+        TranslationCase{"ArithError", "arith(2,%,3)\nx = 1\n",
+                        lines({"ARITH ERROR", "      X = 1"}), 1},
+        TranslationCase{"FatalStop", "x = 1\ndefine(1,y)\nz = 2\n",
+                        lines({"      X = 1", "error at line 2: NON-ALPHANUMERIC NAME."}), 2},
+        TranslationCase{"PlainMessageAndStop", "switch (k) {\ndefault x = 1\n}\n",
+                        lines({"      I23000=(K)", "      GOTO 23000",
+                               "MISSING COLON IN CASE OR DEFAULT LABEL."}),
+                        2}),
+    case_name);
 
 TEST(ExitStatus, ReadErrorStopsTheRunAndNamesTheFile) {
     MemoryFileSlots files;
@@ -377,7 +371,7 @@ struct BinaryCase {
     const char* output_name;  // the output file to look at
     bool output_exists;
     std::string output;
-    std::string stderr_holds;  // a text the console line holds; empty: nothing on standard error
+    std::string stderr_text;  // all of standard error; empty: nothing, and both prompts on stdout
 };
 void PrintTo(const BinaryCase& c, std::ostream* os) {
     *os << c.what;
@@ -400,11 +394,9 @@ TEST_P(Binary, RunsWithTheDialogueOnStandardInput) {
         EXPECT_EQ(dir.read(c.output_name), c.output);
     }
     const std::string err = dir.read("stderr.txt");
-    if (c.stderr_holds.empty()) {
-        EXPECT_EQ(err, "");
+    EXPECT_EQ(err, c.stderr_text);
+    if (c.stderr_text.empty()) {
         EXPECT_EQ(dir.read("stdout.txt"), BOTH_PROMPTS);
-    } else {
-        EXPECT_NE(err.find(c.stderr_holds), std::string::npos) << err;
     }
 }
 
@@ -456,8 +448,14 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    lines({"      X = 1"}),
                    ""},
-        BinaryCase{
-            "MissingInputFile", {}, "nothere.r\nout.f\n", 2, "out.f", false, "", "nothere.r"},
+        BinaryCase{"MissingInputFile",
+                   {},
+                   "nothere.r\nout.f\n",
+                   2,
+                   "out.f",
+                   false,
+                   "",
+                   "preprocessor: cannot open input file 'nothere.r': No such file or directory\n"},
         BinaryCase{"OutputFileNotCreatable",
                    {{"in.r", "x = 1\n"}},
                    "in.r\n'no/such/dir/out.f'\n",  // quoted: a slash ends a plain name
@@ -465,7 +463,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "no/such/dir/out.f",
                    false,
                    "",
-                   "no/such/dir/out.f"},
+                   "preprocessor: cannot create output file 'no/such/dir/out.f': No such file or "
+                   "directory\n"},
         BinaryCase{"StandardInputEndsBeforeTheSecondName",
                    {{"in.r", "x = 1\n"}},
                    "in.r\n",
@@ -473,7 +472,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "out.f",
                    false,
                    "",
-                   "\n"}),
+                   "\npreprocessor: standard input ended before the output file name\n"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -8,36 +8,15 @@
 namespace pp::test {
 namespace {
 
-struct TranslationCase {
-    const char* name;
-    std::string source;
-    std::string expected;
-    int status;
-};
-
-std::ostream& operator<<(std::ostream& os, const TranslationCase& c) {
-    return os << c.name;
-}
-
-std::string case_name(const ::testing::TestParamInfo<TranslationCase>& info) {
-    return info.param.name;
-}
-
-class ReturnTranslation : public ::testing::TestWithParam<TranslationCase> {};
-class StringTranslation : public ::testing::TestWithParam<TranslationCase> {};
+class ReturnTranslation : public TranslationTest {};
+class StringTranslation : public TranslationTest {};
 
 TEST_P(ReturnTranslation, WritesExpectedLines) {
-    const TranslationCase& c = GetParam();
-    Translation r = translate(c.source);
-    EXPECT_EQ(r.output, c.expected);
-    EXPECT_EQ(r.status, c.status);
+    check();
 }
 
 TEST_P(StringTranslation, WritesExpectedLines) {
-    const TranslationCase& c = GetParam();
-    Translation r = translate(c.source);
-    EXPECT_EQ(r.output, c.expected);
-    EXPECT_EQ(r.status, c.status);
+    check();
 }
 
 // A 28-letter function name: the longest the token source keeps.

@@ -8,24 +8,12 @@
 namespace pp::test {
 namespace {
 
-struct SwitchCase {
-    const char* name;
-    std::string source;
-    std::string expected;
-    int status;
-};
+using SwitchCase = TranslationCase;
 
-std::ostream& operator<<(std::ostream& os, const SwitchCase& c) {
-    return os << c.name;
-}
-
-class SwitchTranslation : public ::testing::TestWithParam<SwitchCase> {};
+class SwitchTranslation : public TranslationTest {};
 
 TEST_P(SwitchTranslation, WritesExpectedLines) {
-    const SwitchCase& c = GetParam();
-    Translation r = translate(c.source);
-    EXPECT_EQ(r.output, c.expected);
-    EXPECT_EQ(r.status, c.status);
+    check();
 }
 
 const SwitchCase kSwitchCases[] = {
@@ -238,10 +226,7 @@ const SwitchCase kSwitchCases[] = {
      2},
 };
 
-INSTANTIATE_TEST_SUITE_P(Switch, SwitchTranslation, ::testing::ValuesIn(kSwitchCases),
-                         [](const ::testing::TestParamInfo<SwitchCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Switch, SwitchTranslation, ::testing::ValuesIn(kSwitchCases), case_name);
 
 // A switch whose single case lists the values 1 to `count`, one value per line (line 2 holds
 // "case 1,", line k + 1 the value k).

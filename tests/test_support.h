@@ -111,6 +111,37 @@ inline Translation translate_with(const Settings& settings, MemoryFileSlots& fil
     return r;
 }
 
+// One whole translation as a table row: a source, its whole output file written out by hand from
+// the rules, and the exit status of the run (0 clean, 1 errors reported, 2 run stopped). Generated
+// labels start at 23000; label field in columns 1-5, statement text from column 7.
+struct TranslationCase {
+    std::string name;
+    std::string source;
+    std::string expected;  // the whole output file
+    int status;
+};
+
+inline void PrintTo(const TranslationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+inline std::string case_name(const ::testing::TestParamInfo<TranslationCase>& info) {
+    return info.param.name;
+}
+
+// The suite of a table of translation cases: translates the row's source and compares the whole
+// output file, the exit status, and the console (nothing goes there).
+class TranslationTest : public ::testing::TestWithParam<TranslationCase> {
+  protected:
+    void check() const {
+        const TranslationCase& c = GetParam();
+        Translation r = translate(c.source);
+        EXPECT_EQ(r.output, c.expected);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.console, "");
+    }
+};
+
 // Joins lines with line feeds, one after each: the expected content of an output file.
 inline std::string lines(std::initializer_list<std::string_view> ls) {
     std::string s;
