@@ -1,9 +1,10 @@
 // In-memory files for the fuzz targets, whose output records are checked as they are written.
 //
-// A statement record longer than 80 characters stops the fuzzer. Output is cut off after
-// OUTPUT_LIMIT bytes (the write then fails and the run ends with status 2), which keeps runaway
-// expansions cheap; before that, a stretch of STALL_LIMIT bytes written while no input record was
-// read and no macro was expanded can only come from an endless loop, and stops the fuzzer too.
+// An output record longer than 80 characters (other than a line marker) stops the fuzzer. Output is
+// cut off after OUTPUT_LIMIT bytes (the write then fails and the run ends with status 2), which
+// keeps runaway expansions cheap; before that, a stretch of STALL_LIMIT bytes written while no
+// input record was read and no macro was expanded can only come from an endless loop, and stops the
+// fuzzer too.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +34,8 @@ class CheckedFileSlots : public MemoryFileSlots {
     }
 
     bool write_record(int slot, const char* data, int length) override {
+        // Only the output has records of fixed form; the dependency file's lines hold names.
+        if (slot != OUTPUT_SLOT) return MemoryFileSlots::write_record(slot, data, length);
         bool marker = markers_allowed && length >= 2 && data[0] == '#' && data[1] == ' ';
         if (length < 0 || (length > RECORD_COLUMNS && !marker))
             fail("output record longer than 80 characters",
