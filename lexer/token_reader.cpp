@@ -106,8 +106,9 @@ int TokenReader::read_quoted(Code quote, Code* buf, int capacity, int slot) {
     }
 }
 
-// A word: a letter, then letters, digits, "." and "_".
-int TokenReader::read_word(Code* buf, int capacity, int slot) {
+// A word: a letter, then letters, digits, "." and "_". Like read_blanks it is inline, so that
+// the two commonest tokens cost no further call.
+inline int TokenReader::read_word(Code* buf, int capacity, int slot) {
     int len = 1;
     while (len < capacity - 2) {
         Code d = in_.next_char(slot);
@@ -155,7 +156,7 @@ int TokenReader::read_number(Code* buf, int capacity, int slot) {
 }
 
 // Blanks and tabs: one BLANK token, or a NEWLINE when only a comment or the line end follows.
-Code TokenReader::read_blanks(Code* buf, int slot) {
+inline Code TokenReader::read_blanks(Code* buf, int slot) {
     Code d;
     do d = in_.next_char(slot);
     while (d == BLANK || d == TAB);
