@@ -549,6 +549,8 @@ TEST(Builtins, Substr) {
     expect_expansions({
         {{}, "substr(abcdef,2,3)", {"bcd"}},
         {{}, "substr(abcdef,2)", {"bcdef"}},
+        // Without a length, up to 100 codes: the rest of a longer text.
+        {{}, "substr(abcdefghijklmnop,2)", {"bcdefghijklmnop"}},
         {{}, "substr(abcdef,1,6)", {"abcdef"}},
         {{}, "substr(abcdef,6,5)", {"f"}},
         {{}, "substr(abcdef,0)", {""}},

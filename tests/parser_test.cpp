@@ -185,6 +185,15 @@ const Case CASES[] = {
      "x = 1_\n"
      "2\n",
      lines({"      X = 12"}), 0},
+    // Every operator, "(" and "=" at a line end continue the statement as well.
+    {"ContinuedAfterOr", "l = a |\n    b\n", lines({"      L = A .OR. B"}), 0},
+    {"ContinuedAfterExclamationNot", "l = !\n    b\n", lines({"      L = .NOT. B"}), 0},
+    {"ContinuedAfterTildeNot", "l = ~\n    b\n", lines({"      L = .NOT. B"}), 0},
+    {"ContinuedAfterCaretNot", "l = ^\n    b\n", lines({"      L = .NOT. B"}), 0},
+    {"ContinuedAfterTimes", "x = a *\n    b\n", lines({"      X = A * B"}), 0},
+    {"ContinuedAfterMinus", "x = a -\n    b\n", lines({"      X = A - B"}), 0},
+    {"ContinuedAfterOpeningParenthesis", "call f(\n       a)\n", lines({"      CALL F( A)"}), 0},
+    {"ContinuedAfterEquals", "x =\n    1\n", lines({"      X = 1"}), 0},
     {"NotContinuedAfterClosingParenthesis",
      "x = f(a)\n"
      "+ b\n",
@@ -277,6 +286,27 @@ const Case CASES[] = {
          "error at line 2: UNBALANCED PARENTHESES.",
          "      X = F(A",
          "      Y = 1",
+     }),
+     1},
+    // A statement ended by a semicolon, a brace or the end of input with a parenthesis open.
+    {"UnbalancedParenthesesAtSemicolon", "x = f(a; y = 1\n",
+     lines({
+         "error at line 1: UNBALANCED PARENTHESES.",
+         "      X = F(A",
+         "      Y = 1",
+     }),
+     1},
+    {"UnbalancedParenthesesAtBrace", "{\nx = f(a}\n",
+     lines({
+         "error at line 2: UNBALANCED PARENTHESES.",
+         "      X = F(A",
+     }),
+     1},
+    {"UnbalancedParenthesesAtEndOfInput", "x = f(a,\n",
+     lines({
+         "error at line 2: UNEXPECTED EOF.",
+         "error at line 2: UNBALANCED PARENTHESES.",
+         "      X = F(A,",
      }),
      1},
     // The rest of the line is a statement of its own.
