@@ -102,6 +102,18 @@ bool DiskFileSlots::opened_for_writing(const Identity& id) const {
     return false;
 }
 
+// An opened descriptor on its slot, with empty buffers and no failure yet.
+void DiskFileSlots::attach(Slot& s, int fd, bool writing, bool standard) {
+    s.fd = fd;
+    s.writing = writing;
+    s.standard = standard;
+    s.failed = false;
+    s.begin = s.end = 0;
+    s.at_end = false;
+    s.splitter = RecordSplitter{};
+    s.error = 0;
+}
+
 bool DiskFileSlots::open_read(int slot, std::string_view name) {
     if (!valid(slot)) return false;
     Slot& s = slots_[slot];
@@ -125,13 +137,7 @@ bool DiskFileSlots::open_read(int slot, std::string_view name) {
             return false;
         }
     }
-    s.fd = fd;
-    s.writing = false;
-    s.standard = false;
-    s.begin = s.end = 0;
-    s.at_end = false;
-    s.splitter = RecordSplitter{};
-    s.error = 0;
+    attach(s, fd, false, false);
     return true;
 }
 
@@ -146,12 +152,7 @@ bool DiskFileSlots::open_write(int slot, std::string_view name) {
         return false;
     }
     remember_identity(s, fd);
-    s.fd = fd;
-    s.writing = true;
-    s.standard = false;
-    s.failed = false;
-    s.begin = s.end = 0;
-    s.error = 0;
+    attach(s, fd, true, false);
     return true;
 }
 
@@ -167,14 +168,7 @@ bool DiskFileSlots::open_standard(int slot, int fd, bool writing, std::string_vi
         s.error = EBUSY;
         return false;
     }
-    s.fd = fd;
-    s.writing = writing;
-    s.standard = true;
-    s.failed = false;
-    s.begin = s.end = 0;
-    s.at_end = false;
-    s.splitter = RecordSplitter{};
-    s.error = 0;
+    attach(s, fd, writing, true);
     return true;
 }
 

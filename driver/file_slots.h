@@ -125,6 +125,7 @@ class DiskFileSlots : public FileSlots {
     bool flush(Slot& s);
     bool opened_for_writing(const Identity& id) const;
     bool open_standard(int slot, int fd, bool writing, std::string_view name);
+    void attach(Slot& s, int fd, bool writing, bool standard);
     bool valid(int slot) const { return slot >= 0 && slot < FILE_SLOT_COUNT; }
     std::array<Slot, FILE_SLOT_COUNT> slots_;
 };
