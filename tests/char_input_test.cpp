@@ -61,15 +61,31 @@ TEST(CharacterCodes, TableCharactersKeepTheirValueEveryOtherByteIsOpaque) {
     }
 }
 
-TEST(CharacterCodes, GraveAccentIsCode538976352AndOpaqueCodesClashWithNoMark) {
+// The codes the translator gives a meaning of its own (marks, token kinds, built-in codes) must
+// lie outside the codes of bytes, whatever the byte: this guards the constants of codes.h, which
+// the exact table check above does not look at.
+TEST(CharacterCodes, GraveAccentIsCode538976352AndNoByteHasTheCodeOfAMark) {
     EXPECT_EQ(to_internal('`'), 538976352);
     EXPECT_EQ(to_external(538976352), '`');
-    for (int b = 0; b < 256; ++b) {
-        const Code c = to_internal(static_cast<unsigned char>(b));
-        EXPECT_NE(c, NEWLINE);
-        EXPECT_NE(c, EOS);
-        EXPECT_NE(c, EOF_CODE);
-    }
+    const Code marks[] = {NEWLINE,
+                          EOS,
+                          EOF_CODE,
+                          WORD_TOKEN,
+                          LITERAL_OPEN_TOKEN,
+                          LITERAL_CLOSE_TOKEN,
+                          STMT_LABEL,
+                          STMT_LITERAL,
+                          DEFINE_CODE,
+                          MDEFINE_CODE,
+                          IFELSE_CODE,
+                          INCR_CODE,
+                          SUBSTR_CODE,
+                          ARITH_CODE,
+                          IFDEF_CODE,
+                          IFNOTDEF_CODE};
+    for (Code mark : marks)
+        for (int b = 0; b < 256; ++b)
+            EXPECT_NE(to_internal(static_cast<unsigned char>(b)), mark) << "byte " << b;
 }
 
 // ---- line input ----
@@ -383,6 +399,25 @@ TEST(DiskFileSlots, CannotCreateAFileInAMissingDirectory) {
     DiskFileSlots& files = *disk;
     EXPECT_FALSE(files.open_write(OUTPUT_SLOT, dir.path + "/no/such/out.f"));
     EXPECT_EQ(files.error_text(OUTPUT_SLOT), std::strerror(ENOENT));
+}
+
+// Reading back the file being written would never end: both layers refuse to open it for
+// reading, the disk layer also under another name for the same file.
+TEST(FileSlots, AFileBeingWrittenCannotBeOpenedForReading) {
+    TempDir dir;
+    auto disk = std::make_unique<DiskFileSlots>();  // large buffers: kept off the stack
+    ASSERT_TRUE(disk->open_write(OUTPUT_SLOT, dir.path + "/out.f"));
+    EXPECT_FALSE(disk->open_read(FIRST_NESTED_SLOT, dir.path + "/out.f"));
+    EXPECT_FALSE(disk->open_read(FIRST_NESTED_SLOT, dir.path + "/./out.f"));
+    EXPECT_TRUE(disk->close(OUTPUT_SLOT));
+    EXPECT_TRUE(disk->open_read(FIRST_NESTED_SLOT, dir.path + "/out.f"));
+
+    MemoryFileSlots memory;
+    ASSERT_TRUE(memory.open_write(OUTPUT_SLOT, "out.f"));
+    EXPECT_FALSE(memory.open_read(FIRST_NESTED_SLOT, "out.f"));
+    EXPECT_EQ(memory.error_text(FIRST_NESTED_SLOT), std::strerror(EBUSY));
+    EXPECT_TRUE(memory.close(OUTPUT_SLOT));
+    EXPECT_TRUE(memory.open_read(FIRST_NESTED_SLOT, "out.f"));
 }
 
 }  // namespace

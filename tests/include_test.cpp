@@ -267,12 +267,9 @@ TEST(Include, MissingFileIsReportedAndReadingGoesOn) {
     EXPECT_EQ(r.status, 1);
 }
 
-TEST(Include, TheOutputFileIsNotIncluded) {
-    IncludeRun r = run("x = 1\ninclude out.f\ny = 2");
-    EXPECT_EQ(r.output,
-              lines({"      X = 1", "error at line 2: CAN'T OPEN INCLUDE.", "      Y = 2"}));
-    EXPECT_EQ(r.status, 1);
-}
+// That the output file cannot be included is the file layers' refusal to read a file being
+// written: tested for both layers in char_input_test.cpp, and for the program on disk in
+// program_test.cpp.
 
 // Only the word "my" is the name; "-file" is read after the switch, before the file's first line.
 TEST(Include, WordNameEndsAtTheFirstNonWordCharacter) {

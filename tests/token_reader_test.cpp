@@ -91,13 +91,20 @@ TEST(TokenReader, WordsNumbersAndSingleCodes) {
     });
 }
 
+// The grave accent is no character of the table: its opaque code is a token of its own, its
+// text that one code, and the word after it and the line end follow as usual.
 TEST(TokenReader, OpaqueByteIsATokenOfItsOwnCode) {
+    const Code GRAVE = OPAQUE_BASE + 96;
     Rig rig("a`b");
-    std::vector<Tok> got = read_all(rig);
-    ASSERT_EQ(got.size(), 4u);
-    EXPECT_EQ(got[0], (Tok{W, "a"}));
-    EXPECT_EQ(got[1].kind, OPAQUE_BASE + 96);
-    EXPECT_EQ(got[2], (Tok{W, "b"}));
+    const std::vector<Tok> expected = {{W, "a"}, {GRAVE, "`"}, {W, "b"}, {NL, "\n"}};
+    EXPECT_EQ(read_all(rig), expected);
+
+    Rig again("`");
+    Code buf[TOKEN_CAPACITY];
+    EXPECT_EQ(again.t->reader().read_token(buf, TOKEN_CAPACITY, INPUT_SLOT), GRAVE);
+    EXPECT_EQ(buf[0], GRAVE);
+    EXPECT_EQ(buf[1], EOS);
+    EXPECT_EQ(again.t->reader().read_token(buf, TOKEN_CAPACITY, INPUT_SLOT), NEWLINE);
 }
 
 TEST(TokenReader, NumbersInOtherBases) {
