@@ -4,6 +4,8 @@
 #include <cstring>
 #include <ostream>
 
+#include "driver/numbers.h"
+
 namespace pp {
 
 void ConsoleSink::add(std::string_view s) {
@@ -15,14 +17,9 @@ void ConsoleSink::add(std::string_view s) {
 }
 
 void ConsoleSink::add_number(long n) {
-    char digits[24];
-    int count = 0;
-    unsigned long magnitude =
-        n < 0 ? 0UL - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
-    do digits[count++] = static_cast<char>('0' + magnitude % 10);
-    while ((magnitude /= 10) != 0);
-    if (n < 0) digits[count++] = '-';
-    while (count > 0) add(std::string_view(&digits[--count], 1));
+    char digits[NUMBER_TEXT_CAPACITY];
+    int count = number_text(n, digits);
+    add(std::string_view(digits, static_cast<std::size_t>(count)));
 }
 
 void ConsoleSink::write_line() {
