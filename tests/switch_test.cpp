@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "parser/switch_table.h"
 #include "tests/test_support.h"
 
 namespace pp::test {
@@ -293,6 +294,51 @@ TEST(SwitchTable, OneEntryMoreStopsTheRun) {
     EXPECT_EQ(r.output, lines({"      I23000=(K)", "      GOTO 23000",
                                "error at line 334: SWITCH TABLE OVERFLOW."}));
     EXPECT_EQ(r.status, 2);
+}
+
+// The table on its own: entries come back in order of their low value whatever the order of
+// insertion; an inner switch has entries and default of its own and gives its part back.
+std::vector<std::string> entries(const SwitchTable& t) {
+    std::vector<std::string> out;
+    for (int i = 0; i < t.case_count(); ++i) {
+        CaseEntry e = t.entry(i);
+        out.push_back(std::to_string(e.low) + ".." + std::to_string(e.high) + ":" +
+                      std::to_string(e.label));
+    }
+    return out;
+}
+
+TEST(SwitchTable, KeepsEntriesInOrderAndEachSwitchItsOwnPart) {
+    Rig rig("");
+    SwitchTable table(rig.t->diag());
+    EXPECT_FALSE(table.has_open_switch());
+    table.open_switch();
+    table.insert_case(5, 5, 23002);
+    table.insert_case(-3, -1, 23003);
+    table.insert_case(7, 9, 23004);
+    table.set_default(23005);
+    const std::vector<std::string> outer = {"-3..-1:23003", "5..5:23002", "7..9:23004"};
+    EXPECT_EQ(entries(table), outer);
+
+    table.open_switch();
+    EXPECT_EQ(table.case_count(), 0);
+    EXPECT_EQ(table.default_label(), 0);
+    table.insert_case(1, 1, 23008);
+    EXPECT_EQ(entries(table), std::vector<std::string>{"1..1:23008"});
+    table.close_switch();
+
+    EXPECT_EQ(entries(table), outer);
+    EXPECT_EQ(table.default_label(), 23005);
+    EXPECT_EQ(rig.output(), "");
+
+    // A new entry is checked against the entries before its place and the one at it: 4..7
+    // overlaps 5..5 at its place, -1..0 overlaps -3..-1 before it; one report each.
+    table.insert_case(4, 7, 23009);
+    table.insert_case(-1, 0, 23010);
+    EXPECT_EQ(rig.output(), lines({"error at line 1: DUPLICATE CASE LABEL.",
+                                   "error at line 1: DUPLICATE CASE LABEL."}));
+    table.close_switch();
+    EXPECT_FALSE(table.has_open_switch());
 }
 
 }  // namespace
