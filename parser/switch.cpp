@@ -100,9 +100,12 @@ bool Parser::read_case_label(std::int32_t& value, Code& following) {
         t = next(work_.data());
     }
     if (t == NUMBER_TOKEN) {
-        // Every code of the token is taken as a digit (the minus of a negative base-n value too).
+        // The text is decimal digits, after a minus when a base-n value came out negative
+        // (16%ffffffff reads as -1).
+        bool minus = work_[0] == '-';
         std::uint32_t v = 0;
-        for (int i = 0; work_[i] != EOS; ++i) v = append_digit(v, work_[i]);
+        for (int i = minus ? 1 : 0; work_[i] != EOS; ++i) v = append_digit(v, work_[i]);
+        if (minus) v = 0U - v;
         value = static_cast<std::int32_t>(negative ? 0U - v : v);
     } else {
         diag_.report_error("INVALID CASE LABEL.");
