@@ -23,6 +23,8 @@ void DefinitionTable::install_definition(const Code* name, const Code* text) {
     int entry = ++def_count_;
     int& head = def_heads_[static_cast<std::size_t>(hash(name))];
     name_pos_[entry] = def_text_next_ + 1;
+    text_pos_[entry] = def_text_next_ + l1 + 2;
+    text_len_[entry] = l2;
     next_older_[entry] = head;
     head = entry;
     int p = def_text_next_;
@@ -47,14 +49,11 @@ bool DefinitionTable::find_definition(const Code* name, int length, Code* result
                                       int capacity) const {
     int e = find_entry(name, def_heads_[static_cast<std::size_t>(hash(name, length))]);
     if (e == 0) return false;
-    const Code* stored = &pool_[name_pos_[e]];
-    while (*stored != EOS) ++stored;
-    ++stored;
-    int n = 0;
-    while (stored[n] != EOS && n < capacity - 1) {
-        result[n] = stored[n];
-        ++n;
-    }
+    // The text's length is kept with the entry, so it is copied without looking for its EOS:
+    // at most capacity-1 codes, then EOS.
+    const Code* stored = &pool_[text_pos_[e]];
+    int n = text_len_[e] < capacity - 1 ? text_len_[e] : capacity - 1;
+    for (int i = 0; i < n; ++i) result[i] = stored[i];
     result[n] = EOS;
     return true;
 }
