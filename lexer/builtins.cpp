@@ -1,6 +1,8 @@
 // The built-in macros: the one table of their names, codes and evaluators, their installation,
 // and the evaluators of mdefine, incr, substr, ifelse and arith. define, ifdef and ifnotdef have
 // no evaluator: the engine acts on them as soon as it reads them.
+#include <utility>
+
 #include "lexer/macro_engine.h"
 
 namespace pp {
@@ -24,6 +26,17 @@ const MacroEngine::Builtin MacroEngine::BUILTINS[BUILTIN_COUNT] = {
 };
 
 const MacroEngine::Builtin* MacroEngine::find_builtin(Code code) {
+    // A code outside the lowest and highest of the table (every code of the source's text) is
+    // no built-in, without a walk through the table. The range is taken from the table once.
+    static const std::pair<Code, Code> range = [] {
+        std::pair<Code, Code> r{BUILTINS[0].code, BUILTINS[0].code};
+        for (const Builtin& b : BUILTINS) {
+            if (b.code < r.first) r.first = b.code;
+            if (b.code > r.second) r.second = b.code;
+        }
+        return r;
+    }();
+    if (code < range.first || code > range.second) return nullptr;
     for (const Builtin& b : BUILTINS)
         if (b.code == code) return &b;
     return nullptr;
