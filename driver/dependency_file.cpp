@@ -12,7 +12,7 @@ constexpr std::size_t RULE_LINE_LENGTH = 78;
 
 void append_escaped(std::string& out, std::string_view name) {
     for (char c : name) {
-        if (c == ' ' || c == '#') out += '\\';
+        if (c == ' ' || c == '#' || c == ':') out += '\\';
         if (c == '$') out += '$';
         out += c;
     }

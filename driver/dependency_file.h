@@ -5,7 +5,8 @@
 // While translating, each name opened for reading (the input, the standard definitions file,
 // each included file as the include search opened it) is recorded once, in the order opened, in
 // a fixed pool. After the run the rule is written: names escaped as Make and Ninja read them (a
-// blank as "\ ", '#' as "\#", '$' as "$$"), the list continued over lines ending in " \".
+// blank as "\ ", '#' as "\#", ':' as "\:", '$' as "$$"), the list continued over lines ending
+// in " \".
 #pragma once
 
 #include <array>

@@ -142,6 +142,17 @@ TEST(DependencyFile, NamesEscapedForMakeAndNinja) {
     EXPECT_EQ(files.files["out.d"], lines({"out\\ dir/$$x.f: my\\ file\\#1$$.r"}));
 }
 
+// An unescaped colon in a prerequisite reads to Make as a second rule separator ("multiple
+// target patterns"); both Make and Ninja read "\:" as a colon of the name.
+TEST(DependencyFile, ColonsInNamesEscaped) {
+    MemoryFileSlots files;
+    files.files["a:b.r"] = "include \"c:d.inc\"\n";
+    files.files["c:d.inc"] = "x = 1\n";
+    std::string console;
+    EXPECT_EQ(run_with_depfile(files, "a:b.r", "o:ut.f", "out.d", console), 0) << console;
+    EXPECT_EQ(files.files["out.d"], lines({"o\\:ut.f: a\\:b.r c\\:d.inc"}));
+}
+
 // Translates a source that includes files named by `names` (in that order); returns the rule.
 std::string rule_for(const std::vector<std::string>& names) {
     MemoryFileSlots files;
