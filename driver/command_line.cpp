@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifndef PP_VERSION
@@ -112,6 +113,18 @@ CommandLineResult read_command_line(int argc, const char* const* argv, Settings&
     app.set_help_flag("-h,--help", "show this summary and exit");
     app.set_version_flag("--version", std::string("preprocessor ") + PP_VERSION,
                          "show the program's name and version and exit");
+    // The parser reads "--output=" as "--output" and takes the next argument for its value, a
+    // source that would then be overwritten or read as something else: an option with a value
+    // written with '=' and nothing after it is refused before parsing.
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--") break;
+        if (arg.size() < 4 || arg.substr(0, 2) != "--" || arg.back() != '=') continue;
+        const CLI::Option* option =
+            app.get_option_no_throw(std::string(arg.substr(0, arg.size() - 1)));
+        if (option != nullptr && option->get_type_size() != 0)
+            return usage_error(err, "option " + option->get_name() + " needs a value");
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -139,6 +152,8 @@ CommandLineResult read_command_line(int argc, const char* const* argv, Settings&
         return usage_error(err, "more than one input: '" + args.input + "' and '" + extra + "'");
     }
     if (app.get_option("INPUT")->count() == 0) return usage_error(err, "no input file given");
+    if (app.get_option("--output")->count() > 0 && args.output.empty())
+        return usage_error(err, "option --output needs a file name");
     settings.input_is_stdin = args.input == "-";
     settings.input = settings.input_is_stdin ? std::string() : args.input;
     settings.output_is_stdout = args.output == "-";

@@ -372,8 +372,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "option --depfile needs an output file (-o FILE)"},
         UsageCase{"MissingDepfileName", "-o new.f in.r --depfile",
                   "option --depfile needs a value"},
-        UsageCase{"DepfileDash", "--depfile - -o new.f in.r",
-                  "option --depfile needs a file name"}),
+        UsageCase{"DepfileDash", "--depfile - -o new.f in.r", "option --depfile needs a file name"},
+        // An empty value after '=' is no value: the next argument is not taken in its place
+        // (out.f here would be overwritten, in.r read as a folder, a definition or a name).
+        UsageCase{"EmptyOutputAfterEquals", "--output= out.f in.r",
+                  "option --output needs a value"},
+        UsageCase{"EmptyDefinitionAfterEquals", "--define= in.r -o new.f",
+                  "option --define needs a value"},
+        UsageCase{"EmptyIncludeFolderAfterEquals", "--include-dir= in.r -o new.f",
+                  "option --include-dir needs a value"},
+        UsageCase{"EmptyDepfileAfterEquals", "in.r --depfile= -o new.f",
+                  "option --depfile needs a value"},
+        UsageCase{"EmptyOutputName", "in.r -o ''", "option --output needs a file name"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // The longest definitions a define holds are taken.
