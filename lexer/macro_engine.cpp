@@ -14,9 +14,14 @@ bool is_digit(Code c) {
 
 }  // namespace
 
-void MacroEngine::lower_token(Code* token) {
+bool MacroEngine::lower_token(Code* token) {
+    bool unchanged = true;
     for (; *token != EOS; ++token)
-        if (*token >= 'A' && *token <= 'Z') *token += 32;
+        if (*token >= 'A' && *token <= 'Z') {
+            *token += 32;
+            unchanged = false;
+        }
+    return unchanged;
 }
 
 bool MacroEngine::takes_arguments(const Code* d) {

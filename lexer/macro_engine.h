@@ -32,12 +32,13 @@ class MacroEngine {
         call_depth_ = 0;
         eval_next_ = 1;
         arg_next_ = 1;
+        word_as_read_ = false;
         Code t = reader_.read_token(buf, capacity, slot);
         // The usual token needs no expansion and leaves at once: neither a word nor "$(", or a
         // word that names no definition. expand_from does the same with it.
         if (t != WORD_TOKEN && t != LITERAL_OPEN_TOKEN) return t;
         if (t == WORD_TOKEN && !defs_.is_defined(buf, reader_.token_length())) {
-            lower_token(buf);
+            word_as_read_ = lower_token(buf);
             return WORD_TOKEN;
         }
         return expand_from(t, buf, capacity, slot);
@@ -48,7 +49,13 @@ class MacroEngine {
 
     // True when a "(" after a name with this definition opens an argument list.
     static bool takes_arguments(const Code* definition);
-    static void lower_token(Code* token);
+    // Lowers the letters of token; true when it had no capital, so that its text is unchanged.
+    static bool lower_token(Code* token);
+
+    // True when the last token delivered is a word that was read as it stands: undefined, with no
+    // capital, and not the result of an expansion. Read again from its own text it gives the same
+    // word, with nothing reported or counted on the way.
+    bool word_as_read() const { return word_as_read_; }
 
     // Expansions carried out since the last record was read from any file; more than
     // MAX_EXPANSIONS stop the run, which ends a definition that expands into itself for ever.
@@ -104,6 +111,7 @@ class MacroEngine {
     OneBased<Code, EVAL_STACK_CAPACITY> eval_stack_{};  // text of all entries
     int eval_next_ = 1;
     std::array<Code, DEFINITION_CAPACITY> definition_{};  // definition found, or body read
+    bool word_as_read_ = false;                           // see word_as_read()
     long expansions_ = 0;     // expansions counted since record budget_record_ was read
     long budget_record_ = 0;  // records_read() when expansions_ was last started again
 };

@@ -35,6 +35,12 @@ class TokenSource {
         return handle_token(t, buf, capacity);
     }
 
+    // True when the last token is a word that, put back and read again, gives the same token with
+    // nothing reported, counted or acted on (see MacroEngine::word_as_read); function is acted on.
+    bool word_as_read(const Code* buf) const {
+        return engine_.word_as_read() && !text_equals(buf, "function");
+    }
+
     const Code* function_name() const { return function_name_.data(); }
     void reset() { function_name_[0] = EOS; }
 

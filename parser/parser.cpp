@@ -39,9 +39,19 @@ void Parser::reset_run() {
     stack_top_ = 1;
     stack_[1] = Entry{EOF_CODE, 0, false};
     current_label_ = 0;
+    kept_look_ = 0;
 }
 
 Code Parser::classify_statement(Code* buf) {
+    if (kept_look_ != 0) {
+        // The token kept by closing_step, as reading it again would give it (see there).
+        Code look = kept_look_;
+        kept_look_ = 0;
+        int i = 0;
+        do buf[i] = look_[static_cast<std::size_t>(i)];
+        while (look_[static_cast<std::size_t>(i++)] != EOS);
+        return look;
+    }
     for (;;) {
         skip_blanks();
         Code t = next(buf);
@@ -75,6 +85,19 @@ void Parser::push(Code kind, long label, bool has_clause) {
 
 void Parser::closing_step() {
     Code look = classify_statement(look_.data());
+    // The token read ahead is kept for the next classify_statement instead of being put back and
+    // read again, where that reading is sure to give the same token and statement code with
+    // nothing reported, counted or acted on, and the put-back would have fitted the stack: a
+    // word read as it stands, or ";" or a brace (one code, read alone whatever follows). Only
+    // an until makes close_constructs read the input; the general path is then taken.
+    if (look != STMT_UNTIL &&
+        in_.pushback_count() + text_length(look_.data()) <= PUSHBACK_CAPACITY &&
+        (look == ';' || look == LEFT_BRACE || look == RIGHT_BRACE ||
+         tokens_.word_as_read(look_.data()))) {
+        kept_look_ = look;
+        close_constructs(look);
+        return;
+    }
     put_back(look_.data());
     close_constructs(look);
 }

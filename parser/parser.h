@@ -128,6 +128,7 @@ class Parser {
     OneBased<Entry, CONSTRUCT_STACK_CAPACITY> stack_{};  // entry 1 is the bottom marker
     int stack_top_ = 1;
     long current_label_ = 0;  // label value of the last construct opened
+    Code kept_look_ = 0;      // statement code of the token that closing_step kept in look_, or 0
     IncrementStore increments_;
     SwitchTable switches_;
     StringStore strings_;
