@@ -60,12 +60,15 @@ DiskFileSlots::~DiskFileSlots() {
 }
 
 // Keeps the name for the open call and for messages. Returns 0, or the errno of a name the system
-// could not be given whole: too long for the buffer, or holding a NUL byte that would cut it.
+// could not be given whole: empty (which names no file, though an output would be written beside
+// it before the move into place failed), too long for the buffer, or holding a NUL byte that would
+// cut it.
 static int store_name(std::array<char, PATH_CAPACITY + 1>& dst, int& len, std::string_view name) {
     bool fits = name.size() <= PATH_CAPACITY;
     len = static_cast<int>(fits ? name.size() : PATH_CAPACITY);
-    std::memcpy(dst.data(), name.data(), static_cast<std::size_t>(len));
+    if (len > 0) std::memcpy(dst.data(), name.data(), static_cast<std::size_t>(len));
     dst[static_cast<std::size_t>(len)] = '\0';
+    if (name.empty()) return ENOENT;
     if (!fits) return ENAMETOOLONG;
     return name.find('\0') == std::string_view::npos ? 0 : EINVAL;
 }

@@ -366,6 +366,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "no/such/out.f",
                   false,
                   ""},
+        // A reply that names no file (a slash ends a reply) is refused before anything is
+        // translated, as a name that cannot be created.
+        FileFault{"DialogueOutputNameEmpty",
+                  {{"in.r", ONE_LINE}},
+                  "",
+                  "printf 'in.r\\n/out.f\\n' | PP >/dev/null",
+                  false,
+                  2,
+                  "preprocessor: cannot create output file '': No such file or directory\n",
+                  "out.f",
+                  false,
+                  ""},
         FileFault{"OutputFileNotWritable",
                   {{"in.r", ONE_LINE}, {"out.f", "old\n"}},
                   "chmod 444 out.f; ",
