@@ -47,12 +47,12 @@ int DefinitionTable::find_entry(const Code* name, int e) const {
 
 bool DefinitionTable::find_definition(const Code* name, int length, Code* result,
                                       int capacity) const {
-    int e = find_entry(name, def_heads_[static_cast<std::size_t>(hash(name, length))]);
-    if (e == 0) return false;
+    int len = 0;
+    const Code* stored = find_text(name, length, len);
+    if (stored == nullptr) return false;
     // The text's length is kept with the entry, so it is copied without looking for its EOS:
     // at most capacity-1 codes, then EOS.
-    const Code* stored = &pool_[text_pos_[e]];
-    int n = text_len_[e] < capacity - 1 ? text_len_[e] : capacity - 1;
+    int n = len < capacity - 1 ? len : capacity - 1;
     for (int i = 0; i < n; ++i) result[i] = stored[i];
     result[n] = EOS;
     return true;

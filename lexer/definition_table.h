@@ -31,6 +31,15 @@ class DefinitionTable {
     bool is_defined(const Code* name) const { return is_defined(name, text_length(name)); }
     // The same for a name whose length is known (the codes before its EOS).
     bool find_definition(const Code* name, int length, Code* result, int capacity) const;
+    // The newest definition of this name where the table keeps it (EOS-ended, its length in
+    // text_length), for reading without a copy; nullptr when the name is not defined. Valid
+    // until the next definition is installed.
+    const Code* find_text(const Code* name, int length, int& text_length) const {
+        int e = find_entry(name, def_heads_[static_cast<std::size_t>(hash(name, length))]);
+        if (e == 0) return nullptr;
+        text_length = text_len_[e];
+        return &pool_[text_pos_[e]];
+    }
     bool is_defined(const Code* name, int length) const {
         int e = def_heads_[static_cast<std::size_t>(hash(name, length))];
         return e > 0 && find_entry(name, e) > 0;

@@ -49,6 +49,19 @@ void MacroEngine::append_text(const Code* s) {
     for (; *s != EOS; ++s) append_code(*s);
 }
 
+// append_text for n codes with no EOS among them. When they all fit: one test of the room and a
+// block copy; else code by code through append_code, so that the overflow is reported at the same
+// code.
+void MacroEngine::append_run(const Code* s, int n) {
+    if (eval_next_ + n - 1 <= EVAL_STACK_CAPACITY) {
+        Code* to = eval_stack_.data() + eval_next_;
+        for (int i = 0; i < n; ++i) to[i] = s[i];
+        eval_next_ += n;
+        return;
+    }
+    for (int i = 0; i < n; ++i) append_code(s[i]);
+}
+
 void MacroEngine::open_entry() {
     if (arg_next_ > ARG_STACK_CAPACITY) diag_.report_fatal("ARG STACK OVERFLOW.");
     arg_stack_[arg_next_++] = eval_next_;
@@ -64,9 +77,12 @@ Code MacroEngine::expand_from(Code t, Code* buf, int capacity, int slot) {
     for (;; t = reader_.read_token(buf, capacity, slot)) {
         if (t == EOF_CODE) return EOF_CODE;  // a call still collecting is dropped
         if (t == WORD_TOKEN) {
-            if (defs_.find_definition(buf, reader_.token_length(), definition_.data(),
-                                      DEFINITION_CAPACITY)) {
-                Code code = definition_[0];
+            // The definition is read where the table keeps it and copied once, onto the
+            // evaluation stack, as find_definition would give it (at most
+            // DEFINITION_CAPACITY-1 codes).
+            int body_length = 0;
+            if (const Code* body = defs_.find_text(buf, reader_.token_length(), body_length)) {
+                Code code = body[0];
                 if (code == DEFINE_CODE) {
                     count_expansion();
                     define_.getdef(buf, capacity, definition_.data(), DEFINITION_CAPACITY, slot);
@@ -77,7 +93,10 @@ Code MacroEngine::expand_from(Code t, Code* buf, int capacity, int slot) {
                     if (defs_.is_defined(buf) == (code == IFDEF_CODE))
                         in_.put_back_text(definition_.data());
                 } else {
-                    open_call(buf, capacity, slot);
+                    open_call(body,
+                              body_length < DEFINITION_CAPACITY - 1 ? body_length
+                                                                    : DEFINITION_CAPACITY - 1,
+                              buf, capacity, slot);
                 }
                 continue;
             }
@@ -125,15 +144,15 @@ Code MacroEngine::expand_from(Code t, Code* buf, int capacity, int slot) {
     }
 }
 
-void MacroEngine::open_call(Code* buf, int capacity, int slot) {
+void MacroEngine::open_call(const Code* body, int body_length, Code* buf, int capacity, int slot) {
     if (call_depth_ >= CALL_STACK_CAPACITY) diag_.report_fatal("CALL STACK OVERFLOW.");
     ++call_depth_;
     call_stack_[call_depth_] = arg_next_;
     open_entry();
-    append_text(definition_.data());
+    append_run(body, body_length);
     append_code(EOS);
     open_entry();
-    append_text(buf);
+    append_run(buf, reader_.token_length());  // the name, the last token read
     append_code(EOS);
     open_entry();
     // A call without a "(" right after its name, or whose body uses no argument, gets an empty

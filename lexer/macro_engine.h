@@ -66,12 +66,14 @@ class MacroEngine {
   private:
     // next_expanded_token from the raw token t just read.
     Code expand_from(Code t, Code* buf, int capacity, int slot);
-    void open_call(Code* buf, int capacity, int slot);
+    // Opens a call of the definition body (body_length codes) named by the token in buf.
+    void open_call(const Code* body, int body_length, Code* buf, int capacity, int slot);
     void evaluate_call(int first, int last);
     void count_expansion();
     // Stack primitives with their overflow tests.
-    void append_text(const Code* s);
     void append_code(Code c);
+    void append_text(const Code* s);
+    void append_run(const Code* s, int n);
     void open_entry();
     // Text of argument k of the call at arg_stack slots first..last (k = 0: the name); an
     // argument the call did not get reads as the empty text.
@@ -110,7 +112,7 @@ class MacroEngine {
     int arg_next_ = 1;
     OneBased<Code, EVAL_STACK_CAPACITY> eval_stack_{};  // text of all entries
     int eval_next_ = 1;
-    std::array<Code, DEFINITION_CAPACITY> definition_{};  // definition found, or body read
+    std::array<Code, DEFINITION_CAPACITY> definition_{};  // body read by define, ifdef or ifnotdef
     bool word_as_read_ = false;                           // see word_as_read()
     long expansions_ = 0;     // expansions counted since record budget_record_ was read
     long budget_record_ = 0;  // records_read() when expansions_ was last started again
