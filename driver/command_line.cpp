@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -97,6 +98,17 @@ CommandLineResult usage_error(std::ostream& err, const std::string& problem) {
     return {false, 2};
 }
 
+// Writes the help or the version to standard output: a run that ends there, unless the
+// stream cannot take it (a full disk, a closed descriptor), which is a failed write. A reader
+// that went away (a closed pipe) wanted no more: that needs no message, as for the translation.
+CommandLineResult answer(std::ostream& out, std::ostream& err, const std::string& text) {
+    errno = 0;
+    out << text << std::flush;
+    if (out) return {false, 0};
+    if (errno != EPIPE) err << "preprocessor: cannot write <stdout>\n";
+    return {false, 2};
+}
+
 }  // namespace
 
 const char* program_version() {
@@ -128,11 +140,9 @@ CommandLineResult read_command_line(int argc, const char* const* argv, Settings&
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        out << help_text(app) << std::flush;
-        return {false, 0};
+        return answer(out, err, help_text(app));
     } catch (const CLI::CallForVersion& e) {
-        out << e.what() << '\n' << std::flush;
-        return {false, 0};
+        return answer(out, err, std::string(e.what()) + "\n");
     } catch (const CLI::ArgumentMismatch& e) {
         // CLI11 says "--output: 1 required FILE missing" or "--output: At Most 1 required...".
         std::string text = e.what();

@@ -309,6 +309,20 @@ TEST(Help, ListsEveryOptionOnALineOfItsOwn) {
     }
 }
 
+// Help and version that cannot be written are no success: as for any output, status 2 and a line
+// on standard error.
+TEST(HelpAndVersion, ThatCannotBeWrittenFail) {
+    TempDir dir;
+    for (const char* flag : {"--help", "--version"}) {
+        const std::string command = "cd '" + dir.path + "' && '" PREPROCESSOR_BINARY "' " + flag +
+                                    " >/dev/full 2>stderr.txt";
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << flag;
+        EXPECT_EQ(WEXITSTATUS(raw), 2) << flag;
+        EXPECT_EQ(dir.read("stderr.txt"), "preprocessor: cannot write <stdout>\n") << flag;
+    }
+}
+
 struct UsageCase {
     const char* what;
     std::string arguments;
