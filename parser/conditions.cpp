@@ -82,11 +82,16 @@ void Parser::copy_statement_rest() {
             // The token after it is read past line ends and put back. When it is a blank from
             // the line, reading it and putting back the one blank leaves the same tokens to come
             // (the code after the blanks is put back either way), so the reading is left out.
+            // The token read ahead is kept for the read at the end of this loop, which comes
+            // next, where can_keep says that reading it again gives the same token.
             if (!in_.blanks_then_token_follow()) {
                 Code u;
                 do u = next(ahead_.data());
                 while (u == NEWLINE);
-                put_back(ahead_.data());
+                if (u != EOF_CODE && can_keep(ahead_.data()))
+                    kept_ahead_ = u;
+                else
+                    put_back(ahead_.data());
             }
             if (t == '_') work_[0] = EOS;
             if (t == '(') ++depth;
@@ -101,7 +106,15 @@ void Parser::copy_statement_rest() {
         } else {
             out_.emit_text(work_.data());
         }
-        t = next(work_.data());
+        if (kept_ahead_ != 0) {
+            t = kept_ahead_;
+            kept_ahead_ = 0;
+            int i = 0;
+            do work_[static_cast<std::size_t>(i)] = ahead_[static_cast<std::size_t>(i)];
+            while (ahead_[static_cast<std::size_t>(i++)] != EOS);
+        } else {
+            t = next(work_.data());
+        }
         if (t == ';') {
             if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");
             return;

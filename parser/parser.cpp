@@ -40,6 +40,7 @@ void Parser::reset_run() {
     stack_[1] = Entry{EOF_CODE, 0, false};
     current_label_ = 0;
     kept_look_ = 0;
+    kept_ahead_ = 0;
 }
 
 Code Parser::classify_statement(Code* buf) {
@@ -83,17 +84,39 @@ void Parser::push(Code kind, long label, bool has_clause) {
     stack_[++stack_top_] = Entry{kind, label, has_clause};
 }
 
+bool Parser::can_keep(const Code* text) const {
+    if (in_.pushback_count() + text_length(text) > PUSHBACK_CAPACITY) return false;
+    if (tokens_.word_as_read(text)) return true;
+    Code c = text[0];
+    if (text[1] != EOS || c <= ' ' || c >= 127) return false;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return false;
+    switch (c) {
+        case '#':
+        case '$':
+        case '\'':
+        case '"':
+        case '<':
+        case '>':
+        case '=':
+        case '!':
+        case '^':
+        case '~':
+        case '&':
+        case '|':
+        case '[':
+        case ']':
+            return false;
+        default:
+            return true;
+    }
+}
+
 void Parser::closing_step() {
     Code look = classify_statement(look_.data());
     // The token read ahead is kept for the next classify_statement instead of being put back and
-    // read again, where that reading is sure to give the same token and statement code with
-    // nothing reported, counted or acted on, and the put-back would have fitted the stack: a
-    // word read as it stands, or ";" or a brace (one code, read alone whatever follows). Only
-    // an until makes close_constructs read the input; the general path is then taken.
-    if (look != STMT_UNTIL &&
-        in_.pushback_count() + text_length(look_.data()) <= PUSHBACK_CAPACITY &&
-        (look == ';' || look == LEFT_BRACE || look == RIGHT_BRACE ||
-         tokens_.word_as_read(look_.data()))) {
+    // read again, where can_keep says that gives the same token and statement code. Only an
+    // until makes close_constructs read the input; the general path is then taken.
+    if (look != STMT_UNTIL && can_keep(look_.data())) {
         kept_look_ = look;
         close_constructs(look);
         return;

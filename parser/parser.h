@@ -59,6 +59,13 @@ class Parser {
     void reset_run();
     void push(Code kind, long label, bool has_clause = false);
     void closing_step();
+    // True when the token just read, text, may be kept for the next read instead of being put
+    // back and read again, because that reading is sure to give the same token with nothing
+    // reported, counted or acted on, and the put-back would have fitted the stack: a word read
+    // as it stands (TokenSource::word_as_read), or one code that the token reader takes alone
+    // without reading on (not a letter, digit, blank, line end, "#", "$", quote, bracket or
+    // operator character, which the reader reads past or translates).
+    bool can_keep(const Code* text) const;
     void close_constructs(Code look);
     void close_brace();
     // Label value of the innermost open switch on the construct stack; 0 when there is none.
@@ -128,6 +135,7 @@ class Parser {
     OneBased<Entry, CONSTRUCT_STACK_CAPACITY> stack_{};  // entry 1 is the bottom marker
     int stack_top_ = 1;
     long current_label_ = 0;  // label value of the last construct opened
+    Code kept_ahead_ = 0;     // kind of the token that copy_statement_rest kept in ahead_, or 0
     Code kept_look_ = 0;      // statement code of the token that closing_step kept in look_, or 0
     IncrementStore increments_;
     SwitchTable switches_;
