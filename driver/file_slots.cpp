@@ -271,6 +271,12 @@ bool DiskFileSlots::close(int slot) {
     return ok;
 }
 
+void DiskFileSlots::discard(int slot) {
+    if (!valid(slot) || slots_[slot].fd < 0) return;
+    slots_[slot].failed = true;  // closing a failed output removes it
+    close(slot);
+}
+
 std::string_view DiskFileSlots::slot_name(int slot) const {
     if (!valid(slot)) return {};
     return {slots_[slot].name.data(), static_cast<std::size_t>(slots_[slot].name_length)};
@@ -419,6 +425,12 @@ bool MemoryFileSlots::close(int slot) {
     else
         files.erase(s.name);
     return false;
+}
+
+void MemoryFileSlots::discard(int slot) {
+    Slot& s = slot_at(slot);
+    if (s.open && s.writing) s.failed = true;  // closing a failed output restores the old file
+    close(slot);
 }
 
 std::string_view MemoryFileSlots::slot_name(int slot) const {

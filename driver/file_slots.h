@@ -40,6 +40,9 @@ class FileSlots {
     virtual bool write_record(int slot, const char* data, int length) = 0;
     // Returns false when buffered output could not be written out.
     virtual bool close(int slot) = 0;
+    // Closes a slot open for writing without putting what was written in place: the file that
+    // stood under its name stays as it was.
+    virtual void discard(int slot) = 0;
     // The name the slot was opened under, and the system's reason for its last failure.
     virtual std::string_view slot_name(int slot) const = 0;
     virtual std::string error_text(int slot) const = 0;
@@ -96,6 +99,7 @@ class DiskFileSlots : public FileSlots {
     ReadStatus read_record(int slot, char* out, int capacity, int& length) override;
     bool write_record(int slot, const char* data, int length) override;
     bool close(int slot) override;
+    void discard(int slot) override;
     std::string_view slot_name(int slot) const override;
     std::string error_text(int slot) const override;
     bool reader_gone(int slot) const override;
@@ -154,6 +158,7 @@ class MemoryFileSlots : public FileSlots {
     ReadStatus read_record(int slot, char* out, int capacity, int& length) override;
     bool write_record(int slot, const char* data, int length) override;
     bool close(int slot) override;
+    void discard(int slot) override;
     std::string_view slot_name(int slot) const override;
     std::string error_text(int slot) const override;
     bool reader_gone(int slot) const override;

@@ -113,6 +113,7 @@ int Translator::run(const Settings& settings, std::ostream& err) {
         return 2;
     }
     include_search_.set_folders(settings.include_folders);
+    include_search_.set_output(output_name == "-" ? std::string_view() : output_name);
     ConsoleSink console(err);
     diag_.set_console(settings.quiet ? nullptr : &console);
     int status;
@@ -128,9 +129,15 @@ int Translator::run(const Settings& settings, std::ostream& err) {
     for (int slot = 0; slot < FILE_SLOT_COUNT; ++slot)
         if (slot != OUTPUT_SLOT) files_.close(slot);
     // Whatever the ending, the output written so far is the run's answer and goes into place;
-    // a file layer that could not write all of it leaves the old file instead.
+    // a file layer that could not write all of it leaves the old file instead, and so does an
+    // output that the source includes, which would otherwise be lost.
     // A reader that went away (a closed pipe) wanted no more output: that needs no message.
-    if (!files_.close(OUTPUT_SLOT)) {
+    if (!include_search_.output_included().empty()) {
+        files_.discard(OUTPUT_SLOT);
+        err << "preprocessor: the output file '" << settings.output << "' is the included file '"
+            << include_search_.output_included() << "'\n";
+        status = 2;
+    } else if (!files_.close(OUTPUT_SLOT)) {
         if (!files_.reader_gone(OUTPUT_SLOT))
             err << "preprocessor: cannot write " << files_.slot_name(OUTPUT_SLOT) << ": "
                 << files_.error_text(OUTPUT_SLOT) << '\n';

@@ -26,7 +26,13 @@ bool IncludeSearch::try_path(int slot, int level, std::string_view folder, std::
     if (separator) p[folder.size()] = '/';
     std::memcpy(p + length - name.size(), name.data(), name.size());
     std::string_view path(p, length);
-    if (!files_.open_read(slot, path)) return false;
+    if (!files_.open_read(slot, path)) {
+        if (output_included_ == 0 && !output_.empty() && files_.same_file(path, output_)) {
+            std::memcpy(included_.data(), p, length);
+            output_included_ = static_cast<int>(length);
+        }
+        return false;
+    }
     deps_.record(path);
     remember_folder(level + 1, path);
     return true;

@@ -408,6 +408,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "out.f",
                   false,
                   ""},
+        // An included file is found only while translating, when the output is being written:
+        // the include is refused, and so is the output at the end, so the include stays whole.
+        FileFault{"OutputIsAnIncludedFile",
+                  {{"in.r", "include i.inc\nx = 1\n"}, {"i.inc", "y = 2\n"}},
+                  "",
+                  "PP in.r -o ./i.inc",
+                  false,
+                  2,
+                  "in.r:1: error: CAN'T OPEN INCLUDE.\n"
+                  "preprocessor: the output file './i.inc' is the included file 'i.inc'\n",
+                  "i.inc",
+                  true,
+                  "y = 2\n"},
         FileFault{"OutputIsTheInputThroughASymbolicLink",
                   {{"in.r", ONE_LINE}},
                   "ln -s in.r link.r; ",
