@@ -187,6 +187,30 @@ Code TokenReader::read_dollar(Code* buf, int slot, int& len) {
     return '$';
 }
 
+// Must agree with read_token: the codes that reach its "a character of its own" case.
+bool reads_alone(Code c) {
+    if (c <= ' ' || c >= 127 || char_class(c) != c) return false;
+    switch (c) {
+        case '#':
+        case '[':
+        case ']':
+        case '$':
+        case '\'':
+        case '"':
+        case '<':
+        case '>':
+        case '=':
+        case '!':
+        case '^':
+        case '~':
+        case '&':
+        case '|':
+            return false;
+        default:
+            return true;
+    }
+}
+
 Code TokenReader::read_token(Code* buf, int capacity, int slot) {
     Code c = in_.next_char(slot);
     Code kind = c;

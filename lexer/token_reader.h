@@ -25,6 +25,11 @@ inline Code char_class(Code c) {
 int text_length(const Code* s);
 bool text_equals(const Code* s, const char* ascii);
 
+// True for a printable code that read_token takes alone as a token of its own, without reading
+// on or translating it: not a letter or digit, nor a blank, "#", "$", quote, bracket or operator
+// character. Read again, such a code gives the same token whatever follows it.
+bool reads_alone(Code c);
+
 class TokenReader {
   public:
     TokenReader(CharInput& in, Diagnostics& diag) : in_(in), diag_(diag) {}

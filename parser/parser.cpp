@@ -87,28 +87,7 @@ void Parser::push(Code kind, long label, bool has_clause) {
 bool Parser::can_keep(const Code* text) const {
     if (in_.pushback_count() + text_length(text) > PUSHBACK_CAPACITY) return false;
     if (tokens_.word_as_read(text)) return true;
-    Code c = text[0];
-    if (text[1] != EOS || c <= ' ' || c >= 127) return false;
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return false;
-    switch (c) {
-        case '#':
-        case '$':
-        case '\'':
-        case '"':
-        case '<':
-        case '>':
-        case '=':
-        case '!':
-        case '^':
-        case '~':
-        case '&':
-        case '|':
-        case '[':
-        case ']':
-            return false;
-        default:
-            return true;
-    }
+    return text[1] == EOS && reads_alone(text[0]);
 }
 
 void Parser::closing_step() {

@@ -63,8 +63,7 @@ class Parser {
     // back and read again, because that reading is sure to give the same token with nothing
     // reported, counted or acted on, and the put-back would have fitted the stack: a word read
     // as it stands (TokenSource::word_as_read), or one code that the token reader takes alone
-    // without reading on (not a letter, digit, blank, line end, "#", "$", quote, bracket or
-    // operator character, which the reader reads past or translates).
+    // without reading on (reads_alone).
     bool can_keep(const Code* text) const;
     void close_constructs(Code look);
     void close_brace();
