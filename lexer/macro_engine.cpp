@@ -173,7 +173,9 @@ void MacroEngine::evaluate_call(int first, int last) {
         return;
     }
     // Push the body back from its end, each marker-digit pair replaced by its argument.
-    int k = text_length(d);
+    // The body is entry 0 and the name entry 1 follows it, so its length (text_length(d)) is
+    // known from where the name begins: the codes in between, less the body's EOS.
+    int k = arg_stack_[first + 1] - arg_stack_[first] - 1;
     while (k >= 2) {
         if (d[k - 2] != '$') {
             in_.put_back_char(d[k - 1]);
