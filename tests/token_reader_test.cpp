@@ -107,6 +107,30 @@ TEST(TokenReader, OpaqueByteIsATokenOfItsOwnCode) {
     EXPECT_EQ(again.t->reader().read_token(buf, TOKEN_CAPACITY, INPUT_SLOT), NEWLINE);
 }
 
+// reads_alone is the token reader's own list of the codes it takes as a token by themselves,
+// which the parser relies on to keep a token instead of reading it again: each code it names must
+// come back from read_token as that code alone, with nothing read past it. (Bytes outside the
+// code table become opaque codes and never reach it as their own value.)
+TEST(TokenReader, EveryCodeNamedReadsAloneIsATokenByItself) {
+    int named = 0;
+    for (Code c = 1; c < 127; ++c) {
+        if (to_internal(static_cast<unsigned char>(c)) != c || !reads_alone(c)) continue;
+        ++named;
+        Rig rig(std::string(1, static_cast<char>(c)) + "a");
+        Code buf[TOKEN_CAPACITY];
+        EXPECT_EQ(rig.t->reader().read_token(buf, TOKEN_CAPACITY, INPUT_SLOT), c) << "code " << c;
+        EXPECT_EQ(buf[0], c) << "code " << c;
+        EXPECT_EQ(buf[1], EOS) << "code " << c;
+        EXPECT_EQ(rig.t->input().pushback_count(), 0) << "code " << c;
+        EXPECT_EQ(rig.t->reader().read_token(buf, TOKEN_CAPACITY, INPUT_SLOT), WORD_TOKEN)
+            << "code " << c;
+    }
+    for (Code c : {Code{' '}, Code{'\t'}, Code{'a'}, Code{'Z'}, Code{'0'}, Code{'#'}, Code{'='},
+                   Code{'\''}, Code{'"'}, Code{'$'}, Code{'['}})
+        EXPECT_FALSE(reads_alone(c)) << "code " << c;
+    EXPECT_GT(named, 0);
+}
+
 TEST(TokenReader, NumbersInOtherBases) {
     expect_tokens({
         {"16%ff", {{N, "255"}, {NL, "\n"}}},
