@@ -1,6 +1,9 @@
 // Decimal reading and writing.
 #include "driver/numbers.h"
 
+#include <array>
+#include <bit>
+
 namespace pp {
 
 std::int32_t parse_decimal(const Code* s, int& pos) {
@@ -17,24 +20,63 @@ bool parse_whole_decimal(const Code* s, std::int32_t& value) {
     return s[pos] == EOS;
 }
 
+namespace {
+
+// "00" to "99": the two digits of every pair, so that a number is written two digits at a time.
+constexpr std::array<char, 200> make_pairs() {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}
+constexpr std::array<char, 200> DIGIT_PAIRS = make_pairs();
+
+// 10 to the power of 0 to 19, the last one the largest in 64 bits.
+constexpr std::array<unsigned long long, 20> make_powers() {
+    std::array<unsigned long long, 20> t{};
+    t[0] = 1;
+    for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
+    return t;
+}
+constexpr std::array<unsigned long long, 20> POWERS_OF_TEN = make_powers();
+
+// Writes the digits of m so that the last one lands just before end, two at a time from the
+// lowest pair up.
+template <typename Unsigned>
+void write_digits(Unsigned m, char* end) {
+    while (m >= 100) {
+        auto pair = static_cast<std::size_t>(m % 100) * 2;
+        m /= 100;
+        *--end = DIGIT_PAIRS[pair + 1];
+        *--end = DIGIT_PAIRS[pair];
+    }
+    if (m >= 10) {
+        *--end = DIGIT_PAIRS[static_cast<std::size_t>(m) * 2 + 1];
+        *--end = DIGIT_PAIRS[static_cast<std::size_t>(m) * 2];
+    } else {
+        *--end = static_cast<char>('0' + m);
+    }
+}
+
+}  // namespace
+
 int number_text(long long value, char (&text)[NUMBER_TEXT_CAPACITY]) {
-    // The digits are written from the end of the text, lowest first, then moved to its start.
-    char* end = text + NUMBER_TEXT_CAPACITY;
-    char* p = end;
     unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
                                              : static_cast<unsigned long long>(value);
-    if (magnitude <= 0xFFFFFFFFULL) {
+    // The length is known first, so the digits go straight to their places: from the bit length,
+    // 1233/4096 being just above log10(2), the power of ten at or below the magnitude is found
+    // with one comparison.
+    int power = static_cast<int>(std::bit_width(magnitude)) * 1233 >> 12;
+    power -= magnitude < POWERS_OF_TEN[static_cast<std::size_t>(power)] ? 1 : 0;
+    int n = (power < 0 ? 1 : power + 1) + (value < 0 ? 1 : 0);
+    text[0] = '-';  // kept only when value is negative: the digits overwrite it otherwise
+    if (magnitude <= 0xFFFFFFFFULL)
         // The usual number (a label, a count) in 32-bit arithmetic, which divides faster.
-        auto small = static_cast<std::uint32_t>(magnitude);
-        do *--p = static_cast<char>('0' + small % 10);
-        while ((small /= 10) != 0);
-    } else {
-        do *--p = static_cast<char>('0' + magnitude % 10);
-        while ((magnitude /= 10) != 0);
-    }
-    if (value < 0) *--p = '-';
-    int n = static_cast<int>(end - p);
-    for (int i = 0; i < n; ++i) text[i] = p[i];
+        write_digits(static_cast<std::uint32_t>(magnitude), text + n);
+    else
+        write_digits(magnitude, text + n);
     return n;
 }
 

@@ -350,6 +350,41 @@ TEST(TokenReader, CharClass) {
     EXPECT_EQ(char_class(OPAQUE_BASE + 200), OPAQUE_BASE + 200);
 }
 
+// Every length of digits, both sides of each power of ten the digits are taken in pairs across,
+// and both ends of the 32-bit and the 64-bit range.
+TEST(TokenReader, NumberText) {
+    struct Row {
+        long long value;
+        const char* text;
+    };
+    const Row rows[] = {
+        {0, "0"},
+        {9, "9"},
+        {10, "10"},
+        {99, "99"},
+        {100, "100"},
+        {-7, "-7"},
+        {-100, "-100"},
+        {1001, "1001"},
+        {23000, "23000"},
+        {99999, "99999"},
+        {100000, "100000"},
+        {1234567, "1234567"},
+        {INT32_MIN, "-2147483648"},
+        {4294967295LL, "4294967295"},
+        {4294967296LL, "4294967296"},
+        {-4294967296LL, "-4294967296"},
+        {1000000000000000000LL, "1000000000000000000"},
+        {INT64_MAX, "9223372036854775807"},
+        {INT64_MIN, "-9223372036854775808"},
+    };
+    for (const Row& r : rows) {
+        char digits[NUMBER_TEXT_CAPACITY];
+        int n = number_text(r.value, digits);
+        EXPECT_EQ(std::string(digits, static_cast<std::size_t>(n)), r.text) << r.value;
+    }
+}
+
 TEST(TokenReader, IntToText) {
     struct Row {
         std::int32_t value;
