@@ -1,6 +1,8 @@
 // The code table and record reading.
 #include "driver/char_input.h"
 
+#include <cstring>
+
 #include "driver/run_stopped.h"
 
 namespace pp {
@@ -33,6 +35,33 @@ Code to_internal(unsigned char byte) {
     return CODE_OF[byte];
 }
 
+namespace {
+
+constexpr int STRETCH = 16;  // bytes mapped together: the columns of a record are five of them
+
+// The codes of the first n bytes at in, written to out a stretch of 16 bytes at a time. One test
+// finds a stretch of characters from blank to tilde, the grave accent apart: they are in the table,
+// and CODE_OF gives them their own values, which this fast path must agree with. Any other stretch
+// goes through CODE_OF byte by byte. The last stretch may run past the n bytes, into bytes left
+// from earlier records: in and out must hold n rounded up to a whole stretch.
+void map_bytes(const char* in, Code* out, int n) {
+    for (int k = 0; k < n; k += STRETCH) {
+        unsigned char bytes[STRETCH];
+        std::memcpy(bytes, in + k, STRETCH);
+        unsigned char other = 0;
+        for (unsigned char b : bytes)
+            other |= static_cast<unsigned char>(b - 32) > 126 - 32 || b == 96 ? 1 : 0;
+        Code codes[STRETCH];
+        if (other == 0)
+            for (int j = 0; j < STRETCH; ++j) codes[j] = bytes[j];
+        else
+            for (int j = 0; j < STRETCH; ++j) codes[j] = CODE_OF[bytes[j]];
+        std::memcpy(out + k, codes, sizeof codes);
+    }
+}
+
+}  // namespace
+
 Code CharInput::read_record(int slot) {
     int length = 0;
     switch (files_.read_record(slot, record_.data() + 1, LINE_COLUMNS, length)) {
@@ -48,12 +77,12 @@ Code CharInput::read_record(int slot) {
             break;
     }
     ++records_read_;
-    // Trailing blanks are trimmed: only the bytes before them are mapped (a blank is the only
-    // byte whose code is BLANK).
+    // Trailing blanks are trimmed: the line ends after the bytes before them (a blank is the
+    // only byte whose code is BLANK). Codes mapped past that end are never read.
+    static_assert(LINE_COLUMNS % STRETCH == 0, "a record is a whole number of stretches");
     int last = length;
     while (last > 0 && record_[last] == ' ') --last;
-    for (int i = 1; i <= last; ++i)
-        line_buffer_[i] = CODE_OF[static_cast<unsigned char>(record_[i])];
+    map_bytes(record_.data() + 1, line_buffer_.data() + 1, last);
     line_buffer_[last + 1] = NEWLINE;
     line_pos_ = 1;
     return line_buffer_[1];

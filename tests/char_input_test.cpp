@@ -88,6 +88,34 @@ TEST(CharacterCodes, GraveAccentIsCode538976352AndNoByteHasTheCodeOfAMark) {
             EXPECT_NE(to_internal(static_cast<unsigned char>(b)), mark) << "byte " << b;
 }
 
+// Every byte but the line ends, in every column of a record and between other bytes, reads as
+// its code: lines are mapped many bytes at a time, and a single byte out of the table among
+// table characters must still come out opaque, as must one after a line that had none.
+TEST(CharacterCodes, EveryByteInEveryColumnReadsAsItsCode) {
+    const std::string table =
+        " 0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+        "!\"#$%&'()*+,-./:;<=>?@[\\]_{|}\b\t^~";
+    std::string file;
+    std::vector<Code> expected;
+    for (int column = 1; column <= 80; ++column) {
+        for (int b = 0; b < 256; ++b) {
+            // Line ends end the record, and a blank in column 80 would be trimmed.
+            if (b == '\n' || b == '\r' || (b == ' ' && column == 80)) continue;
+            std::string line(80, 'x');
+            line[static_cast<std::size_t>(column - 1)] = static_cast<char>(b);
+            file += line + "\nxyz\n";
+            const bool in_table = table.find(static_cast<char>(b)) != std::string::npos;
+            expected.insert(expected.end(), static_cast<std::size_t>(column - 1), 'x');
+            expected.push_back(in_table ? b : OPAQUE + b);
+            expected.insert(expected.end(), static_cast<std::size_t>(80 - column), 'x');
+            for (Code c : {Code{NEWLINE}, Code{'x'}, Code{'y'}, Code{'z'}, Code{NEWLINE}})
+                expected.push_back(c);
+        }
+    }
+    Rig rig(file);
+    EXPECT_EQ(read_n(rig, expected.size()), expected);
+}
+
 // ---- line input ----
 
 struct LineCase {
