@@ -25,26 +25,8 @@ class RecordWriter {
         }
         record_buf_[++record_len_] = to_external(c);
     }
-    // put_char of the n codes at s and then of a line end. A line that starts an empty record
-    // and fits it, without a line end among its codes (every statement line), is converted in one
-    // pass; that must give the records the put_char sequence gives, which serves all the others.
-    void put_line(const Code* s, int n) {
-        if (record_len_ == 0 && n <= RECORD_COLUMNS) {
-            char* r = record_buf_.data() + 1;
-            bool line_end = false;
-            for (int i = 0; i < n; ++i) {
-                r[i] = to_external(s[i]);
-                line_end |= s[i] == NEWLINE;
-            }
-            if (!line_end) {
-                record_len_ = n;
-                put_char(NEWLINE);
-                return;
-            }
-        }
-        for (int i = 0; i < n; ++i) put_char(s[i]);
-        put_char(NEWLINE);
-    }
+    // put_char of the n codes at s and then of a line end.
+    void put_line(const Code* s, int n);
     void put_text(const Code* s) {
         for (; *s != EOS; ++s) put_char(*s);
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/test_support.h"
 
@@ -322,6 +323,40 @@ TEST(Records, PutCharSplitsLongLinesAndWritesNoTrailingBlanks) {
     out.put_char(NEWLINE);  // an empty line writes no record
     EXPECT_EQ(rig.output(),
               lines({line.substr(0, 80), line.substr(80, 80), line.substr(160), "ab"}));
+}
+
+// put_line writes what put_char of each code and then of a line end writes, however its codes fall
+// in the stretches it converts together: a line end among them, in the first stretch or after it,
+// ends a record (and writes none when the record is empty); a record still being filled is
+// continued; a line too long for a record is split.
+TEST(Records, PutLineWritesWhatPutCharOfEachCodeWrites) {
+    struct Row {
+        const char* pending;  // put_ascii before the line
+        std::string line;
+        std::string output;  // the records, each with its line end
+    };
+    const std::string X20(20, 'x'), X80(80, 'x');
+    const Row rows[] = {
+        {"", "ab", "ab\n"},
+        {"", "", ""},
+        {"", X80, X80 + "\n"},
+        {"", X80 + "y", X80 + "\ny\n"},
+        {"", "ab\ncd", "ab\ncd\n"},
+        {"", "\n0123456789abcdef", "0123456789abcdef\n"},  // no empty record
+        {"", X20 + "\n\nyz", X20 + "\nyz\n"},
+        {"", "\nab", "ab\n"},
+        {"", "ab\n", "ab\n"},
+        {"ab", "cd", "abcd\n"},
+        {"ab", X80, "ab" + X80.substr(0, 78) + "\nxx\n"},
+    };
+    for (const Row& r : rows) {
+        Rig rig("");
+        auto& out = rig.t->record();
+        out.put_ascii(r.pending);
+        const std::vector<Code> line = codes(r.line);
+        out.put_line(line.data(), static_cast<int>(line.size()) - 1);  // its codes before EOS
+        EXPECT_EQ(rig.output(), r.output) << r.pending << "|" << r.line;
+    }
 }
 
 }  // namespace
