@@ -40,7 +40,9 @@ void StatementWriter::emit_number(long long n) {
     int count = number_text(n, digits);
     if (stmt_len_ + count <= STMT_COLUMNS) {
         // The number fits the line: what emit_char of each digit does then.
-        for (int i = 0; i < count; ++i) stmt_buf_[++stmt_len_] = digits[i];
+        Code* out = stmt_buf_.data() + stmt_len_ + 1;
+        for (int i = 0; i < count; ++i) out[i] = digits[i];
+        stmt_len_ += count;
         return;
     }
     for (int i = 0; i < count; ++i) emit_char(digits[i]);
@@ -74,7 +76,9 @@ bool StatementWriter::is_continuation_line() const {
 }
 
 void StatementWriter::end_statement() {
-    bool blank = true;
+    // Most statements have their text from column 7 on: a code there that is no blank answers
+    // at once what the scan of the columns from 1 would.
+    bool blank = stmt_len_ < FIRST_TEXT_COLUMN || stmt_buf_[FIRST_TEXT_COLUMN] == BLANK;
     for (int i = 1; i <= stmt_len_ && blank; ++i) blank = stmt_buf_[i] == BLANK;
     if (!blank) {
         // A line marker may stand before a statement, never between the lines of one. The
