@@ -77,6 +77,17 @@ class CharInput {
         put_back_char(c);
     }
 
+    // The unread codes of the current line, when nothing is pushed back: the first of them, with
+    // the line's NEWLINE after the last; nullptr when codes are pushed back or the line is used up.
+    // Taking them straight from here (take_line_codes) is reading them with next_char.
+    const Code* unread_line() const {
+        if (pushback_count_ != 0 || line_pos_ > LINE_COLUMNS || line_buffer_[line_pos_] == NEWLINE)
+            return nullptr;
+        return line_buffer_.data() + line_pos_ + 1;
+    }
+    // Marks the first n codes of unread_line() as read; none of them may be its NEWLINE.
+    void take_line_codes(int n) { line_pos_ += n; }
+
     int pushback_count() const { return pushback_count_; }
     void reset_pushback() { pushback_count_ = 0; }
 

@@ -62,6 +62,16 @@ class StatementWriter {
         stmt_len_ = len;
         if (c != EOS) emit_text_rest(s);
     }
+    // emit_text for n codes without quotes (and without EOS among them), the same block copy
+    // while they fit the line.
+    void emit_plain(const Code* s, int n) {
+        int len = stmt_len_;
+        int fit = STMT_COLUMNS - len < n ? STMT_COLUMNS - len : n;
+        Code* out = stmt_buf_.data() + len + 1;
+        for (int i = 0; i < fit; ++i) out[i] = s[i] >= 'a' && s[i] <= 'z' ? s[i] - 32 : s[i];
+        stmt_len_ = len + fit;
+        for (int i = fit; i < n; ++i) emit_char(s[i] >= 'a' && s[i] <= 'z' ? s[i] - 32 : s[i]);
+    }
     // emit_text for a fragment of the translator's own (lower-case ASCII, no quotes).
     void emit_ascii(std::string_view s) {
         for (char c : s) emit_char(c >= 'a' && c <= 'z' ? c - 32 : c);

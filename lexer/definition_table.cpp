@@ -35,12 +35,12 @@ void DefinitionTable::install_definition(const Code* name, const Code* text) {
     def_text_next_ = p;
 }
 
-int DefinitionTable::find_entry(const Code* name, int e) const {
+int DefinitionTable::find_entry(const Code* name, int length, int e) const {
     for (; e > 0; e = next_older_[e]) {
         const Code* stored = &pool_[name_pos_[e]];
         int i = 0;
-        while (stored[i] == name[i] && name[i] != EOS) ++i;
-        if (stored[i] == name[i]) return e;
+        while (i < length && stored[i] == name[i]) ++i;
+        if (i == length && stored[i] == EOS) return e;
     }
     return 0;
 }

@@ -35,14 +35,14 @@ class DefinitionTable {
     // text_length), for reading without a copy; nullptr when the name is not defined. Valid
     // until the next definition is installed.
     const Code* find_text(const Code* name, int length, int& text_length) const {
-        int e = find_entry(name, def_heads_[static_cast<std::size_t>(hash(name, length))]);
+        int e = find_entry(name, length, def_heads_[static_cast<std::size_t>(hash(name, length))]);
         if (e == 0) return nullptr;
         text_length = text_len_[e];
         return &pool_[text_pos_[e]];
     }
     bool is_defined(const Code* name, int length) const {
         int e = def_heads_[static_cast<std::size_t>(hash(name, length))];
-        return e > 0 && find_entry(name, e) > 0;
+        return e > 0 && find_entry(name, length, e) > 0;
     }
 
     static int hash(const Code* name) { return hash(name, text_length(name)); }
@@ -56,8 +56,9 @@ class DefinitionTable {
     int def_text_next() const { return def_text_next_; }
 
   private:
-    // The newest entry of exactly this name in the chain that starts at entry e, or 0.
-    int find_entry(const Code* name, int e) const;
+    // The newest entry of exactly this name (length codes, no EOS needed after them) in the
+    // chain that starts at entry e, or 0.
+    int find_entry(const Code* name, int length, int e) const;
 
     RecordWriter& out_;
     Diagnostics& diag_;

@@ -44,6 +44,10 @@ class MacroEngine {
         return expand_from(t, buf, capacity, slot);
     }
 
+    // True when the word at s (length codes, as the token reader read it) names no definition,
+    // so that it leaves the engine as it is, lowered.
+    bool leaves_unexpanded(const Code* s, int length) const { return !defs_.is_defined(s, length); }
+
     // Empties the definition table and installs the eight built-in names in both cases.
     void install_builtins();
 

@@ -5,29 +5,6 @@
 
 namespace pp {
 
-namespace {
-
-bool is_word_char(Code c) {
-    Code k = char_class(c);
-    return k == LETTER_CLASS || k == DIGIT_CLASS || c == '.' || c == '_';
-}
-
-// Value of a digit in bases up to 36, or 99 for a code that is no digit of any base.
-int base_digit(Code c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-    return 99;
-}
-
-int put_ascii(Code* buf, const char* s) {
-    int n = 0;
-    for (; s[n] != '\0'; ++n) buf[n] = s[n];
-    return n;
-}
-
-}  // namespace
-
 int text_length(const Code* s) {
     int n = 0;
     while (s[n] != EOS) ++n;
@@ -41,24 +18,51 @@ bool text_equals(const Code* s, const char* ascii) {
     return s[i] == EOS;
 }
 
+namespace {
+
+constexpr Code OP_LE[] = {'.', 'l', 'e', '.', EOS};
+constexpr Code OP_LT[] = {'.', 'l', 't', '.', EOS};
+constexpr Code OP_GE[] = {'.', 'g', 'e', '.', EOS};
+constexpr Code OP_GT[] = {'.', 'g', 't', '.', EOS};
+constexpr Code OP_EQ[] = {'.', 'e', 'q', '.', EOS};
+constexpr Code OP_ASSIGN[] = {'=', EOS};
+constexpr Code OP_AND[] = {'.', 'a', 'n', 'd', '.', EOS};
+constexpr Code OP_OR[] = {'.', 'o', 'r', '.', EOS};
+constexpr Code OP_NE[] = {'.', 'n', 'e', '.', EOS};
+constexpr Code OP_NOT[] = {'.', 'n', 'o', 't', '.', EOS};
+
+}  // namespace
+
+const Code* TokenReader::operator_text(Code op, bool eq) {
+    switch (op) {
+        case '<':
+            return eq ? OP_LE : OP_LT;
+        case '>':
+            return eq ? OP_GE : OP_GT;
+        case '=':
+            return eq ? OP_EQ : OP_ASSIGN;
+        case '&':
+            return OP_AND;
+        case '|':
+            return OP_OR;
+        case '!':
+        case '^':
+        case '~':
+            return eq ? OP_NE : OP_NOT;
+        default:
+            return nullptr;
+    }
+}
+
+// An operator character: "=" after it is taken with it (and dropped after "&" and "|").
 int TokenReader::translate_operator(Code op, Code* buf, int slot) {
     Code next = in_.next_char(slot);
     bool eq = next == '=';
     if (!eq) in_.put_back_char(next);
-    switch (op) {
-        case '<':
-            return put_ascii(buf, eq ? ".le." : ".lt.");
-        case '>':
-            return put_ascii(buf, eq ? ".ge." : ".gt.");
-        case '=':
-            return put_ascii(buf, eq ? ".eq." : "=");
-        case '&':
-            return put_ascii(buf, ".and.");
-        case '|':
-            return put_ascii(buf, ".or.");
-        default:
-            return put_ascii(buf, eq ? ".ne." : ".not.");  // ! ^ ~
-    }
+    const Code* text = operator_text(op, eq);
+    int n = 0;
+    for (; text[n] != EOS; ++n) buf[n] = text[n];
+    return n;
 }
 
 // A quoted string; returns its length. The buffer holds at most capacity-1 codes of it.

@@ -7,6 +7,9 @@
 // classes and the text helpers that the other stages share.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "driver/char_input.h"
 #include "driver/codes.h"
 #include "driver/diagnostics.h"
@@ -30,6 +33,36 @@ bool text_equals(const Code* s, const char* ascii);
 // character. Read again, such a code gives the same token whatever follows it.
 bool reads_alone(Code c);
 
+// Letters, digits, "." and "_": the codes that go on a word.
+inline bool is_word_char(Code c) {
+    Code k = char_class(c);
+    return k == LETTER_CLASS || k == DIGIT_CLASS || c == '.' || c == '_';
+}
+
+// Value of a digit in bases up to 36, or 99 for a code that is no digit of any base.
+inline int base_digit(Code c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    return 99;
+}
+
+// A token taken straight from the codes of one line by TokenReader::line_token.
+struct LineToken {
+    Code kind = 0;               // as read_token returns it
+    int length = 0;              // codes of the line it takes
+    const Code* text = nullptr;  // its text, text_length codes, without an EOS
+    int text_length = 0;
+    std::array<Code, NUMBER_TEXT_CAPACITY> number;  // the decimal text of a based number
+
+    void set(Code k, int n, const Code* s, int s_length) {
+        kind = k;
+        length = n;
+        text = s;
+        text_length = s_length;
+    }
+};
+
 class TokenReader {
   public:
     TokenReader(CharInput& in, Diagnostics& diag) : in_(in), diag_(diag) {}
@@ -39,7 +72,60 @@ class TokenReader {
     // The number of codes of the last token read, before its EOS.
     int token_length() const { return token_length_; }
 
+    // The token read_token reads from the codes at s, the unread rest of a line (ended by its
+    // NEWLINE) with nothing pushed back, when the line alone decides it and nothing is reported on
+    // the way: a word, a number, blanks before a further token of the line, an operator, or a
+    // code of its own. False for any other token (line end, comment, quote, "$", bracket, ...).
+    // Must agree with read_token and the readers it calls; the code read one too far is not
+    // taken, as read_token puts it back.
+    static bool line_token(const Code* s, LineToken& t) {
+        Code c = s[0];
+        int n = 1;
+        switch (char_class(c)) {
+            case LETTER_CLASS:
+                while (is_word_char(s[n])) ++n;
+                t.set(WORD_TOKEN, n, s, n);
+                return true;
+            case DIGIT_CLASS: {
+                std::uint32_t value = static_cast<std::uint32_t>(c - '0');
+                for (; is_decimal_digit(s[n]); ++n) value = append_digit(value, s[n]);
+                if (s[n] != '%' || value < 2 || value > 36) {
+                    t.set(NUMBER_TOKEN, n, s, n);
+                    return true;
+                }
+                std::uint32_t result = 0;
+                for (++n; static_cast<std::uint32_t>(base_digit(s[n])) < value; ++n)
+                    result = result * value + static_cast<std::uint32_t>(base_digit(s[n]));
+                t.set(NUMBER_TOKEN, n, t.number.data(),
+                      int_to_text(static_cast<std::int32_t>(result), t.number.data(),
+                                  NUMBER_TEXT_CAPACITY));
+                return true;
+            }
+            default:
+                break;
+        }
+        if (c == BLANK || c == TAB) {
+            while (s[n] == BLANK || s[n] == TAB) ++n;
+            if (s[n] == '#' || s[n] == NEWLINE) return false;
+            t.set(BLANK_TOKEN, n, &BLANK, 1);
+            return true;
+        }
+        if (reads_alone(c)) {
+            t.set(c, 1, s, 1);
+            return true;
+        }
+        bool eq = s[1] == '=';
+        const Code* op = operator_text(c, eq);
+        if (op == nullptr) return false;
+        t.set(c, eq ? 2 : 1, op, text_length(op));
+        return true;
+    }
+
   private:
+    // The Fortran text of the operator character op, followed by "=" or not; nullptr for a
+    // code that is no operator character.
+    static const Code* operator_text(Code op, bool eq);
+
     // One function per token class, entered with the first code in buf[0]; each returns the
     // length of the token's text or its kind.
     int read_word(Code* buf, int capacity, int slot);

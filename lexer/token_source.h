@@ -41,10 +41,35 @@ class TokenSource {
         return engine_.word_as_read() && !text_equals(buf, "function");
     }
 
+    // True when the word at s (length codes, as the token reader read it from the line) would
+    // leave next_token lowered and with nothing else done: it names no definition and lowered it
+    // is neither function nor include. With read_again, also read again from its lowered text (put
+    // back by the parser), which holds for sure for a word without capitals.
+    bool passes_as_word(const Code* s, int length, bool read_again) const {
+        if (!engine_.leaves_unexpanded(s, length)) return false;
+        Code first = s[0] | 32;  // the letter lowered
+        if (first == 'f' || first == 'i') {
+            if (is_lowered(s, length, "function") || is_lowered(s, length, "include")) return false;
+        }
+        if (read_again)
+            for (int i = 0; i < length; ++i)
+                if (s[i] >= 'A' && s[i] <= 'Z') return false;
+        return true;
+    }
+
     const Code* function_name() const { return function_name_.data(); }
     void reset() { function_name_[0] = EOS; }
 
   private:
+    // True when the word at s, lowered, is the ASCII word w.
+    static bool is_lowered(const Code* s, int length, const char* w) {
+        int i = 0;
+        for (; i < length && w[i] != '\0'; ++i) {
+            Code c = s[i] >= 'A' && s[i] <= 'Z' ? s[i] + 32 : s[i];
+            if (c != static_cast<unsigned char>(w[i])) return false;
+        }
+        return i == length && w[i] == '\0';
+    }
     // next_token from the token t just read at the current level.
     Code handle_token(Code t, Code* buf, int capacity);
     Code after_main_input(Code* buf, int capacity);

@@ -28,6 +28,54 @@ bool is_continuation(Code kind) {
 
 }  // namespace
 
+// The fast path of copy_statement_rest and copy_condition: with nothing pushed back, the tokens
+// of the current line that leave the token source as read_token reads them (words that name no
+// definition, numbers, blanks before a further token, operators, codes of their own) are taken
+// straight from the line and written, as the general loop would write them, until a token that
+// loop must see itself: a line end or comment, ";", a brace, a quote, "_", a ")" at depth
+// `stop_depth` (which ends the statement or condition there), or, in a statement, a continuation
+// token whose next token reading ahead and putting back could change (so that it is read ahead
+// as before). depth follows "(" and ")".
+void Parser::copy_line_tokens(int& depth, int stop_depth, bool in_statement) {
+    const Code* s = in_.unread_line();
+    if (s == nullptr || src_.file_level < 1) return;
+    int used = 0;
+    LineToken t;
+    LineToken ahead;
+    while (TokenReader::line_token(s + used, t)) {
+        Code kind = t.kind;
+        if (kind == WORD_TOKEN) {
+            if (!tokens_.passes_as_word(t.text, t.text_length, false)) break;
+        } else if (kind == ';' || kind == LEFT_BRACE || kind == RIGHT_BRACE || kind == '_') {
+            break;
+        } else if (kind == ')') {
+            if (depth == stop_depth) break;
+            --depth;
+        } else if (kind == '(') {
+            ++depth;
+        }
+        if (in_statement && is_continuation(kind)) {
+            // Read ahead and put back (or kept), the next token must come back the same: a
+            // blank, a number of digits only, a word that stays as it stands, or a code of its
+            // own.
+            const Code* next = s + used + t.length;
+            bool same =
+                TokenReader::line_token(next, ahead) &&
+                (ahead.kind == BLANK_TOKEN || (ahead.kind == NUMBER_TOKEN && ahead.text == next) ||
+                 (ahead.kind == WORD_TOKEN &&
+                  tokens_.passes_as_word(ahead.text, ahead.text_length, true)) ||
+                 (ahead.length == 1 && reads_alone(ahead.kind)));
+            if (!same) {
+                if (kind == '(') --depth;
+                break;
+            }
+        }
+        out_.emit_plain(t.text, t.text_length);
+        used += t.length;
+    }
+    in_.take_line_codes(used);
+}
+
 // condition -> "(" tokens with balanced parentheses ")"
 void Parser::copy_condition() {
     skip_blanks();
@@ -39,6 +87,7 @@ void Parser::copy_condition() {
     out_.emit_text(work_.data());
     int depth = 1;
     for (;;) {
+        copy_line_tokens(depth, 1, false);
         t = next(work_.data());
         if (t == ';' || t == LEFT_BRACE || t == RIGHT_BRACE || t == EOF_CODE) {
             put_back(work_.data());
@@ -59,9 +108,13 @@ void Parser::copy_condition() {
 // rest -> tokens up to a line end, ";", a brace or the end of input; a line ending in an operator,
 // a comma, "(" or "_" goes on on the next one
 void Parser::copy_statement_rest() {
-    Code t = next(work_.data());
-    if (t == ';') return;
     int depth = 0;
+    copy_line_tokens(depth, 0, true);
+    Code t = next(work_.data());
+    if (t == ';') {
+        if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");
+        return;
+    }
     for (;;) {
         if (t == NEWLINE) {
             if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");
@@ -113,6 +166,7 @@ void Parser::copy_statement_rest() {
             do work_[static_cast<std::size_t>(i)] = ahead_[static_cast<std::size_t>(i)];
             while (ahead_[static_cast<std::size_t>(i++)] != EOS);
         } else {
+            copy_line_tokens(depth, 0, true);
             t = next(work_.data());
         }
         if (t == ';') {

@@ -87,6 +87,7 @@ class Parser {
     // conditions.cpp
     void copy_condition();
     void copy_statement_rest();
+    void copy_line_tokens(int& depth, int stop_depth, bool in_statement);
     void emit_if_not_goto(long label);
     long gen_if();
     void gen_else(long label);
