@@ -79,14 +79,27 @@ class CharInput {
 
     // The unread codes of the current line, when nothing is pushed back: the first of them, with
     // the line's NEWLINE after the last; nullptr when codes are pushed back or the line is used up.
-    // Taking them straight from here (take_line_codes) is reading them with next_char.
-    const Code* unread_line() const {
+    // Taking them straight from here (take_line_codes) is reading them with next_char. A single
+    // code put back that is the line's code last read (the one a token reader read too far) goes
+    // back into the line: read from there, it comes in the same place of the same sequence.
+    const Code* unread_line() {
+        if (pushback_count_ == 1 && line_pos_ >= 1 && line_pos_ <= LINE_COLUMNS + 1 &&
+            pushback_[1] == line_buffer_[line_pos_]) {
+            pushback_count_ = 0;
+            --line_pos_;
+        }
         if (pushback_count_ != 0 || line_pos_ > LINE_COLUMNS || line_buffer_[line_pos_] == NEWLINE)
             return nullptr;
         return line_buffer_.data() + line_pos_ + 1;
     }
     // Marks the first n codes of unread_line() as read; none of them may be its NEWLINE.
     void take_line_codes(int n) { line_pos_ += n; }
+    // The same for n codes of which the last is the NEWLINE: the line is counted, as next_char
+    // counts it.
+    void take_line_end(int n) {
+        line_pos_ += n;
+        ++src_.line_count[src_.file_level];
+    }
 
     int pushback_count() const { return pushback_count_; }
     void reset_pushback() { pushback_count_ = 0; }

@@ -9,6 +9,7 @@ void DefinitionTable::clear() {
     def_count_ = 0;
     def_text_next_ = 0;
     def_heads_.fill(0);
+    name_lengths_.fill(0);
 }
 
 void DefinitionTable::install_definition(const Code* name, const Code* text) {
@@ -27,6 +28,8 @@ void DefinitionTable::install_definition(const Code* name, const Code* text) {
     text_len_[entry] = l2;
     next_older_[entry] = head;
     head = entry;
+    if (l1 > 0 && static_cast<std::uint32_t>(name[0]) < NAME_LENGTH_FIRSTS)
+        name_lengths_[static_cast<std::size_t>(name[0])] |= std::uint64_t{1} << length_bit(l1);
     int p = def_text_next_;
     for (int i = 0; i < l1; ++i) pool_[++p] = name[i];
     pool_[++p] = EOS;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "driver/capacities.h"
 #include "driver/codes.h"
@@ -35,12 +36,14 @@ class DefinitionTable {
     // text_length), for reading without a copy; nullptr when the name is not defined. Valid
     // until the next definition is installed.
     const Code* find_text(const Code* name, int length, int& text_length) const {
+        if (!may_be_defined(name, length)) return nullptr;
         int e = find_entry(name, length, def_heads_[static_cast<std::size_t>(hash(name, length))]);
         if (e == 0) return nullptr;
         text_length = text_len_[e];
         return &pool_[text_pos_[e]];
     }
     bool is_defined(const Code* name, int length) const {
+        if (!may_be_defined(name, length)) return false;
         int e = def_heads_[static_cast<std::size_t>(hash(name, length))];
         return e > 0 && find_entry(name, length, e) > 0;
     }
@@ -56,6 +59,14 @@ class DefinitionTable {
     int def_text_next() const { return def_text_next_; }
 
   private:
+    // False when no name of this first code and length has been installed, which answers most
+    // look-ups without a search; true otherwise (the chain then decides).
+    bool may_be_defined(const Code* name, int length) const {
+        if (length <= 0 || static_cast<std::uint32_t>(name[0]) >= NAME_LENGTH_FIRSTS) return true;
+        return (name_lengths_[static_cast<std::size_t>(name[0])] >> length_bit(length)) & 1U;
+    }
+    static int length_bit(int length) { return length < 63 ? length : 63; }
+
     // The newest entry of exactly this name (length codes, no EOS needed after them) in the
     // chain that starts at entry e, or 0.
     int find_entry(const Code* name, int length, int e) const;
@@ -70,6 +81,10 @@ class DefinitionTable {
     OneBased<int, DEF_ENTRY_CAPACITY> text_len_{};    // codes of that text, before its EOS
     int def_count_ = 0;
     std::array<int, DEF_CHAINS> def_heads_{};  // newest entry of each chain, chains 0..36
+    static constexpr int NAME_LENGTH_FIRSTS = 128;
+    // For each first code below 128, bit n set when a name of n codes (63: 63 or more) with that
+    // first code has been installed.
+    std::array<std::uint64_t, NAME_LENGTH_FIRSTS> name_lengths_{};
 };
 
 }  // namespace pp

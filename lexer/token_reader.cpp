@@ -191,28 +191,21 @@ Code TokenReader::read_dollar(Code* buf, int slot, int& len) {
     return '$';
 }
 
-// Must agree with read_token: the codes that reach its "a character of its own" case.
-bool reads_alone(Code c) {
-    if (c <= ' ' || c >= 127 || char_class(c) != c) return false;
-    switch (c) {
-        case '#':
-        case '[':
-        case ']':
-        case '$':
-        case '\'':
-        case '"':
-        case '<':
-        case '>':
-        case '=':
-        case '!':
-        case '^':
-        case '~':
-        case '&':
-        case '|':
-            return false;
-        default:
-            return true;
+// Must agree with read_number.
+bool TokenReader::line_number(const Code* s, LineToken& t) {
+    int n = 1;
+    std::uint32_t value = static_cast<std::uint32_t>(s[0] - '0');
+    for (; is_decimal_digit(s[n]); ++n) value = append_digit(value, s[n]);
+    if (s[n] != '%' || value < 2 || value > 36) {
+        t.set(NUMBER_TOKEN, n, s, n);
+        return true;
     }
+    std::uint32_t result = 0;
+    for (++n; static_cast<std::uint32_t>(base_digit(s[n])) < value; ++n)
+        result = result * value + static_cast<std::uint32_t>(base_digit(s[n]));
+    t.set(NUMBER_TOKEN, n, t.number.data(),
+          int_to_text(static_cast<std::int32_t>(result), t.number.data(), NUMBER_TEXT_CAPACITY));
+    return true;
 }
 
 Code TokenReader::read_token(Code* buf, int capacity, int slot) {

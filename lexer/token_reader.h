@@ -18,7 +18,7 @@
 namespace pp {
 
 // LETTER_CLASS, DIGIT_CLASS, or the code itself.
-inline Code char_class(Code c) {
+constexpr Code char_class(Code c) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return LETTER_CLASS;
     if (c >= '0' && c <= '9') return DIGIT_CLASS;
     return c;
@@ -30,21 +30,79 @@ bool text_equals(const Code* s, const char* ascii);
 
 // True for a printable code that read_token takes alone as a token of its own, without reading
 // on or translating it: not a letter or digit, nor a blank, "#", "$", quote, bracket or operator
-// character. Read again, such a code gives the same token whatever follows it.
-bool reads_alone(Code c);
+// character. Read again, such a code gives the same token whatever follows it. Must agree with
+// read_token's "a character of its own" case.
+constexpr bool reads_alone(Code c) {
+    if (c <= ' ' || c >= 127 || char_class(c) != c) return false;
+    switch (c) {
+        case '#':
+        case '[':
+        case ']':
+        case '$':
+        case '\'':
+        case '"':
+        case '<':
+        case '>':
+        case '=':
+        case '!':
+        case '^':
+        case '~':
+        case '&':
+        case '|':
+            return false;
+        default:
+            return true;
+    }
+}
 
 // Letters, digits, "." and "_": the codes that go on a word.
-inline bool is_word_char(Code c) {
+constexpr bool is_word_char(Code c) {
     Code k = char_class(c);
     return k == LETTER_CLASS || k == DIGIT_CLASS || c == '.' || c == '_';
 }
 
 // Value of a digit in bases up to 36, or 99 for a code that is no digit of any base.
-inline int base_digit(Code c) {
+constexpr int base_digit(Code c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'z') return c - 'a' + 10;
     if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
     return 99;
+}
+
+// How TokenReader::line_token begins a token at each code below 128 (any other code ends what
+// it takes). Derived from the classes above, so that it agrees with read_token.
+enum class LineClass : unsigned char { STOP, LETTER, DIGIT, BLANK, ALONE, OPERATOR };
+inline constexpr std::array<LineClass, 128> LINE_CLASS = [] {
+    std::array<LineClass, 128> t{};
+    for (Code c = 0; c < 128; ++c) {
+        LineClass k = LineClass::STOP;
+        if (char_class(c) == LETTER_CLASS)
+            k = LineClass::LETTER;
+        else if (char_class(c) == DIGIT_CLASS)
+            k = LineClass::DIGIT;
+        else if (c == BLANK || c == TAB)
+            k = LineClass::BLANK;
+        else if (reads_alone(c))
+            k = LineClass::ALONE;
+        else if (c == '<' || c == '>' || c == '=' || c == '!' || c == '^' || c == '~' || c == '&' ||
+                 c == '|')
+            k = LineClass::OPERATOR;
+        t[static_cast<std::size_t>(c)] = k;
+    }
+    return t;
+}();
+inline constexpr std::array<bool, 128> WORD_CHAR = [] {
+    std::array<bool, 128> t{};
+    for (Code c = 0; c < 128; ++c) t[static_cast<std::size_t>(c)] = is_word_char(c);
+    return t;
+}();
+
+inline LineClass line_class(Code c) {
+    return static_cast<std::uint32_t>(c) < 128 ? LINE_CLASS[static_cast<std::size_t>(c)]
+                                               : LineClass::STOP;
+}
+inline bool in_word(Code c) {
+    return static_cast<std::uint32_t>(c) < 128 && WORD_CHAR[static_cast<std::size_t>(c)];
 }
 
 // A token taken straight from the codes of one line by TokenReader::line_token.
@@ -78,53 +136,42 @@ class TokenReader {
     // code of its own. False for any other token (line end, comment, quote, "$", bracket, ...).
     // Must agree with read_token and the readers it calls; the code read one too far is not
     // taken, as read_token puts it back.
-    static bool line_token(const Code* s, LineToken& t) {
+    [[gnu::always_inline]] static bool line_token(const Code* s, LineToken& t) {
         Code c = s[0];
         int n = 1;
-        switch (char_class(c)) {
-            case LETTER_CLASS:
-                while (is_word_char(s[n])) ++n;
+        switch (line_class(c)) {
+            case LineClass::LETTER:
+                while (in_word(s[n])) ++n;
                 t.set(WORD_TOKEN, n, s, n);
                 return true;
-            case DIGIT_CLASS: {
-                std::uint32_t value = static_cast<std::uint32_t>(c - '0');
-                for (; is_decimal_digit(s[n]); ++n) value = append_digit(value, s[n]);
-                if (s[n] != '%' || value < 2 || value > 36) {
-                    t.set(NUMBER_TOKEN, n, s, n);
-                    return true;
-                }
-                std::uint32_t result = 0;
-                for (++n; static_cast<std::uint32_t>(base_digit(s[n])) < value; ++n)
-                    result = result * value + static_cast<std::uint32_t>(base_digit(s[n]));
-                t.set(NUMBER_TOKEN, n, t.number.data(),
-                      int_to_text(static_cast<std::int32_t>(result), t.number.data(),
-                                  NUMBER_TEXT_CAPACITY));
+            case LineClass::DIGIT:
+                return line_number(s, t);
+            case LineClass::BLANK:
+                while (s[n] == BLANK || s[n] == TAB) ++n;
+                if (s[n] == '#' || s[n] == NEWLINE) return false;
+                t.set(BLANK_TOKEN, n, &BLANK, 1);
+                return true;
+            case LineClass::ALONE:
+                t.set(c, 1, s, 1);
+                return true;
+            case LineClass::OPERATOR: {
+                bool eq = s[1] == '=';
+                const Code* op = operator_text(c, eq);
+                t.set(c, eq ? 2 : 1, op, text_length(op));
                 return true;
             }
             default:
-                break;
+                return false;
         }
-        if (c == BLANK || c == TAB) {
-            while (s[n] == BLANK || s[n] == TAB) ++n;
-            if (s[n] == '#' || s[n] == NEWLINE) return false;
-            t.set(BLANK_TOKEN, n, &BLANK, 1);
-            return true;
-        }
-        if (reads_alone(c)) {
-            t.set(c, 1, s, 1);
-            return true;
-        }
-        bool eq = s[1] == '=';
-        const Code* op = operator_text(c, eq);
-        if (op == nullptr) return false;
-        t.set(c, eq ? 2 : 1, op, text_length(op));
-        return true;
     }
 
   private:
     // The Fortran text of the operator character op, followed by "=" or not; nullptr for a
     // code that is no operator character.
     static const Code* operator_text(Code op, bool eq);
+
+    // line_token of a number.
+    static bool line_number(const Code* s, LineToken& t);
 
     // One function per token class, entered with the first code in buf[0]; each returns the
     // length of the token's text or its kind.

@@ -1,4 +1,6 @@
 // Conditions, if and else, and the rest of a statement.
+#include <utility>
+
 #include "parser/parser.h"
 
 namespace pp {
@@ -32,48 +34,67 @@ bool is_continuation(Code kind) {
 // of the current line that leave the token source as read_token reads them (words that name no
 // definition, numbers, blanks before a further token, operators, codes of their own) are taken
 // straight from the line and written, as the general loop would write them, until a token that
-// loop must see itself: a line end or comment, ";", a brace, a quote, "_", a ")" at depth
-// `stop_depth` (which ends the statement or condition there), or, in a statement, a continuation
-// token whose next token reading ahead and putting back could change (so that it is read ahead
-// as before). depth follows "(" and ")".
-void Parser::copy_line_tokens(int& depth, int stop_depth, bool in_statement) {
-    const Code* s = in_.unread_line();
-    if (s == nullptr || src_.file_level < 1) return;
+// loop must see itself: a quote, "$", ";", a brace, "_", a ")" at depth stop_depth (which ends
+// the statement or condition there), or, in a statement, a continuation token whose next token,
+// read ahead and put back or kept, could come back otherwise than it stands. depth follows "("
+// and ")". In a statement, the line end (with blanks or a comment before it) is taken as well;
+// the result is then true, as the general loop would have read a NEWLINE token.
+bool Parser::copy_line_tokens(const Code* s, int& depth, int stop_depth, bool in_statement) {
     int used = 0;
-    LineToken t;
-    LineToken ahead;
-    while (TokenReader::line_token(s + used, t)) {
-        Code kind = t.kind;
-        if (kind == WORD_TOKEN) {
-            if (!tokens_.passes_as_word(t.text, t.text_length, false)) break;
-        } else if (kind == ';' || kind == LEFT_BRACE || kind == RIGHT_BRACE || kind == '_') {
-            break;
-        } else if (kind == ')') {
+    LineToken first;
+    LineToken second;
+    LineToken* t = &first;
+    LineToken* ahead = &second;
+    bool have_next = false;  // *t holds the token at used, already found to stand as it is
+    for (;;) {
+        if (!have_next) {
+            if (!TokenReader::line_token(s + used, *t)) break;
+            if (t->kind == WORD_TOKEN && !tokens_.passes_as_word(t->text, t->text_length, false))
+                break;
+        }
+        have_next = false;
+        Code kind = t->kind;
+        if (kind == ';' || kind == LEFT_BRACE || kind == RIGHT_BRACE || kind == '_') break;
+        if (kind == ')') {
             if (depth == stop_depth) break;
             --depth;
-        } else if (kind == '(') {
-            ++depth;
         }
         if (in_statement && is_continuation(kind)) {
-            // Read ahead and put back (or kept), the next token must come back the same: a
-            // blank, a number of digits only, a word that stays as it stands, or a code of its
-            // own.
-            const Code* next = s + used + t.length;
-            bool same =
-                TokenReader::line_token(next, ahead) &&
-                (ahead.kind == BLANK_TOKEN || (ahead.kind == NUMBER_TOKEN && ahead.text == next) ||
-                 (ahead.kind == WORD_TOKEN &&
-                  tokens_.passes_as_word(ahead.text, ahead.text_length, true)) ||
-                 (ahead.length == 1 && reads_alone(ahead.kind)));
-            if (!same) {
-                if (kind == '(') --depth;
-                break;
-            }
+            // The general loop reads the next token past line ends, and puts it back or keeps
+            // it: it comes back as it stands when it is a blank, a number of digits only, a word
+            // without capitals that stands as it is, or a code of its own.
+            const Code* next = s + used + t->length;
+            bool same = TokenReader::line_token(next, *ahead) &&
+                        (ahead->kind == BLANK_TOKEN ||
+                         (ahead->kind == NUMBER_TOKEN && ahead->text == next) ||
+                         (ahead->kind == WORD_TOKEN &&
+                          tokens_.passes_as_word(ahead->text, ahead->text_length, true)) ||
+                         (ahead->length == 1 && reads_alone(ahead->kind)));
+            if (!same) break;
+            have_next = true;
         }
-        out_.emit_plain(t.text, t.text_length);
-        used += t.length;
+        if (kind == '(') ++depth;
+        if (t->text_length == 1)
+            out_.emit_char(t->text[0] >= 'a' && t->text[0] <= 'z' ? t->text[0] - 32 : t->text[0]);
+        else
+            out_.emit_plain(t->text, t->text_length);
+        used += t->length;
+        if (have_next) std::swap(t, ahead);
+    }
+    if (in_statement) {
+        // The line end, blanks or a comment before it: read_blanks or skip_comment, giving
+        // NEWLINE.
+        int p = used;
+        while (s[p] == BLANK || s[p] == TAB) ++p;
+        if (s[p] == '#')
+            while (s[p] != NEWLINE) ++p;
+        if (s[p] == NEWLINE) {
+            in_.take_line_end(p + 1);
+            return true;
+        }
     }
     in_.take_line_codes(used);
+    return false;
 }
 
 // condition -> "(" tokens with balanced parentheses ")"
@@ -87,7 +108,7 @@ void Parser::copy_condition() {
     out_.emit_text(work_.data());
     int depth = 1;
     for (;;) {
-        copy_line_tokens(depth, 1, false);
+        copy_from_line(depth, 1, false);
         t = next(work_.data());
         if (t == ';' || t == LEFT_BRACE || t == RIGHT_BRACE || t == EOF_CODE) {
             put_back(work_.data());
@@ -109,8 +130,7 @@ void Parser::copy_condition() {
 // a comma, "(" or "_" goes on on the next one
 void Parser::copy_statement_rest() {
     int depth = 0;
-    copy_line_tokens(depth, 0, true);
-    Code t = next(work_.data());
+    Code t = copy_from_line(depth, 0, true) ? NEWLINE : next(work_.data());
     if (t == ';') {
         if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");
         return;
@@ -166,8 +186,7 @@ void Parser::copy_statement_rest() {
             do work_[static_cast<std::size_t>(i)] = ahead_[static_cast<std::size_t>(i)];
             while (ahead_[static_cast<std::size_t>(i++)] != EOS);
         } else {
-            copy_line_tokens(depth, 0, true);
-            t = next(work_.data());
+            t = copy_from_line(depth, 0, true) ? NEWLINE : next(work_.data());
         }
         if (t == ';') {
             if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");

@@ -87,7 +87,13 @@ class Parser {
     // conditions.cpp
     void copy_condition();
     void copy_statement_rest();
-    void copy_line_tokens(int& depth, int stop_depth, bool in_statement);
+    // The fast path of both (see copy_line_tokens), entered when the line can be read straight.
+    bool copy_from_line(int& depth, int stop_depth, bool in_statement) {
+        const Code* s = in_.unread_line();
+        return s != nullptr && src_.file_level >= 1 &&
+               copy_line_tokens(s, depth, stop_depth, in_statement);
+    }
+    bool copy_line_tokens(const Code* s, int& depth, int stop_depth, bool in_statement);
     void emit_if_not_goto(long label);
     long gen_if();
     void gen_else(long label);
