@@ -15,10 +15,12 @@ import os
 import random
 import sys
 
-WORDS = ["x", "y", "count", "a(i)", "b(j,k)", "total", "Name", "VAL", "p.q", "r_1", "abc.def_1"]
-OPS = ["+", "-", "*", "/", "<", "<=", ">", ">=", "==", "!=", "&", "|", "^", "~", "=", "**"]
+WORDS = ["x", "y", "count", "a(i)", "b(j,k)", "total", "Name", "VAL", "p.q", "r_1", "abc.def_1",
+         "lim", "Lim", "LIM", "Function", "INCLUDE", "fn", "inc.x", "x\ty", "ifx"]
+OPS = ["+", "-", "*", "/", "<", "<=", ">", ">=", "==", "!=", "&", "|", "^", "~", "=", "**", "&=",
+       "|=", "=<", "~=", "^="]
 NUMS = ["0", "1", "42", "16%ff", "8%17", "2%102", "37%1", "36%zz", "123abc", "2147483647",
-        "99999999999"]
+        "99999999999", "16%ffffffff", "1%2", "36%"]
 STRS = ["'text'", '"Quoted"', "'it''s'", "''", "'a_b'", '"x_\n   y"', "'open", "'%s'" % ("q" * 97)]
 
 
@@ -55,6 +57,10 @@ def simple(rng):
         lambda: "% literal line as it stands",
         lambda: "%s ; %s" % (rng.choice(WORDS), rng.choice(WORDS)),
         lambda: "x = y   # trailing comment",
+        lambda: "x = (%s,\n  %s)" % (expr(rng), rng.choice(WORDS)),
+        lambda: "x = %s %s\t# comment\n %s" % (expr(rng), rng.choice(OPS), expr(rng)),
+        lambda: "y(%s) = %s%s%s" % (rng.choice(WORDS), rng.choice(WORDS), rng.choice(OPS),
+                                   rng.choice(NUMS)),
         lambda: "# a comment line",
         lambda: "include a.inc",
         lambda: "include 'b.inc'",
@@ -125,6 +131,8 @@ def block(rng, depth):
 
 DEFINITIONS = [
     "define(N, 100)",
+    "define(lim, 9)",
+    "define(Lim, (8 + lim))",
     "define LIMIT 16%ff # bare form",
     "define(twice, ($1 * 2))",
     "define(sq, $1*$1)",

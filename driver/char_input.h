@@ -26,6 +26,7 @@ class CharInput {
     CharInput(FileSlots& files, SourceState& src, Diagnostics& diag)
         : files_(files), src_(src), diag_(diag) {
         line_buffer_[LINE_COLUMNS + 1] = NEWLINE;
+        pushback_[PUSHBACK_CAPACITY + 1] = EOS;
     }
 
     // The next code of the current line, reading a record from `slot` when it is used up; EOF at
@@ -38,7 +39,8 @@ class CharInput {
 
     // The next input code: push-back first, then the current line. Counts lines.
     Code next_char(int slot) {
-        Code c = pushback_count_ > 0 ? pushback_[pushback_count_--] : read_line_char(slot);
+        Code c = pushback_count_ > 0 ? pushback_[PUSHBACK_CAPACITY + 1 - pushback_count_--]
+                                     : read_line_char(slot);
         if (c == NEWLINE) ++src_.line_count[src_.file_level];
         return c;
     }
@@ -46,7 +48,7 @@ class CharInput {
     void put_back_char(Code c) {
         if (pushback_count_ >= PUSHBACK_CAPACITY)
             diag_.report_fatal("TOO MANY CHARACTERS PUSHED BACK.");
-        pushback_[++pushback_count_] = c;
+        pushback_[PUSHBACK_CAPACITY - pushback_count_++] = c;
         if (c == NEWLINE) --src_.line_count[src_.file_level];
     }
 
@@ -54,8 +56,33 @@ class CharInput {
     void put_back_text(const Code* s) {
         int n = 0;
         while (s[n] != EOS) ++n;
-        while (n > 0) put_back_char(s[--n]);
+        put_back_run(s, n);
     }
+    // put_back_char of s[n-1] down to s[0]. When all of them fit, one test of the room and a
+    // block copy below the top; else code by code, so that the overflow is reported at the same
+    // code.
+    void put_back_run(const Code* s, int n) {
+        if (pushback_count_ + n > PUSHBACK_CAPACITY) {
+            while (n > 0) put_back_char(s[--n]);
+            return;
+        }
+        Code* to = pushback_.data() + PUSHBACK_CAPACITY + 1 - pushback_count_ - n;
+        int lines = 0;
+        for (int i = 0; i < n; ++i) {
+            to[i] = s[i];
+            lines += s[i] == NEWLINE;
+        }
+        pushback_count_ += n;
+        src_.line_count[src_.file_level] -= lines;
+    }
+
+    // The codes pushed back, in the order they will be read: pushback_count() of them, and a
+    // code after the last that is none of the table (EOS).
+    const Code* pushed_back() const {
+        return pushback_.data() + PUSHBACK_CAPACITY + 1 - pushback_count_;
+    }
+    // Marks the first n codes of pushed_back() as read; none of them may be a NEWLINE.
+    void take_pushed_codes(int n) { pushback_count_ -= n; }
 
     // True when the input goes on, straight from the current line, with blanks or tabs and then
     // a code that is neither a line end nor a comment's "#": reading a token there gives one
@@ -84,7 +111,7 @@ class CharInput {
     // back into the line: read from there, it comes in the same place of the same sequence.
     const Code* unread_line() {
         if (pushback_count_ == 1 && line_pos_ >= 1 && line_pos_ <= LINE_COLUMNS + 1 &&
-            pushback_[1] == line_buffer_[line_pos_]) {
+            pushback_[PUSHBACK_CAPACITY] == line_buffer_[line_pos_]) {
             pushback_count_ = 0;
             --line_pos_;
         }
@@ -116,7 +143,9 @@ class CharInput {
     Diagnostics& diag_;
     OneBased<Code, LINE_COLUMNS + 1> line_buffer_{};  // columns 1..80 and the NEWLINE after them
     int line_pos_ = LINE_COLUMNS + 1;
-    OneBased<Code, PUSHBACK_CAPACITY> pushback_{};
+    // The stack grows down from position PUSHBACK_CAPACITY, so that the codes read next lie in
+    // their reading order; the position after it holds EOS.
+    OneBased<Code, PUSHBACK_CAPACITY + 1> pushback_{};
     int pushback_count_ = 0;
     long records_read_ = 0;
     OneBased<char, LINE_COLUMNS> record_{};  // bytes of the record being read

@@ -175,13 +175,15 @@ void MacroEngine::evaluate_call(int first, int last) {
     // Push the body back from its end, each marker-digit pair replaced by its argument.
     // The body is entry 0 and the name entry 1 follows it, so its length (text_length(d)) is
     // known from where the name begins: the codes in between, less the body's EOS.
+    // Codes that are not part of a marker go back as one run (put_back_run pushes from its end,
+    // as the code-by-code loop would).
     int k = arg_stack_[first + 1] - arg_stack_[first] - 1;
     while (k >= 2) {
-        if (d[k - 2] != '$') {
-            in_.put_back_char(d[k - 1]);
-            --k;
-            continue;
-        }
+        int run_end = k;
+        while (k >= 2 && d[k - 2] != '$') --k;
+        if (k < 2) k = 0;
+        in_.put_back_run(d + k, run_end - k);
+        if (k < 2) break;
         if (is_digit(d[k - 1]) && d[k - 1] - '0' <= n)
             in_.put_back_text(argument(first, last, d[k - 1] - '0'));
         k -= 2;

@@ -111,6 +111,7 @@ struct LineToken {
     int length = 0;              // codes of the line it takes
     const Code* text = nullptr;  // its text, text_length codes, without an EOS
     int text_length = 0;
+    bool reads_on = false;  // its end was found at the code after it, which must be there
     std::array<Code, NUMBER_TEXT_CAPACITY> number;  // the decimal text of a based number
 
     void set(Code k, int n, const Code* s, int s_length) {
@@ -118,6 +119,7 @@ struct LineToken {
         length = n;
         text = s;
         text_length = s_length;
+        reads_on = true;
     }
 };
 
@@ -153,6 +155,7 @@ class TokenReader {
                 return true;
             case LineClass::ALONE:
                 t.set(c, 1, s, 1);
+                t.reads_on = false;
                 return true;
             case LineClass::OPERATOR: {
                 bool eq = s[1] == '=';

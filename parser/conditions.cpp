@@ -30,57 +30,24 @@ bool is_continuation(Code kind) {
 
 }  // namespace
 
-// The fast path of copy_statement_rest and copy_condition: with nothing pushed back, the tokens
-// of the current line that leave the token source as read_token reads them (words that name no
-// definition, numbers, blanks before a further token, operators, codes of their own) are taken
-// straight from the line and written, as the general loop would write them, until a token that
+// The fast path of copy_statement_rest and copy_condition: the tokens that leave the token
+// source as read_token reads them (words that name no definition, numbers, blanks before a
+// further token, operators, codes of their own) are taken straight from the codes pushed back
+// and then from the line, and written as the general loop would write them, until a token that
 // loop must see itself: a quote, "$", ";", a brace, "_", a ")" at depth stop_depth (which ends
-// the statement or condition there), or, in a statement, a continuation token whose next token,
-// read ahead and put back or kept, could come back otherwise than it stands. depth follows "("
-// and ")". In a statement, the line end (with blanks or a comment before it) is taken as well;
-// the result is then true, as the general loop would have read a NEWLINE token.
-bool Parser::copy_line_tokens(const Code* s, int& depth, int stop_depth, bool in_statement) {
-    int used = 0;
-    LineToken first;
-    LineToken second;
-    LineToken* t = &first;
-    LineToken* ahead = &second;
-    bool have_next = false;  // *t holds the token at used, already found to stand as it is
-    for (;;) {
-        if (!have_next) {
-            if (!TokenReader::line_token(s + used, *t)) break;
-            if (t->kind == WORD_TOKEN && !tokens_.passes_as_word(t->text, t->text_length, false))
-                break;
-        }
-        have_next = false;
-        Code kind = t->kind;
-        if (kind == ';' || kind == LEFT_BRACE || kind == RIGHT_BRACE || kind == '_') break;
-        if (kind == ')') {
-            if (depth == stop_depth) break;
-            --depth;
-        }
-        if (in_statement && is_continuation(kind)) {
-            // The general loop reads the next token past line ends, and puts it back or keeps
-            // it: it comes back as it stands when it is a blank, a number of digits only, a word
-            // without capitals that stands as it is, or a code of its own.
-            const Code* next = s + used + t->length;
-            bool same = TokenReader::line_token(next, *ahead) &&
-                        (ahead->kind == BLANK_TOKEN ||
-                         (ahead->kind == NUMBER_TOKEN && ahead->text == next) ||
-                         (ahead->kind == WORD_TOKEN &&
-                          tokens_.passes_as_word(ahead->text, ahead->text_length, true)) ||
-                         (ahead->length == 1 && reads_alone(ahead->kind)));
-            if (!same) break;
-            have_next = true;
-        }
-        if (kind == '(') ++depth;
-        if (t->text_length == 1)
-            out_.emit_char(t->text[0] >= 'a' && t->text[0] <= 'z' ? t->text[0] - 32 : t->text[0]);
-        else
-            out_.emit_plain(t->text, t->text_length);
-        used += t->length;
-        if (have_next) std::swap(t, ahead);
+// the statement or condition there), a token that ends at the last code pushed back (its end
+// would be found in the line), or, in a statement, a continuation token whose next token, read
+// ahead and put back or kept, could come back otherwise than it stands. depth follows "(" and
+// ")". In a statement, the line end (with blanks or a comment before it) is taken as well; the
+// result is then true, as the general loop would have read a NEWLINE token.
+bool Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool in_statement) {
+    if (s == nullptr) {
+        int pushed = in_.pushback_count();
+        int used = copy_tokens(in_.pushed_back(), pushed, depth, stop_depth, in_statement);
+        in_.take_pushed_codes(used);
+        if (used < pushed || (s = in_.unread_line()) == nullptr) return false;
     }
+    int used = copy_tokens(s, LINE_COLUMNS + 1, depth, stop_depth, in_statement);
     if (in_statement) {
         // The line end, blanks or a comment before it: read_blanks or skip_comment, giving
         // NEWLINE.
@@ -97,6 +64,56 @@ bool Parser::copy_line_tokens(const Code* s, int& depth, int stop_depth, bool in
     return false;
 }
 
+// The tokens of copy_from_input among the limit codes at s; returns the number of codes taken.
+int Parser::copy_tokens(const Code* s, int limit, int& depth, int stop_depth, bool in_statement) {
+    int used = 0;
+    LineToken first;
+    LineToken second;
+    LineToken* t = &first;
+    LineToken* ahead = &second;
+    bool have_next = false;  // *t holds the token at used, already found to stand as it is
+    for (;;) {
+        if (!have_next) {
+            if (!TokenReader::line_token(s + used, *t) ||
+                used + t->length + (t->reads_on ? 1 : 0) > limit)
+                break;
+            if (t->kind == WORD_TOKEN && !tokens_.passes_as_word(t->text, t->text_length, false))
+                break;
+        }
+        have_next = false;
+        Code kind = t->kind;
+        if (kind == ';' || kind == LEFT_BRACE || kind == RIGHT_BRACE || kind == '_') break;
+        if (kind == ')') {
+            if (depth == stop_depth) break;
+            --depth;
+        }
+        if (in_statement && is_continuation(kind)) {
+            // The general loop reads the next token past line ends, and puts it back or keeps
+            // it: it comes back as it stands when it is a blank, a number of digits only, a word
+            // without capitals that stands as it is, or a code of its own.
+            int at = used + t->length;
+            const Code* next = s + at;
+            bool same = TokenReader::line_token(next, *ahead) &&
+                        at + ahead->length + (ahead->reads_on ? 1 : 0) <= limit &&
+                        (ahead->kind == BLANK_TOKEN ||
+                         (ahead->kind == NUMBER_TOKEN && ahead->text == next) ||
+                         (ahead->kind == WORD_TOKEN &&
+                          tokens_.passes_as_word(ahead->text, ahead->text_length, true)) ||
+                         (ahead->length == 1 && reads_alone(ahead->kind)));
+            if (!same) break;
+            have_next = true;
+        }
+        if (kind == '(') ++depth;
+        if (t->text_length == 1)
+            out_.emit_char(t->text[0] >= 'a' && t->text[0] <= 'z' ? t->text[0] - 32 : t->text[0]);
+        else
+            out_.emit_plain(t->text, t->text_length);
+        used += t->length;
+        if (have_next) std::swap(t, ahead);
+    }
+    return used;
+}
+
 // condition -> "(" tokens with balanced parentheses ")"
 void Parser::copy_condition() {
     skip_blanks();
@@ -108,7 +125,7 @@ void Parser::copy_condition() {
     out_.emit_text(work_.data());
     int depth = 1;
     for (;;) {
-        copy_from_line(depth, 1, false);
+        copy_from_input(depth, 1, false);
         t = next(work_.data());
         if (t == ';' || t == LEFT_BRACE || t == RIGHT_BRACE || t == EOF_CODE) {
             put_back(work_.data());
@@ -130,7 +147,7 @@ void Parser::copy_condition() {
 // a comma, "(" or "_" goes on on the next one
 void Parser::copy_statement_rest() {
     int depth = 0;
-    Code t = copy_from_line(depth, 0, true) ? NEWLINE : next(work_.data());
+    Code t = copy_from_input(depth, 0, true) ? NEWLINE : next(work_.data());
     if (t == ';') {
         if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");
         return;
@@ -186,7 +203,7 @@ void Parser::copy_statement_rest() {
             do work_[static_cast<std::size_t>(i)] = ahead_[static_cast<std::size_t>(i)];
             while (ahead_[static_cast<std::size_t>(i++)] != EOS);
         } else {
-            t = copy_from_line(depth, 0, true) ? NEWLINE : next(work_.data());
+            t = copy_from_input(depth, 0, true) ? NEWLINE : next(work_.data());
         }
         if (t == ';') {
             if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");

@@ -87,13 +87,16 @@ class Parser {
     // conditions.cpp
     void copy_condition();
     void copy_statement_rest();
-    // The fast path of both (see copy_line_tokens), entered when the line can be read straight.
-    bool copy_from_line(int& depth, int stop_depth, bool in_statement) {
+    // The fast path of copy_statement_rest and copy_condition (see copy_input_tokens), entered
+    // when there is something to take: the current line, or codes pushed back.
+    bool copy_from_input(int& depth, int stop_depth, bool in_statement) {
+        if (src_.file_level < 1) return false;
         const Code* s = in_.unread_line();
-        return s != nullptr && src_.file_level >= 1 &&
-               copy_line_tokens(s, depth, stop_depth, in_statement);
+        return (s != nullptr || in_.pushback_count() > 0) &&
+               copy_input_tokens(s, depth, stop_depth, in_statement);
     }
-    bool copy_line_tokens(const Code* s, int& depth, int stop_depth, bool in_statement);
+    bool copy_input_tokens(const Code* s, int& depth, int stop_depth, bool in_statement);
+    int copy_tokens(const Code* s, int limit, int& depth, int stop_depth, bool in_statement);
     void emit_if_not_goto(long label);
     long gen_if();
     void gen_else(long label);
