@@ -399,6 +399,17 @@ const Case CASES[] = {
          "1     : X = 2",
      }),
      1},
+    // The token after a continuation token is read ahead, lowered, and put back: read again in
+    // lower case it is a defined name. Elsewhere an undefined capitalised word only changes case.
+    {"WordReadAheadIsExpandedInLowerCase", "define(lim,9)\nx = (LIM)\ny = z LIM\n",
+     lines({"      X = (9)", "      Y = Z LIM"}), 0},
+    // The "<" that ends a macro's result takes the "=" that follows the call in the line.
+    {"OperatorEndsInTheLineAfterAMacroResult", "define(lt,$1<)\nx = lt(a)=b\n",
+     lines({"      X = A.LE.B"}), 0},
+    // A capitalised FUNCTION in the middle of a line still names the function that return
+    // assigns to.
+    {"CapitalisedFunctionWordNamesTheFunction", "integer FUNCTION fn(a)\nreturn(a)\n",
+     lines({"      INTEGER FUNCTION FN(A)", "      FN=(A)", "      RETURN"}), 0},
 };
 
 class WholeTranslation : public TranslationTest {};
