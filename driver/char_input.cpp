@@ -48,15 +48,14 @@ void map_bytes(const char* in, Code* out, int n) {
     for (int k = 0; k < n; k += STRETCH) {
         unsigned char bytes[STRETCH];
         std::memcpy(bytes, in + k, STRETCH);
-        unsigned char other = 0;
-        for (unsigned char b : bytes)
-            other |= static_cast<unsigned char>(b - 32) > 126 - 32 || b == 96 ? 1 : 0;
-        Code codes[STRETCH];
-        if (other == 0)
+        // Blank to tilde are the bytes that one more leaves from 33 to 127 as signed bytes.
+        unsigned char plain = 1;
+        for (unsigned char b : bytes) plain &= static_cast<signed char>(b + 1) > 32 && b != 96;
+        Code* codes = out + k;
+        if (plain != 0)
             for (int j = 0; j < STRETCH; ++j) codes[j] = bytes[j];
         else
             for (int j = 0; j < STRETCH; ++j) codes[j] = CODE_OF[bytes[j]];
-        std::memcpy(out + k, codes, sizeof codes);
     }
 }
 
