@@ -43,10 +43,10 @@ bool narrow_codes(const Code* s, int n, char* out) {
 // the put_char sequence gives (none for an empty line), which serves all the others.
 void RecordWriter::put_line(const Code* s, int n) {
     if (record_len_ == 0 && n <= RECORD_COLUMNS && !narrow_codes(s, n, record_buf_.data() + 1)) {
-        if (n > 0) {
-            record_len_ = n;
-            write_record();
-            record_len_ = 0;
+        if (n > 0) {  // what write_record does with a record of n
+            ++records_written_;
+            if (!files_.write_record(OUTPUT_SLOT, record_buf_.data() + 1, n))
+                stop_on_write_failure();
         }
         return;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/run_stopped.h"
 #include "tests/test_support.h"
 
 namespace pp {
@@ -334,20 +335,21 @@ TEST(Records, PutLineWritesWhatPutCharOfEachCodeWrites) {
         const char* pending;  // put_ascii before the line
         std::string line;
         std::string output;  // the records, each with its line end
+        long records;        // the output's line count
     };
     const std::string X20(20, 'x'), X80(80, 'x');
     const Row rows[] = {
-        {"", "ab", "ab\n"},
-        {"", "", ""},
-        {"", X80, X80 + "\n"},
-        {"", X80 + "y", X80 + "\ny\n"},
-        {"", "ab\ncd", "ab\ncd\n"},
-        {"", "\n0123456789abcdef", "0123456789abcdef\n"},  // no empty record
-        {"", X20 + "\n\nyz", X20 + "\nyz\n"},
-        {"", "\nab", "ab\n"},
-        {"", "ab\n", "ab\n"},
-        {"ab", "cd", "abcd\n"},
-        {"ab", X80, "ab" + X80.substr(0, 78) + "\nxx\n"},
+        {"", "ab", "ab\n", 1},
+        {"", "", "", 0},
+        {"", X80, X80 + "\n", 1},
+        {"", X80 + "y", X80 + "\ny\n", 2},
+        {"", "ab\ncd", "ab\ncd\n", 2},
+        {"", "\n0123456789abcdef", "0123456789abcdef\n", 1},  // no empty record
+        {"", X20 + "\n\nyz", X20 + "\nyz\n", 2},
+        {"", "\nab", "ab\n", 1},
+        {"", "ab\n", "ab\n", 1},
+        {"ab", "cd", "abcd\n", 1},
+        {"ab", X80, "ab" + X80.substr(0, 78) + "\nxx\n", 2},
     };
     for (const Row& r : rows) {
         Rig rig("");
@@ -355,8 +357,28 @@ TEST(Records, PutLineWritesWhatPutCharOfEachCodeWrites) {
         out.put_ascii(r.pending);
         const std::vector<Code> line = codes(r.line);
         out.put_line(line.data(), static_cast<int>(line.size()) - 1);  // its codes before EOS
+        EXPECT_EQ(out.records_written(), r.records) << r.pending << "|" << r.line;
         EXPECT_EQ(rig.output(), r.output) << r.pending << "|" << r.line;
     }
+}
+
+// A record that cannot be written stops the run at once, with the output failure for the driver
+// to report, and is still counted.
+TEST(Records, PutLineStopsTheRunWhenTheRecordCannotBeWritten) {
+    MemoryFileSlots files;
+    files.failing_writes["out.f"] = 1;
+    Rig rig("", files);
+    auto& out = rig.t->record();
+    const std::vector<Code> line = codes("ab");
+    out.put_line(line.data(), 2);
+    try {
+        out.put_line(line.data(), 2);
+        FAIL() << "no stop";
+    } catch (const RunStopped& stop) {
+        EXPECT_TRUE(stop.output_failed);
+        EXPECT_EQ(stop.console_message, "");
+    }
+    EXPECT_EQ(out.records_written(), 2);
 }
 
 }  // namespace
