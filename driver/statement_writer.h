@@ -72,6 +72,11 @@ class StatementWriter {
         stmt_len_ = len + fit;
         for (int i = fit; i < n; ++i) emit_char(s[i] >= 'a' && s[i] <= 'z' ? s[i] - 32 : s[i]);
     }
+    // For a fast path that writes text while it fits the line (what emit_text does then): the
+    // buffer, position p being column p, and the columns in use, stored back with
+    // set_columns_used.
+    Code* columns() { return stmt_buf_.data(); }
+    void set_columns_used(int n) { stmt_len_ = n; }
     // emit_text for a fragment of the translator's own (lower-case ASCII, no quotes).
     void emit_ascii(std::string_view s) {
         for (char c : s) emit_char(c >= 'a' && c <= 'z' ? c - 32 : c);

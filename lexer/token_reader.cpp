@@ -33,25 +33,30 @@ constexpr Code OP_NOT[] = {'.', 'n', 'o', 't', '.', EOS};
 
 }  // namespace
 
-const Code* TokenReader::operator_text(Code op, bool eq) {
+const Code* TokenReader::operator_text(Code op, bool eq, int& length) {
+    const Code* text = nullptr;
     switch (op) {
         case '<':
-            return eq ? OP_LE : OP_LT;
+            text = eq ? OP_LE : OP_LT;
+            break;
         case '>':
-            return eq ? OP_GE : OP_GT;
+            text = eq ? OP_GE : OP_GT;
+            break;
         case '=':
-            return eq ? OP_EQ : OP_ASSIGN;
+            text = eq ? OP_EQ : OP_ASSIGN;
+            break;
         case '&':
-            return OP_AND;
+            text = OP_AND;
+            break;
         case '|':
-            return OP_OR;
-        case '!':
-        case '^':
-        case '~':
-            return eq ? OP_NE : OP_NOT;
-        default:
-            return nullptr;
+            text = OP_OR;
+            break;
+        default:  // ! ^ ~
+            text = eq ? OP_NE : OP_NOT;
+            break;
     }
+    length = text_length(text);
+    return text;
 }
 
 // An operator character: "=" after it is taken with it (and dropped after "&" and "|").
@@ -59,9 +64,9 @@ int TokenReader::translate_operator(Code op, Code* buf, int slot) {
     Code next = in_.next_char(slot);
     bool eq = next == '=';
     if (!eq) in_.put_back_char(next);
-    const Code* text = operator_text(op, eq);
     int n = 0;
-    for (; text[n] != EOS; ++n) buf[n] = text[n];
+    const Code* text = operator_text(op, eq, n);
+    for (int i = 0; i < n; ++i) buf[i] = text[i];
     return n;
 }
 
@@ -192,20 +197,12 @@ Code TokenReader::read_dollar(Code* buf, int slot, int& len) {
 }
 
 // Must agree with read_number.
-bool TokenReader::line_number(const Code* s, LineToken& t) {
-    int n = 1;
-    std::uint32_t value = static_cast<std::uint32_t>(s[0] - '0');
-    for (; is_decimal_digit(s[n]); ++n) value = append_digit(value, s[n]);
-    if (s[n] != '%' || value < 2 || value > 36) {
-        t.set(NUMBER_TOKEN, n, s, n);
-        return true;
-    }
+int TokenReader::based_number(const Code* s, int n, std::uint32_t base, Code* number, int& length) {
     std::uint32_t result = 0;
-    for (++n; static_cast<std::uint32_t>(base_digit(s[n])) < value; ++n)
-        result = result * value + static_cast<std::uint32_t>(base_digit(s[n]));
-    t.set(NUMBER_TOKEN, n, t.number.data(),
-          int_to_text(static_cast<std::int32_t>(result), t.number.data(), NUMBER_TEXT_CAPACITY));
-    return true;
+    for (++n; static_cast<std::uint32_t>(base_digit(s[n])) < base; ++n)
+        result = result * base + static_cast<std::uint32_t>(base_digit(s[n]));
+    length = int_to_text(static_cast<std::int32_t>(result), number, NUMBER_TEXT_CAPACITY);
+    return n;
 }
 
 Code TokenReader::read_token(Code* buf, int capacity, int slot) {

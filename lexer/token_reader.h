@@ -111,15 +111,14 @@ struct LineToken {
     int length = 0;              // codes of the line it takes
     const Code* text = nullptr;  // its text, text_length codes, without an EOS
     int text_length = 0;
-    bool reads_on = false;  // its end was found at the code after it, which must be there
-    std::array<Code, NUMBER_TEXT_CAPACITY> number;  // the decimal text of a based number
+    int reads_on = 0;  // 1 when its end was found at the code after it, which must be there
 
-    void set(Code k, int n, const Code* s, int s_length) {
+    void set(Code k, int n, const Code* s, int s_length, int on) {
         kind = k;
         length = n;
         text = s;
         text_length = s_length;
-        reads_on = true;
+        reads_on = on;
     }
 };
 
@@ -138,29 +137,40 @@ class TokenReader {
     // code of its own. False for any other token (line end, comment, quote, "$", bracket, ...).
     // Must agree with read_token and the readers it calls; the code read one too far is not
     // taken, as read_token puts it back.
-    [[gnu::always_inline]] static bool line_token(const Code* s, LineToken& t) {
+    // A based number's decimal text goes to number (NUMBER_TEXT_CAPACITY codes).
+    [[gnu::always_inline]] static bool line_token(const Code* s, LineToken& t, Code* number) {
         Code c = s[0];
         int n = 1;
         switch (line_class(c)) {
             case LineClass::LETTER:
                 while (in_word(s[n])) ++n;
-                t.set(WORD_TOKEN, n, s, n);
+                t.set(WORD_TOKEN, n, s, n, 1);
                 return true;
-            case LineClass::DIGIT:
-                return line_number(s, t);
+            case LineClass::DIGIT: {
+                std::uint32_t value = static_cast<std::uint32_t>(c - '0');
+                for (; is_decimal_digit(s[n]); ++n) value = append_digit(value, s[n]);
+                if (s[n] != '%' || value < 2 || value > 36) {
+                    t.set(NUMBER_TOKEN, n, s, n, 1);
+                    return true;
+                }
+                int length = 0;
+                int taken = based_number(s, n, value, number, length);
+                t.set(NUMBER_TOKEN, taken, number, length, 1);
+                return true;
+            }
             case LineClass::BLANK:
                 while (s[n] == BLANK || s[n] == TAB) ++n;
                 if (s[n] == '#' || s[n] == NEWLINE) return false;
-                t.set(BLANK_TOKEN, n, &BLANK, 1);
+                t.set(BLANK_TOKEN, n, &BLANK, 1, 1);
                 return true;
             case LineClass::ALONE:
-                t.set(c, 1, s, 1);
-                t.reads_on = false;
+                t.set(c, 1, s, 1, 0);
                 return true;
             case LineClass::OPERATOR: {
                 bool eq = s[1] == '=';
-                const Code* op = operator_text(c, eq);
-                t.set(c, eq ? 2 : 1, op, text_length(op));
+                int length = 0;
+                const Code* op = operator_text(c, eq, length);
+                t.set(c, eq ? 2 : 1, op, length, 1);
                 return true;
             }
             default:
@@ -169,12 +179,13 @@ class TokenReader {
     }
 
   private:
-    // The Fortran text of the operator character op, followed by "=" or not; nullptr for a
-    // code that is no operator character.
-    static const Code* operator_text(Code op, bool eq);
+    // The Fortran text of the operator character op (one of < > = ! ^ ~ & |), followed by "="
+    // or not, and its length.
+    static const Code* operator_text(Code op, bool eq, int& length);
 
-    // line_token of a number.
-    static bool line_number(const Code* s, LineToken& t);
+    // The digits of base `base` after the "%" at s[n]: their value's decimal text into number
+    // (its length in length); returns the codes taken from s, "%" and digits included.
+    static int based_number(const Code* s, int n, std::uint32_t base, Code* number, int& length);
 
     // One function per token class, entered with the first code in buf[0]; each returns the
     // length of the token's text or its kind.

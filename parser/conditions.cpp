@@ -1,5 +1,5 @@
 // Conditions, if and else, and the rest of a statement.
-#include <utility>
+#include <array>
 
 #include "parser/parser.h"
 
@@ -8,7 +8,7 @@ namespace pp {
 namespace {
 
 // A statement continues on the next line after one of these tokens.
-bool is_continuation(Code kind) {
+constexpr bool is_continuation(Code kind) {
     switch (kind) {
         case ',':
         case '+':
@@ -64,53 +64,94 @@ bool Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
     return false;
 }
 
+namespace {
+
+// What the statement rest and condition loops do with a token of one code below 128, other than
+// writing it: stop (the general loop must see it), open or close a parenthesis, or read ahead
+// after a continuation token.
+enum class RestAction : unsigned char { WRITE, STOP, OPEN, CLOSE, CONTINUE };
+constexpr std::array<RestAction, 128> REST_ACTION = [] {
+    std::array<RestAction, 128> t{};
+    for (Code c = 0; c < 128; ++c) {
+        RestAction a = RestAction::WRITE;
+        if (c == ';' || c == LEFT_BRACE || c == RIGHT_BRACE || c == '_')
+            a = RestAction::STOP;
+        else if (c == '(')
+            a = RestAction::OPEN;
+        else if (c == ')')
+            a = RestAction::CLOSE;
+        else if (is_continuation(c))
+            a = RestAction::CONTINUE;
+        t[static_cast<std::size_t>(c)] = a;
+    }
+    return t;
+}();
+
+Code upper(Code c) {
+    return c >= 'a' && c <= 'z' ? c - 32 : c;
+}
+
+}  // namespace
+
+// The general loop, after a continuation token, reads the next token past line ends and puts
+// it back or keeps it: it comes back as it stands when it is a blank, a number of digits only, a
+// word without capitals that stands as it is, or a code of its own, all of it before limit.
+bool Parser::next_token_stands(const Code* s, int at, int limit) const {
+    LineToken t;
+    Code number[NUMBER_TEXT_CAPACITY];
+    if (!TokenReader::line_token(s + at, t, number) || at + t.length + t.reads_on > limit)
+        return false;
+    switch (t.kind) {
+        case BLANK_TOKEN:
+            return true;
+        case NUMBER_TOKEN:
+            return t.text == s + at;
+        case WORD_TOKEN:
+            return tokens_.passes_as_word(t.text, t.text_length, true);
+        default:
+            return t.length == 1 && reads_alone(t.kind);
+    }
+}
+
 // The tokens of copy_from_input among the limit codes at s; returns the number of codes taken.
+// Text that fits the line goes straight into the statement buffer, as emit_text puts it.
 int Parser::copy_tokens(const Code* s, int limit, int& depth, int stop_depth, bool in_statement) {
     int used = 0;
-    LineToken first;
-    LineToken second;
-    LineToken* t = &first;
-    LineToken* ahead = &second;
-    bool have_next = false;  // *t holds the token at used, already found to stand as it is
+    int d = depth;
+    Code* column = out_.columns();
+    int columns = out_.stmt_len();
+    LineToken t;
+    Code number[NUMBER_TEXT_CAPACITY];
     for (;;) {
-        if (!have_next) {
-            if (!TokenReader::line_token(s + used, *t) ||
-                used + t->length + (t->reads_on ? 1 : 0) > limit)
-                break;
-            if (t->kind == WORD_TOKEN && !tokens_.passes_as_word(t->text, t->text_length, false))
-                break;
+        if (!TokenReader::line_token(s + used, t, number) || used + t.length + t.reads_on > limit)
+            break;
+        if (t.kind == WORD_TOKEN) {
+            if (!tokens_.passes_as_word(t.text, t.text_length, false)) break;
+        } else if (t.kind < 128) {
+            RestAction a = REST_ACTION[static_cast<std::size_t>(t.kind)];
+            if (a == RestAction::STOP) break;
+            if (a == RestAction::CLOSE) {
+                if (d == stop_depth) break;
+                --d;
+            } else if (a != RestAction::WRITE) {
+                if (in_statement && is_continuation(t.kind) &&
+                    !next_token_stands(s, used + t.length, limit))
+                    break;
+                if (a == RestAction::OPEN) ++d;
+            }
         }
-        have_next = false;
-        Code kind = t->kind;
-        if (kind == ';' || kind == LEFT_BRACE || kind == RIGHT_BRACE || kind == '_') break;
-        if (kind == ')') {
-            if (depth == stop_depth) break;
-            --depth;
+        if (columns + t.text_length <= STMT_COLUMNS) {
+            for (int i = 0; i < t.text_length; ++i) column[columns + 1 + i] = upper(t.text[i]);
+            columns += t.text_length;
+        } else {
+            out_.set_columns_used(columns);
+            out_.emit_plain(t.text, t.text_length);
+            columns = out_.stmt_len();
         }
-        if (in_statement && is_continuation(kind)) {
-            // The general loop reads the next token past line ends, and puts it back or keeps
-            // it: it comes back as it stands when it is a blank, a number of digits only, a word
-            // without capitals that stands as it is, or a code of its own.
-            int at = used + t->length;
-            const Code* next = s + at;
-            bool same = TokenReader::line_token(next, *ahead) &&
-                        at + ahead->length + (ahead->reads_on ? 1 : 0) <= limit &&
-                        (ahead->kind == BLANK_TOKEN ||
-                         (ahead->kind == NUMBER_TOKEN && ahead->text == next) ||
-                         (ahead->kind == WORD_TOKEN &&
-                          tokens_.passes_as_word(ahead->text, ahead->text_length, true)) ||
-                         (ahead->length == 1 && reads_alone(ahead->kind)));
-            if (!same) break;
-            have_next = true;
-        }
-        if (kind == '(') ++depth;
-        if (t->text_length == 1)
-            out_.emit_char(t->text[0] >= 'a' && t->text[0] <= 'z' ? t->text[0] - 32 : t->text[0]);
-        else
-            out_.emit_plain(t->text, t->text_length);
-        used += t->length;
-        if (have_next) std::swap(t, ahead);
+        used += t.length;
     }
+    out_.set_columns_used(columns);
+    depth = d;
     return used;
 }
 
