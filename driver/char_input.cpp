@@ -62,6 +62,10 @@ void map_bytes(const char* in, Code* out, int n) {
 }  // namespace
 
 Code CharInput::read_record(int slot) {
+    if (end_pending_) {
+        end_pending_ = false;
+        return EOF_CODE;
+    }
     int length = 0;
     switch (files_.read_record(slot, record_.data() + 1, LINE_COLUMNS, length)) {
         case ReadStatus::END:

@@ -119,6 +119,17 @@ class CharInput {
             return nullptr;
         return line_buffer_.data() + line_pos_ + 1;
     }
+    // With nothing pushed back and the line used up: reads the next record of slot now, where
+    // next_char would read it for its next code, and leaves all its codes unread. False at the
+    // end of the file; next_char then answers EOF without reading again.
+    bool read_next_line(int slot) {
+        if (read_record(slot) == EOF_CODE) {
+            end_pending_ = true;
+            return false;
+        }
+        line_pos_ = 0;  // position 0 holds no NEWLINE: the next code read is column 1
+        return true;
+    }
     // Marks the first n codes of unread_line() as read; none of them may be its NEWLINE.
     void take_line_codes(int n) { line_pos_ += n; }
     // The same for n codes of which the last is the NEWLINE: the line is counted, as next_char
@@ -129,7 +140,10 @@ class CharInput {
     }
 
     int pushback_count() const { return pushback_count_; }
-    void reset_pushback() { pushback_count_ = 0; }
+    void reset_pushback() {
+        pushback_count_ = 0;
+        end_pending_ = false;
+    }
 
     // Records read so far from any file: the macro engine's expansion budget starts again with
     // each one.
@@ -148,6 +162,7 @@ class CharInput {
     OneBased<Code, PUSHBACK_CAPACITY + 1> pushback_{};
     int pushback_count_ = 0;
     long records_read_ = 0;
+    bool end_pending_ = false;               // read_next_line met the end of the file
     OneBased<char, LINE_COLUMNS> record_{};  // bytes of the record being read
 };
 

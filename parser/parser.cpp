@@ -41,6 +41,7 @@ void Parser::reset_run() {
     current_label_ = 0;
     kept_look_ = 0;
     kept_ahead_ = 0;
+    from_line_ = false;
 }
 
 Code Parser::classify_statement(Code* buf) {
@@ -53,6 +54,8 @@ Code Parser::classify_statement(Code* buf) {
         while (look_[static_cast<std::size_t>(i++)] != EOS);
         return look;
     }
+    if (Code code = classify_from_line(buf); code != 0) return code;
+    from_line_ = false;
     for (;;) {
         skip_blanks();
         Code t = next(buf);
@@ -69,13 +72,62 @@ Code Parser::classify_statement(Code* buf) {
             case EOF_CODE:
                 return t;
             default:
-                // Only a word whose first code begins a keyword is compared with the table.
-                if (buf[0] < 0 || buf[0] >= 128 || !KEYWORD_START[static_cast<std::size_t>(buf[0])])
-                    return STMT_OTHER;
-                for (const Keyword& k : KEYWORDS)
-                    if (k.text[0] == buf[0] && text_equals(buf, k.text)) return k.code;
-                return STMT_OTHER;
+                return statement_code(buf);
         }
+    }
+}
+
+Code Parser::statement_code(const Code* word) {
+    // Only a word whose first code begins a keyword is compared with the table.
+    if (word[0] < 0 || word[0] >= 128 || !KEYWORD_START[static_cast<std::size_t>(word[0])])
+        return STMT_OTHER;
+    for (const Keyword& k : KEYWORDS)
+        if (k.text[0] == word[0] && text_equals(word, k.text)) return k.code;
+    return STMT_OTHER;
+}
+
+// The fast path of classify_statement: with nothing pushed back, lines of blanks or a comment
+// (each a NEWLINE token) are passed over and a first word that leaves the token source as it
+// stands is taken, all straight from the lines; the next record is read where next_char would
+// read it. 0 where the general path must go on: any other first token, or the end of the file.
+Code Parser::classify_from_line(Code* buf) {
+    if (src_.file_level < 1) return 0;
+    for (;;) {
+        const Code* s = in_.unread_line();
+        if (s == nullptr) {
+            if (in_.pushback_count() != 0 || !in_.read_next_line(src_.current_slot())) return 0;
+            s = in_.unread_line();
+        }
+        int p = 0;
+        while (s[p] == BLANK || s[p] == TAB) ++p;
+        if (s[p] == '#' || s[p] == NEWLINE) {
+            while (s[p] != NEWLINE) ++p;
+            in_.take_line_end(p + 1);
+            continue;
+        }
+        if (line_class(s[p]) != LineClass::LETTER) {
+            in_.take_line_codes(p);
+            return 0;
+        }
+        int n = 1;
+        while (in_word(s[p + n])) ++n;
+        if (!tokens_.passes_as_word(s + p, n, false)) {
+            in_.take_line_codes(p);
+            return 0;
+        }
+        // The word as the engine delivers it, lowered; read again from that text it is the
+        // same word when nothing was lowered.
+        bool lowered = false;
+        for (int i = 0; i < n; ++i) {
+            Code c = s[p + i];
+            lowered |= c >= 'A' && c <= 'Z';
+            buf[i] = c >= 'A' && c <= 'Z' ? c + 32 : c;
+        }
+        buf[n] = EOS;
+        in_.take_line_codes(p + n);
+        from_line_ = true;
+        word_as_read_ = !lowered;
+        return statement_code(buf);
     }
 }
 
@@ -95,7 +147,7 @@ void Parser::closing_step() {
     // The token read ahead is kept for the next classify_statement instead of being put back and
     // read again, where can_keep says that gives the same token and statement code. Only an
     // until makes close_constructs read the input; the general path is then taken.
-    if (look != STMT_UNTIL && can_keep(look_.data())) {
+    if (look != STMT_UNTIL && (from_line_ ? word_as_read_ : can_keep(look_.data()))) {
         kept_look_ = look;
         close_constructs(look);
         return;

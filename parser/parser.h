@@ -48,6 +48,8 @@ class Parser {
     // Reads the first token of a statement (past line ends) into buf; returns its statement code,
     // or the semicolon, a brace or EOF.
     Code classify_statement(Code* buf);
+    // The statement code of a first word: a keyword's, or STMT_OTHER.
+    static Code statement_code(const Code* word);
 
   private:
     struct Entry {
@@ -57,6 +59,7 @@ class Parser {
     };
 
     void reset_run();
+    Code classify_from_line(Code* buf);
     void push(Code kind, long label, bool has_clause = false);
     void closing_step();
     // True when the token just read, text, may be kept for the next read instead of being put
@@ -147,6 +150,8 @@ class Parser {
     long current_label_ = 0;  // label value of the last construct opened
     Code kept_ahead_ = 0;     // kind of the token that copy_statement_rest kept in ahead_, or 0
     Code kept_look_ = 0;      // statement code of the token that closing_step kept in look_, or 0
+    bool from_line_ = false;  // the last classify_statement took its word by the fast path,
+    bool word_as_read_ = false;  // and the word had no capital (can_keep holds for it)
     IncrementStore increments_;
     SwitchTable switches_;
     StringStore strings_;
