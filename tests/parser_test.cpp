@@ -406,6 +406,10 @@ const Case CASES[] = {
     // The "<" that ends a macro's result takes the "=" that follows the call in the line.
     {"OperatorEndsInTheLineAfterAMacroResult", "define(lt,$1<)\nx = lt(a)=b\n",
      lines({"      X = A.LE.B"}), 0},
+    // The first word of the next statement is read ahead lowered and put back: read again, a
+    // capitalised word whose lower case is defined expands (here into a label).
+    {"NextStatementWordIsReadAgainLowered", "define(lim,9)\nx = 1\nLIM = 3\n",
+     lines({"      X = 1", "9     = 3"}), 0},
     // A capitalised FUNCTION in the middle of a line still names the function that return
     // assigns to.
     {"CapitalisedFunctionWordNamesTheFunction", "integer FUNCTION fn(a)\nreturn(a)\n",
