@@ -44,8 +44,8 @@ constexpr std::array<unsigned long long, 20> POWERS_OF_TEN = make_powers();
 
 // Writes the digits of m so that the last one lands just before end, two at a time from the
 // lowest pair up.
-template <typename Unsigned>
-void write_digits(Unsigned m, char* end) {
+template <typename Unsigned, typename Char>
+void write_digits(Unsigned m, Char* end) {
     while (m >= 100) {
         auto pair = static_cast<std::size_t>(m % 100) * 2;
         m /= 100;
@@ -56,13 +56,13 @@ void write_digits(Unsigned m, char* end) {
         *--end = DIGIT_PAIRS[static_cast<std::size_t>(m) * 2 + 1];
         *--end = DIGIT_PAIRS[static_cast<std::size_t>(m) * 2];
     } else {
-        *--end = static_cast<char>('0' + m);
+        *--end = static_cast<Char>('0' + m);
     }
 }
 
-}  // namespace
-
-int number_text(long long value, char (&text)[NUMBER_TEXT_CAPACITY]) {
+// number_text into characters or codes.
+template <typename Char>
+int write_number(long long value, Char* text) {
     unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
                                              : static_cast<unsigned long long>(value);
     // The length is known first, so the digits go straight to their places: from the bit length,
@@ -78,6 +78,16 @@ int number_text(long long value, char (&text)[NUMBER_TEXT_CAPACITY]) {
     else
         write_digits(magnitude, text + n);
     return n;
+}
+
+}  // namespace
+
+int number_text(long long value, char (&text)[NUMBER_TEXT_CAPACITY]) {
+    return write_number(value, text);
+}
+
+int number_codes(long long value, Code* text) {
+    return write_number(value, text);
 }
 
 int int_to_text(std::int32_t value, Code* buf, int capacity) {

@@ -32,6 +32,8 @@ bool parse_whole_decimal(const Code* s, std::int32_t& value);
 // Writes the decimal text of value into text, sign first; returns its length (at most
 // NUMBER_TEXT_CAPACITY).
 int number_text(long long value, char (&text)[NUMBER_TEXT_CAPACITY]);
+// number_text as codes, at text (room for NUMBER_TEXT_CAPACITY of them), with no EOS after them.
+int number_codes(long long value, Code* text);
 
 // Writes value as decimal text ended by EOS into buf (at most capacity-1 codes, the leading ones
 // left out if it does not fit); returns the number of codes before EOS.

@@ -36,6 +36,12 @@ void StatementWriter::emit_text_rest(const Code* s) {
 }
 
 void StatementWriter::emit_number(long long n) {
+    if (stmt_len_ + NUMBER_TEXT_CAPACITY <= STMT_COLUMNS) {
+        // Any number fits the line: its codes go straight into the buffer, as emit_char of
+        // each digit would put them.
+        stmt_len_ += number_codes(n, stmt_buf_.data() + stmt_len_ + 1);
+        return;
+    }
     char digits[NUMBER_TEXT_CAPACITY];
     int count = number_text(n, digits);
     if (stmt_len_ + count <= STMT_COLUMNS) {

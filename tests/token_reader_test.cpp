@@ -351,7 +351,7 @@ TEST(TokenReader, CharClass) {
 }
 
 // Every length of digits, both sides of each power of ten the digits are taken in pairs across,
-// and both ends of the 32-bit and the 64-bit range.
+// and both ends of the 32-bit and the 64-bit range, as characters and as codes.
 TEST(TokenReader, NumberText) {
     struct Row {
         long long value;
@@ -382,6 +382,10 @@ TEST(TokenReader, NumberText) {
         char digits[NUMBER_TEXT_CAPACITY];
         int n = number_text(r.value, digits);
         EXPECT_EQ(std::string(digits, static_cast<std::size_t>(n)), r.text) << r.value;
+        Code codes[NUMBER_TEXT_CAPACITY + 1];
+        n = number_codes(r.value, codes);
+        codes[n] = EOS;
+        EXPECT_EQ(text(codes), r.text) << r.value;
     }
 }
 
