@@ -15,40 +15,36 @@ namespace {
 }
 
 constexpr int STRETCH = 16;  // codes narrowed together
+static_assert(RECORD_COLUMNS % STRETCH == 0, "a record is a whole number of stretches");
 
-// Writes the bytes of the n codes at s to out, a stretch of 16 at a time and then one by one;
-// returns whether a line end is among the codes.
-bool narrow_codes(const Code* s, int n, char* out) {
-    Code line_end = 0;
-    int i = 0;
-    for (; i + STRETCH <= n; i += STRETCH) {
+// Writes the bytes of the n codes at s to out, a stretch of 16 at a time; the last stretch may
+// run past the n codes (s and out must hold n rounded up to a whole stretch).
+void narrow_codes(const Code* s, int n, char* out) {
+    for (int i = 0; i < n; i += STRETCH) {
         char bytes[STRETCH];
-        for (int j = 0; j < STRETCH; ++j) {
-            bytes[j] = to_external(s[i + j]);
-            line_end |= s[i + j] == NEWLINE ? 1 : 0;
-        }
+        for (int j = 0; j < STRETCH; ++j) bytes[j] = to_external(s[i + j]);
         std::memcpy(out + i, bytes, STRETCH);
     }
-    for (; i < n; ++i) {
-        out[i] = to_external(s[i]);
-        line_end |= s[i] == NEWLINE ? 1 : 0;
-    }
-    return line_end != 0;
 }
 
 }  // namespace
 
 // A line that starts an empty record and fits it, without a line end among its codes (every
 // statement line), is converted in one pass and written as one record; that must give the records
-// the put_char sequence gives (none for an empty line), which serves all the others.
+// the put_char sequence gives (none for an empty line), which serves all the others. A line end
+// among the codes becomes a line feed byte, as does any other code whose byte is one: a line
+// whose bytes hold none has no line end, and any other line is left to the general path.
 void RecordWriter::put_line(const Code* s, int n) {
-    if (record_len_ == 0 && n <= RECORD_COLUMNS && !narrow_codes(s, n, record_buf_.data() + 1)) {
-        if (n > 0) {  // what write_record does with a record of n
-            ++records_written_;
-            if (!files_.write_record(OUTPUT_SLOT, record_buf_.data() + 1, n))
-                stop_on_write_failure();
+    if (record_len_ == 0 && n >= 0 && n <= RECORD_COLUMNS) {
+        char* bytes = record_buf_.data() + 1;
+        narrow_codes(s, n, bytes);
+        if (std::memchr(bytes, '\n', static_cast<std::size_t>(n)) == nullptr) {
+            if (n > 0) {  // what write_record does with a record of n
+                ++records_written_;
+                if (!files_.write_record(OUTPUT_SLOT, bytes, n)) stop_on_write_failure();
+            }
+            return;
         }
-        return;
     }
     for (int i = 0; i < n; ++i) put_char(s[i]);
     put_char(NEWLINE);

@@ -25,7 +25,9 @@ class RecordWriter {
         }
         record_buf_[++record_len_] = to_external(c);
     }
-    // put_char of the n codes at s and then of a line end.
+    // put_char of the n codes at s and then of a line end. s must hold at least RECORD_COLUMNS
+    // codes, even when n is less (the statement buffer does): a short line is converted in
+    // stretches that may run past its end.
     void put_line(const Code* s, int n);
     void put_text(const Code* s) {
         for (; *s != EOS; ++s) put_char(*s);

@@ -326,6 +326,15 @@ TEST(Records, PutCharSplitsLongLinesAndWritesNoTrailingBlanks) {
               lines({line.substr(0, 80), line.substr(80, 80), line.substr(160), "ab"}));
 }
 
+// The codes of a line for put_line, followed by line ends up to a record's width: put_line may
+// look at codes past the line, and must not take them for its own.
+std::vector<Code> record_codes(const std::string& line) {
+    std::vector<Code> v;
+    for (char c : line) v.push_back(static_cast<unsigned char>(c));
+    v.resize(v.size() < RECORD_COLUMNS ? RECORD_COLUMNS : v.size(), NEWLINE);
+    return v;
+}
+
 // put_line writes what put_char of each code and then of a line end writes, however its codes fall
 // in the stretches it converts together: a line end among them, in the first stretch or after it,
 // ends a record (and writes none when the record is empty); a record still being filled is
@@ -355,8 +364,7 @@ TEST(Records, PutLineWritesWhatPutCharOfEachCodeWrites) {
         Rig rig("");
         auto& out = rig.t->record();
         out.put_ascii(r.pending);
-        const std::vector<Code> line = codes(r.line);
-        out.put_line(line.data(), static_cast<int>(line.size()) - 1);  // its codes before EOS
+        out.put_line(record_codes(r.line).data(), static_cast<int>(r.line.size()));
         EXPECT_EQ(out.records_written(), r.records) << r.pending << "|" << r.line;
         EXPECT_EQ(rig.output(), r.output) << r.pending << "|" << r.line;
     }
@@ -369,7 +377,7 @@ TEST(Records, PutLineStopsTheRunWhenTheRecordCannotBeWritten) {
     files.failing_writes["out.f"] = 1;
     Rig rig("", files);
     auto& out = rig.t->record();
-    const std::vector<Code> line = codes("ab");
+    const std::vector<Code> line = record_codes("ab");
     out.put_line(line.data(), 2);
     try {
         out.put_line(line.data(), 2);
