@@ -26,6 +26,7 @@ class CharInput {
     CharInput(FileSlots& files, SourceState& src, Diagnostics& diag)
         : files_(files), src_(src), diag_(diag) {
         line_buffer_[LINE_COLUMNS + 1] = NEWLINE;
+        record_.fill(' ');  // bytes past a record are looked at in whole stretches: see read_record
         pushback_[PUSHBACK_CAPACITY + 1] = EOS;
     }
 
