@@ -10,23 +10,8 @@
 
 namespace pp {
 
-std::size_t RecordSplitter::take(const char* data, std::size_t size, char* out, int capacity,
-                                 bool& ended) {
-    // A whole record at the start of the stretch, ended by a line feed, without a carriage
-    // return and fitting the capacity: what the steps below do with it, in fewer of them.
-    if (total_ == 0 && !after_cr_) {
-        const void* nl = std::memchr(data, '\n', size);
-        if (nl != nullptr) {
-            auto chunk = static_cast<std::size_t>(static_cast<const char*>(nl) - data);
-            if (chunk <= static_cast<std::size_t>(capacity) &&
-                std::memchr(data, '\r', chunk) == nullptr) {
-                std::memcpy(out, data, chunk);
-                total_ = chunk;
-                ended = true;
-                return chunk + 1;
-            }
-        }
-    }
+std::size_t RecordSplitter::take_rest(const char* data, std::size_t size, char* out, int capacity,
+                                      bool& ended) {
     // The line feed of a CR LF pair whose carriage return ended the record before.
     std::size_t used = 0;
     if (after_cr_) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -69,7 +70,24 @@ class RecordSplitter {
     // Takes the next stretch data[0..size) of the record being split: copies what still fits of
     // it into out (capacity bytes), returns the number of bytes used, the line end included, and
     // sets ended when the record ended among them.
-    std::size_t take(const char* data, std::size_t size, char* out, int capacity, bool& ended);
+    std::size_t take(const char* data, std::size_t size, char* out, int capacity, bool& ended) {
+        // A whole record at the start of the stretch, ended by a line feed, without a carriage
+        // return and fitting the capacity: what take_rest does with it, in fewer steps.
+        if (total_ == 0 && !after_cr_) {
+            const void* nl = std::memchr(data, '\n', size);
+            if (nl != nullptr) {
+                auto chunk = static_cast<std::size_t>(static_cast<const char*>(nl) - data);
+                if (chunk <= static_cast<std::size_t>(capacity) &&
+                    std::memchr(data, '\r', chunk) == nullptr) {
+                    std::memcpy(out, data, chunk);
+                    total_ = chunk;
+                    ended = true;
+                    return chunk + 1;
+                }
+            }
+        }
+        return take_rest(data, size, out, capacity, ended);
+    }
     // Length of the record in out: at most capacity; the line end is not counted.
     int length(int capacity) const {
         return static_cast<int>(total_ < static_cast<std::size_t>(capacity) ? total_ : capacity);
@@ -78,6 +96,8 @@ class RecordSplitter {
     bool cut() const { return dropped_ > 0; }
 
   private:
+    std::size_t take_rest(const char* data, std::size_t size, char* out, int capacity, bool& ended);
+
     std::size_t total_ = 0;    // bytes of the record so far, also those beyond the capacity
     std::size_t dropped_ = 0;  // bytes beyond the capacity that are no blanks
     bool after_cr_ = false;    // the last record ended at a carriage return that ended a stretch
