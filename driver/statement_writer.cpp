@@ -54,11 +54,27 @@ void StatementWriter::emit_number(long long n) {
     for (int i = 0; i < count; ++i) emit_char(digits[i]);
 }
 
+namespace {
+
+// What emit_indent and then emit_ascii of a word put after the len codes at out[1..] while
+// neither runs past column 72 (the caller checks that neither can); returns the new length.
+int put_indented_word(Code* out, int len, std::string_view word) {
+    while (len < FIRST_TEXT_COLUMN - 1) out[++len] = BLANK;
+    for (char c : word) out[++len] = c >= 'a' && c <= 'z' ? c - 32 : c;
+    return len;
+}
+
+}  // namespace
+
 void StatementWriter::emit_goto(long n) {
     if (last_was_transfer) return;
     generated_ = stmt_len_ == 0;
-    emit_indent();
-    emit_ascii("goto ");
+    if (stmt_len_ < FIRST_TEXT_COLUMN) {
+        stmt_len_ = put_indented_word(stmt_buf_.data(), stmt_len_, "goto ");
+    } else {
+        emit_indent();
+        emit_ascii("goto ");
+    }
     emit_number(n);
     end_statement();
 }
@@ -68,8 +84,12 @@ void StatementWriter::emit_continue(long n) {
     if (n <= 0 && stmt_len_ == 0) return;
     generated_ = stmt_len_ == 0;
     if (n > 0) emit_number(n);
-    emit_indent();
-    emit_ascii("continue");
+    if (stmt_len_ < FIRST_TEXT_COLUMN) {
+        stmt_len_ = put_indented_word(stmt_buf_.data(), stmt_len_, "continue");
+    } else {
+        emit_indent();
+        emit_ascii("continue");
+    }
     end_statement();
 }
 
