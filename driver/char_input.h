@@ -120,6 +120,25 @@ class CharInput {
             return nullptr;
         return line_buffer_.data() + line_pos_ + 1;
     }
+    // The codes read next, as they lie: those pushed back (limit: how many), or with none the
+    // rest of the line (unread_line; limit lies past its NEWLINE); nullptr when the line is used
+    // up. take_straight(n) marks the first n as read; none of them may be a NEWLINE.
+    const Code* straight_codes(int& limit) {
+        const Code* s = unread_line();
+        if (pushback_count_ > 0) {
+            limit = pushback_count_;
+            return pushed_back();
+        }
+        limit = LINE_COLUMNS + 1;
+        return s;
+    }
+    void take_straight(int n) {
+        if (pushback_count_ > 0)
+            pushback_count_ -= n;
+        else
+            line_pos_ += n;
+    }
+
     // With nothing pushed back and the line used up: reads the next record of slot now, where
     // next_char would read it for its next code, and leaves all its codes unread. False at the
     // end of the file; next_char then answers EOF without reading again.

@@ -73,8 +73,47 @@ const Code* MacroEngine::argument(int first, int last, int k) const {
     return &eval_stack_[arg_stack_[slot]];
 }
 
+// The fast path of the argument collection below: while a call collects, the tokens that the
+// loop would only append (words that name no definition, numbers, blanks, operators, codes of
+// their own, and parentheses inside the arguments) are taken straight from the codes pushed back
+// and then from the line, and appended as the loop appends them, until a token the loop must see
+// itself: a defined word, a ")" or "," that ends an argument, "$(", a quote, a line end, a token
+// whose end lies past the codes pushed back, or one that would not fit buf (capacity codes) with
+// room to spare.
+void MacroEngine::collect_straight(int capacity) {
+    int& depth = paren_depth_[call_depth_];
+    for (;;) {
+        int limit = 0;
+        const Code* s = in_.straight_codes(limit);
+        if (s == nullptr) return;
+        int used = 0;
+        LineToken t;
+        while (TokenReader::line_token(s + used, t, number_.data()) &&
+               used + t.length + t.reads_on <= limit && t.length + 3 <= capacity &&
+               t.text_length + 3 <= capacity) {
+            if (t.kind == WORD_TOKEN) {
+                if (defs_.is_defined(t.text, t.text_length)) break;
+            } else if (t.kind == '(') {
+                used += 1;
+                if (depth++ > 0) append_code('(');
+                continue;
+            } else if (t.kind == ')' && depth > 0) {
+                if (depth == 1) break;
+                --depth;
+            } else if (t.kind == ',' && depth == 1) {
+                break;
+            }
+            append_run(t.text, t.text_length);
+            used += t.length;
+        }
+        bool pushed = in_.pushback_count() > 0;
+        in_.take_straight(used);
+        if (!pushed || used < limit) return;
+    }
+}
+
 Code MacroEngine::expand_from(Code t, Code* buf, int capacity, int slot) {
-    for (;; t = reader_.read_token(buf, capacity, slot)) {
+    for (;; t = next_raw_token(buf, capacity, slot)) {
         if (t == EOF_CODE) return EOF_CODE;  // a call still collecting is dropped
         if (t == WORD_TOKEN) {
             // The definition is read where the table keeps it and copied once, onto the
@@ -157,8 +196,14 @@ void MacroEngine::open_call(const Code* body, int body_length, Code* buf, int ca
     open_entry();
     // A call without a "(" right after its name, or whose body uses no argument, gets an empty
     // argument list; what followed the name stays in the input after the expansion.
-    bool paren = reader_.read_token(buf, capacity, slot) == '(';
-    in_.put_back_text(buf);
+    // A "(" that comes next as it lies is left there: read and put back, it would be the same.
+    int limit = 0;
+    const Code* next = in_.straight_codes(limit);
+    bool paren = next != nullptr && next[0] == '(';
+    if (!paren) {
+        paren = reader_.read_token(buf, capacity, slot) == '(';
+        in_.put_back_text(buf);
+    }
     const Code* d = &eval_stack_[arg_stack_[call_stack_[call_depth_]]];
     if (!paren || !takes_arguments(d)) in_.put_back_text(EMPTY_ARGUMENTS);
     paren_depth_[call_depth_] = 0;

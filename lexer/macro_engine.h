@@ -70,6 +70,12 @@ class MacroEngine {
   private:
     // next_expanded_token from the raw token t just read.
     Code expand_from(Code t, Code* buf, int capacity, int slot);
+    void collect_straight(int capacity);
+    // The next raw token for expand_from, what a collecting call only appends taken first.
+    Code next_raw_token(Code* buf, int capacity, int slot) {
+        if (call_depth_ > 0) collect_straight(capacity);
+        return reader_.read_token(buf, capacity, slot);
+    }
     // Opens a call of the definition body (body_length codes) named by the token in buf.
     void open_call(const Code* body, int body_length, Code* buf, int capacity, int slot);
     void evaluate_call(int first, int last);
@@ -118,6 +124,7 @@ class MacroEngine {
     int eval_next_ = 1;
     std::array<Code, DEFINITION_CAPACITY> definition_{};  // body read by define, ifdef or ifnotdef
     bool word_as_read_ = false;                           // see word_as_read()
+    std::array<Code, NUMBER_TEXT_CAPACITY> number_{};     // a based number's text (fast path)
     long expansions_ = 0;     // expansions counted since record budget_record_ was read
     long budget_record_ = 0;  // records_read() when expansions_ was last started again
 };
