@@ -1,6 +1,8 @@
 // Statement text, numbers, jumps and labels.
 #include "driver/statement_writer.h"
 
+#include <algorithm>
+
 #include "driver/numbers.h"
 
 namespace pp {
@@ -22,9 +24,16 @@ void StatementWriter::emit_text_rest(const Code* s) {
                     }
                     emit_char('\'');
                 } else {
-                    emit_number(close - i - 1);
+                    const int count = close - i - 1;
+                    emit_number(count);
                     emit_char('H');
-                    for (int k = i + 1; k < close; ++k) emit_char(s[k]);
+                    if (stmt_len_ + count <= STMT_COLUMNS) {
+                        // The text fits the line: what emit_char of each of its codes does then.
+                        std::copy(s + i + 1, s + close, stmt_buf_.data() + stmt_len_ + 1);
+                        stmt_len_ += count;
+                    } else {
+                        for (int k = i + 1; k < close; ++k) emit_char(s[k]);
+                    }
                 }
                 i = close;
                 continue;

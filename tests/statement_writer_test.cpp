@@ -112,6 +112,13 @@ TEST(StatementWriter, HollerithConstantMaySplitAtColumn72) {
     EXPECT_EQ(statement(text), lines({"      " + std::string(60, 'X') + " 8Habc", "     *defgh"}));
 }
 
+TEST(StatementWriter, HollerithTextEndingInColumn72FitsOneMoreCodeContinues) {
+    // Columns 7 to 67 hold 60 letters and a blank; 3Habc fills columns 68 to 72.
+    const std::string x60(60, 'x'), upper(60, 'X');
+    EXPECT_EQ(statement(x60 + " 'abc'"), lines({"      " + upper + " 3Habc"}));
+    EXPECT_EQ(statement(x60 + " 'abcd'"), lines({"      " + upper + " 4Habc", "     *d"}));
+}
+
 class CharacterConstant : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(CharacterConstant, QuotedTextStandsBetweenApostrophesWithApostrophesDoubled) {
