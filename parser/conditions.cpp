@@ -140,7 +140,9 @@ int Parser::copy_tokens(const Code* s, int limit, int& depth, int stop_depth, bo
                 if (a == RestAction::OPEN) ++d;
             }
         }
-        if (columns + t.text_length <= STMT_COLUMNS) {
+        if (t.text_length == 1 && columns < STMT_COLUMNS) {
+            column[++columns] = upper(t.text[0]);
+        } else if (columns + t.text_length <= STMT_COLUMNS) {
             for (int i = 0; i < t.text_length; ++i) column[columns + 1 + i] = upper(t.text[i]);
             columns += t.text_length;
         } else {
