@@ -178,15 +178,14 @@ class TokenReader {
         }
     }
 
-  private:
     // The Fortran text of the operator character op (one of < > = ! ^ ~ & |), followed by "="
     // or not, and its length.
     static const Code* operator_text(Code op, bool eq, int& length);
-
     // The digits of base `base` after the "%" at s[n]: their value's decimal text into number
     // (its length in length); returns the codes taken from s, "%" and digits included.
     static int based_number(const Code* s, int n, std::uint32_t base, Code* number, int& length);
 
+  private:
     // One function per token class, entered with the first code in buf[0]; each returns the
     // length of the token's text or its kind.
     int read_word(Code* buf, int capacity, int slot);

@@ -93,68 +93,120 @@ Code upper(Code c) {
 
 }  // namespace
 
-// The general loop, after a continuation token, reads the next token past line ends and puts
-// it back or keeps it: it comes back as it stands when it is a blank, a number of digits only, a
-// word without capitals that stands as it is, or a code of its own, all of it before limit.
-bool Parser::next_token_stands(const Code* s, int at, int limit) const {
-    LineToken t;
-    Code number[NUMBER_TEXT_CAPACITY];
-    if (!TokenReader::line_token(s + at, t, number) || at + t.length + t.reads_on > limit)
-        return false;
-    switch (t.kind) {
-        case BLANK_TOKEN:
-            return true;
-        case NUMBER_TOKEN:
-            return t.text == s + at;
-        case WORD_TOKEN:
-            return tokens_.passes_as_word(t.text, t.text_length, true);
-        default:
-            return t.length == 1 && reads_alone(t.kind);
-    }
-}
-
 // The tokens of copy_from_input among the limit codes at s; returns the number of codes taken.
-// Text that fits the line goes straight into the statement buffer, as emit_text puts it.
+// Each token is told as TokenReader::line_token tells it (and must agree with it and with
+// read_token): its end must lie before limit when it was found at the code after it. Text that
+// fits the line goes straight into the statement buffer, as emit_text puts it.
+//
+// After a continuation token the general loop reads the next token past line ends and puts it
+// back or keeps it; that gives the same tokens only when the next one comes back as it stands: a
+// blank, a number of digits only, a word without capitals that stands as it is, or a code of its
+// own. So a continuation token is written provisionally: when the token after it is of another
+// kind, or ends what is taken here, the statement buffer, the depth and the place are set back to
+// before it, and the general loop takes over from there.
 int Parser::copy_tokens(const Code* s, int limit, int& depth, int stop_depth, bool in_statement) {
-    int used = 0;
+    int i = 0;
     int d = depth;
     Code* column = out_.columns();
     int columns = out_.stmt_len();
-    LineToken t;
+    int cont_at = -1;  // where the provisional continuation token begins, or -1
+    int cont_columns = 0;
+    int cont_depth = 0;
     Code number[NUMBER_TEXT_CAPACITY];
     for (;;) {
-        if (!TokenReader::line_token(s + used, t, number) || used + t.length + t.reads_on > limit)
-            break;
-        if (t.kind == WORD_TOKEN) {
-            if (!tokens_.passes_as_word(t.text, t.text_length, false)) break;
-        } else if (t.kind < 128) {
-            RestAction a = REST_ACTION[static_cast<std::size_t>(t.kind)];
-            if (a == RestAction::STOP) break;
-            if (a == RestAction::CLOSE) {
-                if (d == stop_depth) break;
-                --d;
-            } else if (a != RestAction::WRITE) {
-                if (in_statement && is_continuation(t.kind) &&
-                    !next_token_stands(s, used + t.length, limit))
-                    break;
-                if (a == RestAction::OPEN) ++d;
+        Code c = s[i];
+        Code kind = c;
+        int n = 1;  // codes of the token
+        const Code* text = s + i;
+        int text_length = 1;
+        bool stands = true;  // read again after a continuation token, it comes back the same
+        switch (line_class(c)) {
+            case LineClass::LETTER: {
+                bool capital = c <= 'Z';
+                while (in_word(s[i + n])) {
+                    capital |= s[i + n] >= 'A' && s[i + n] <= 'Z';
+                    ++n;
+                }
+                if (i + n >= limit || !tokens_.passes_as_word(s + i, n, false)) goto stop;
+                kind = WORD_TOKEN;
+                text_length = n;
+                stands = !capital;
+                break;
             }
+            case LineClass::DIGIT: {
+                std::uint32_t value = static_cast<std::uint32_t>(c - '0');
+                for (; is_decimal_digit(s[i + n]); ++n) value = append_digit(value, s[i + n]);
+                kind = NUMBER_TOKEN;
+                text_length = n;
+                if (s[i + n] == '%' && value >= 2 && value <= 36) {
+                    n = TokenReader::based_number(s + i, n, value, number, text_length);
+                    text = number;
+                    stands = false;
+                }
+                if (i + n >= limit) goto stop;
+                break;
+            }
+            case LineClass::BLANK:
+                while (s[i + n] == BLANK || s[i + n] == TAB) ++n;
+                if (s[i + n] == '#' || s[i + n] == NEWLINE || i + n >= limit) goto stop;
+                kind = BLANK_TOKEN;
+                text = &BLANK;
+                break;
+            case LineClass::ALONE:
+                switch (REST_ACTION[static_cast<std::size_t>(c)]) {
+                    case RestAction::STOP:
+                        goto stop;
+                    case RestAction::CLOSE:
+                        if (d == stop_depth) goto stop;
+                        --d;
+                        break;
+                    case RestAction::OPEN:
+                        ++d;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case LineClass::OPERATOR: {
+                bool eq = s[i + 1] == '=';
+                n = eq ? 2 : 1;
+                text = TokenReader::operator_text(c, eq, text_length);
+                if (i + n >= limit) goto stop;
+                stands = false;
+                break;
+            }
+            default:
+                goto stop;
         }
-        if (t.text_length == 1 && columns < STMT_COLUMNS) {
-            column[++columns] = upper(t.text[0]);
-        } else if (columns + t.text_length <= STMT_COLUMNS) {
-            for (int i = 0; i < t.text_length; ++i) column[columns + 1 + i] = upper(t.text[i]);
-            columns += t.text_length;
+        if (cont_at >= 0 && !stands) goto stop;
+        cont_at = -1;
+        if (in_statement && is_continuation(kind)) {
+            if (columns + text_length > STMT_COLUMNS) goto stop;  // kept to where it can be undone
+            cont_at = i;
+            cont_columns = columns;
+            cont_depth = kind == '(' ? d - 1 : d;
+        }
+        if (text_length == 1 && columns < STMT_COLUMNS) {
+            column[++columns] = upper(text[0]);
+        } else if (columns + text_length <= STMT_COLUMNS) {
+            for (int k = 0; k < text_length; ++k) column[columns + 1 + k] = upper(text[k]);
+            columns += text_length;
         } else {
             out_.set_columns_used(columns);
-            out_.emit_plain(t.text, t.text_length);
+            out_.emit_plain(text, text_length);
             columns = out_.stmt_len();
         }
-        used += t.length;
+        i += n;
+    }
+stop:
+    if (cont_at >= 0) {
+        i = cont_at;
+        columns = cont_columns;
+        d = cont_depth;
     }
     out_.set_columns_used(columns);
     depth = d;
-    return used;
+    return i;
 }
 
 // condition -> "(" tokens with balanced parentheses ")"

@@ -100,7 +100,6 @@ class Parser {
     }
     bool copy_input_tokens(const Code* s, int& depth, int stop_depth, bool in_statement);
     int copy_tokens(const Code* s, int limit, int& depth, int stop_depth, bool in_statement);
-    bool next_token_stands(const Code* s, int at, int limit) const;
     void emit_if_not_goto(long label);
     long gen_if();
     void gen_else(long label);
