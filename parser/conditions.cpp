@@ -181,7 +181,10 @@ int Parser::copy_tokens(const Code* s, int limit, int& depth, int stop_depth, bo
         if (cont_at >= 0 && !stands) goto stop;
         cont_at = -1;
         if (in_statement && is_continuation(kind)) {
-            if (columns + text_length > STMT_COLUMNS) goto stop;  // kept to where it can be undone
+            if (columns + text_length > STMT_COLUMNS) {  // kept to where it can be undone
+                if (kind == '(') --d;
+                goto stop;
+            }
             cont_at = i;
             cont_columns = columns;
             cont_depth = kind == '(' ? d - 1 : d;

@@ -410,6 +410,9 @@ const Case CASES[] = {
     // capitalised word whose lower case is defined expands (here into a label).
     {"NextStatementWordIsReadAgainLowered", "define(lim,9)\nx = 1\nLIM = 3\n",
      lines({"      X = 1", "9     = 3"}), 0},
+    // A "(" that begins the continuation line is counted once.
+    {"ParenthesisAfterColumn72", "x = (" + std::string(61, 'a') + "(b))\n",
+     lines({"      X = (" + std::string(61, 'A'), "     *(B))"}), 0},
     // A capitalised FUNCTION in the middle of a line still names the function that return
     // assigns to.
     {"CapitalisedFunctionWordNamesTheFunction", "integer FUNCTION fn(a)\nreturn(a)\n",
