@@ -1,6 +1,7 @@
 // The code table and record reading.
 #include "driver/char_input.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "driver/run_stopped.h"
@@ -38,6 +39,7 @@ Code to_internal(unsigned char byte) {
 namespace {
 
 constexpr int STRETCH = 16;  // bytes mapped together: the columns of a record are five of them
+static_assert(STRETCH == 2 * sizeof(std::uint64_t), "a stretch's marks are two words");
 
 // The codes of the first n bytes at in, written to out a stretch of 16 bytes at a time. One test
 // finds a stretch of characters from blank to tilde, the grave accent apart: they are in the table,
@@ -48,11 +50,16 @@ void map_bytes(const char* in, Code* out, int n) {
     for (int k = 0; k < n; k += STRETCH) {
         unsigned char bytes[STRETCH];
         std::memcpy(bytes, in + k, STRETCH);
-        // Blank to tilde are the bytes that one more leaves from 33 to 127 as signed bytes.
-        unsigned char plain = 1;
-        for (unsigned char b : bytes) plain &= static_cast<signed char>(b + 1) > 32 && b != 96;
+        // Blank to tilde are the bytes that one more leaves from 33 to 127 as signed bytes. The
+        // marks of the other bytes are looked at eight at a time.
+        unsigned char other[STRETCH];
+        for (int j = 0; j < STRETCH; ++j)
+            other[j] = static_cast<signed char>(bytes[j] + 1) > 32 && bytes[j] != 96 ? 0 : 1;
+        std::uint64_t low = 0, high = 0;
+        std::memcpy(&low, other, sizeof low);
+        std::memcpy(&high, other + sizeof low, sizeof high);
         Code* codes = out + k;
-        if (plain != 0)
+        if ((low | high) == 0)
             for (int j = 0; j < STRETCH; ++j) codes[j] = bytes[j];
         else
             for (int j = 0; j < STRETCH; ++j) codes[j] = CODE_OF[bytes[j]];
