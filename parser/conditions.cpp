@@ -113,6 +113,7 @@ int Parser::copy_tokens(const Code* s, int limit, int& depth, int stop_depth, bo
     int cont_columns = 0;
     int cont_depth = 0;
     Code number[NUMBER_TEXT_CAPACITY];
+    Code quoted[TOKEN_CAPACITY];
     for (;;) {
         Code c = s[i];
         Code kind = c;
@@ -175,8 +176,22 @@ int Parser::copy_tokens(const Code* s, int limit, int& depth, int stop_depth, bo
                 stands = false;
                 break;
             }
-            default:
-                goto stop;
+            default: {
+                // A quoted string closed on this line, as read_quoted reads it with nothing
+                // continued, cut or reported; written by emit_text, as the general loop does.
+                if (c != '\'' && c != '"') goto stop;
+                while (i + n < limit && s[i + n] != c && s[i + n] != NEWLINE) ++n;
+                if (i + n >= limit || s[i + n] != c || n + 1 >= TOKEN_CAPACITY - 1) goto stop;
+                ++n;
+                for (int k = 0; k < n; ++k) quoted[k] = s[i + k];
+                quoted[n] = EOS;
+                out_.set_columns_used(columns);
+                out_.emit_text(quoted);
+                columns = out_.stmt_len();
+                cont_at = -1;
+                i += n;
+                continue;
+            }
         }
         if (cont_at >= 0 && !stands) goto stop;
         cont_at = -1;
