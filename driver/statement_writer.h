@@ -44,7 +44,9 @@ class StatementWriter {
     }
     // Pads with blanks so that the next character lands in FIRST_TEXT_COLUMN.
     void emit_indent() {
-        while (stmt_len_ < FIRST_TEXT_COLUMN - 1) emit_char(BLANK);
+        // Below column 7 emit_char never begins a continuation line: the blanks go in directly.
+        for (int i = stmt_len_ + 1; i < FIRST_TEXT_COLUMN; ++i) stmt_buf_[i] = BLANK;
+        if (stmt_len_ < FIRST_TEXT_COLUMN - 1) stmt_len_ = FIRST_TEXT_COLUMN - 1;
     }
     // Appends an EOS-ended string: letters upper-cased, quoted text as Hollerith constants or
     // character constants.
@@ -79,7 +81,14 @@ class StatementWriter {
     void set_columns_used(int n) { stmt_len_ = n; }
     // emit_text for a fragment of the translator's own (lower-case ASCII, no quotes).
     void emit_ascii(std::string_view s) {
-        for (char c : s) emit_char(c >= 'a' && c <= 'z' ? c - 32 : c);
+        // What emit_char of each code does while the fragment fits the line.
+        int n = static_cast<int>(s.size());
+        if (stmt_len_ + n <= STMT_COLUMNS) {
+            for (int i = 0; i < n; ++i) stmt_buf_[stmt_len_ + 1 + i] = upper_ascii(s[i]);
+            stmt_len_ += n;
+            return;
+        }
+        for (char c : s) emit_char(upper_ascii(c));
     }
     void emit_number(long long n);
     // Writes the statement "goto n", unless the last statement was an unconditional transfer.
@@ -125,6 +134,7 @@ class StatementWriter {
     long next_label = FIRST_GENERATED_LABEL;  // the next generated label
 
   private:
+    static Code upper_ascii(char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
     bool is_continuation_line() const;  // blank label field, a mark in column 6
     void emit_text_rest(const Code* s);
 
