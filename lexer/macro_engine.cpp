@@ -76,16 +76,17 @@ const Code* MacroEngine::argument(int first, int last, int k) const {
 // The fast path of the argument collection below: while a call collects, the tokens that the
 // loop would only append (words that name no definition, numbers, blanks, operators, codes of
 // their own, and parentheses inside the arguments) are taken straight from the codes pushed back
-// and then from the line, and appended as the loop appends them, until a token the loop must see
-// itself: a defined word, a ")" or "," that ends an argument, "$(", a quote, a line end, a token
-// whose end lies past the codes pushed back, or one that would not fit buf (capacity codes) with
-// room to spare.
-void MacroEngine::collect_straight(int capacity) {
+// and then from the line, and appended as the loop appends them; so is a "," that ends an
+// argument, with what the loop does for it. It stops at the ")" that closes the call, which it
+// takes, and before a token the loop must see itself: a defined word, "$(", a quote, a line end,
+// a token whose end lies past the codes pushed back, or one that would not fit buf (capacity
+// codes) with room to spare.
+bool MacroEngine::collect_straight(int capacity) {
     int& depth = paren_depth_[call_depth_];
     for (;;) {
         int limit = 0;
         const Code* s = in_.straight_codes(limit);
-        if (s == nullptr) return;
+        if (s == nullptr) return false;
         int used = 0;
         LineToken t;
         while (TokenReader::line_token(s + used, t, number_.data()) &&
@@ -98,17 +99,24 @@ void MacroEngine::collect_straight(int capacity) {
                 if (depth++ > 0) append_code('(');
                 continue;
             } else if (t.kind == ')' && depth > 0) {
-                if (depth == 1) break;
+                if (depth == 1) {
+                    // The ")" that closes the call: taken, and left to expand_from to act on.
+                    in_.take_straight(used + 1);
+                    return true;
+                }
                 --depth;
             } else if (t.kind == ',' && depth == 1) {
-                break;
+                used += 1;
+                append_code(EOS);
+                open_entry();
+                continue;
             }
             append_run(t.text, t.text_length);
             used += t.length;
         }
         bool pushed = in_.pushback_count() > 0;
         in_.take_straight(used);
-        if (!pushed || used < limit) return;
+        if (!pushed || used < limit) return false;
     }
 }
 
@@ -168,12 +176,7 @@ Code MacroEngine::expand_from(Code t, Code* buf, int capacity, int slot) {
                 append_text(buf);
                 continue;
             }
-            append_code(EOS);
-            int first = call_stack_[call_depth_];
-            evaluate_call(first, arg_next_ - 1);
-            arg_next_ = first;
-            eval_next_ = arg_stack_[first];
-            --call_depth_;
+            close_call();
         } else if (t == ',' && depth == 1) {
             append_code(EOS);
             open_entry();
@@ -200,13 +203,52 @@ void MacroEngine::open_call(const Code* body, int body_length, Code* buf, int ca
     int limit = 0;
     const Code* next = in_.straight_codes(limit);
     bool paren = next != nullptr && next[0] == '(';
-    if (!paren) {
+    if (!paren && !(next != nullptr && pass_token(next, limit))) {
         paren = reader_.read_token(buf, capacity, slot) == '(';
         in_.put_back_text(buf);
     }
-    const Code* d = &eval_stack_[arg_stack_[call_stack_[call_depth_]]];
-    if (!paren || !takes_arguments(d)) in_.put_back_text(EMPTY_ARGUMENTS);
     paren_depth_[call_depth_] = 0;
+    const Code* d = &eval_stack_[arg_stack_[call_stack_[call_depth_]]];
+    if (paren && takes_arguments(d)) return;
+    // The empty argument list "()" that the loop would read back at once and close the call
+    // with: the call is closed here instead, as that ")" closes it, when the two codes would fit
+    // on the push-back stack (else they go back, for its overflow to be reported).
+    if (in_.pushback_count() + 2 > PUSHBACK_CAPACITY) {
+        in_.put_back_text(EMPTY_ARGUMENTS);
+        return;
+    }
+    close_call();
+}
+
+// The token read and put back by open_call when it is no "(", done without reading it, for the
+// two commonest cases: blanks before a code that is neither a line end nor a "#" (read_blanks
+// reads that code too and puts it back, then the BLANK goes back), and a code of its own (read and
+// put back as it is). False, with nothing done, for any other token. Must agree with read_token.
+bool MacroEngine::pass_token(const Code* s, int limit) {
+    Code c = s[0];
+    if (c == BLANK || c == TAB) {
+        int p = 1;
+        while (p < limit && (s[p] == BLANK || s[p] == TAB)) ++p;
+        if (p >= limit || s[p] == NEWLINE || s[p] == '#' || s[p] == EOS) return false;
+        Code d = s[p];
+        in_.take_straight(p + 1);
+        in_.put_back_char(d);
+        in_.put_back_char(BLANK);
+        return true;
+    }
+    if (!reads_alone(c)) return false;
+    in_.take_straight(1);
+    in_.put_back_char(c);
+    return true;
+}
+
+void MacroEngine::close_call() {
+    append_code(EOS);
+    int first = call_stack_[call_depth_];
+    evaluate_call(first, arg_next_ - 1);
+    arg_next_ = first;
+    eval_next_ = arg_stack_[first];
+    --call_depth_;
 }
 
 void MacroEngine::evaluate_call(int first, int last) {

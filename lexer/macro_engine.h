@@ -70,15 +70,19 @@ class MacroEngine {
   private:
     // next_expanded_token from the raw token t just read.
     Code expand_from(Code t, Code* buf, int capacity, int slot);
-    void collect_straight(int capacity);
+    // True when it took the ")" that closes the innermost call (buf is then left as it was).
+    bool collect_straight(int capacity);
     // The next raw token for expand_from, what a collecting call only appends taken first.
     Code next_raw_token(Code* buf, int capacity, int slot) {
-        if (call_depth_ > 0) collect_straight(capacity);
+        if (call_depth_ > 0 && collect_straight(capacity)) return ')';
         return reader_.read_token(buf, capacity, slot);
     }
     // Opens a call of the definition body (body_length codes) named by the token in buf.
     void open_call(const Code* body, int body_length, Code* buf, int capacity, int slot);
     void evaluate_call(int first, int last);
+    // Ends the innermost call's last argument and evaluates the call.
+    void close_call();
+    bool pass_token(const Code* s, int limit);
     void count_expansion();
     // Stack primitives with their overflow tests.
     void append_code(Code c);
