@@ -26,6 +26,7 @@ void DefinitionTable::install_definition(const Code* name, const Code* text) {
     name_pos_[entry] = def_text_next_ + 1;
     text_pos_[entry] = def_text_next_ + l1 + 2;
     text_len_[entry] = l2;
+    has_markers_[entry] = has_markers(text);
     next_older_[entry] = head;
     head = entry;
     if (l1 > 0 && static_cast<std::uint32_t>(name[0]) < NAME_LENGTH_FIRSTS)
@@ -36,6 +37,13 @@ void DefinitionTable::install_definition(const Code* name, const Code* text) {
     for (int i = 0; i < l2; ++i) pool_[++p] = text[i];
     pool_[++p] = EOS;
     def_text_next_ = p;
+}
+
+bool DefinitionTable::has_markers(const Code* text) {
+    auto is_digit = [](Code c) { return c >= '0' && c <= '9'; };
+    for (int i = 0; text[i] != EOS; ++i)
+        if (text[i] == '$' && is_digit(text[i + 1]) && !is_digit(text[i + 2])) return true;
+    return false;
 }
 
 int DefinitionTable::find_entry(const Code* name, int length, int e) const {

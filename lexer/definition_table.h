@@ -36,12 +36,20 @@ class DefinitionTable {
     // text_length), for reading without a copy; nullptr when the name is not defined. Valid
     // until the next definition is installed.
     const Code* find_text(const Code* name, int length, int& text_length) const {
+        bool markers = false;
+        return find_text(name, length, text_length, markers);
+    }
+    // The same, and in markers whether the text holds an argument marker (has_markers).
+    const Code* find_text(const Code* name, int length, int& text_length, bool& markers) const {
         if (!may_be_defined(name, length)) return nullptr;
         int e = find_entry(name, length, def_heads_[static_cast<std::size_t>(hash(name, length))]);
         if (e == 0) return nullptr;
         text_length = text_len_[e];
+        markers = has_markers_[e];
         return &pool_[text_pos_[e]];
     }
+    // True when the EOS-ended text holds an argument marker: "$" and one digit, no digit after.
+    static bool has_markers(const Code* text);
     bool is_defined(const Code* name, int length) const {
         if (!may_be_defined(name, length)) return false;
         int e = def_heads_[static_cast<std::size_t>(hash(name, length))];
@@ -79,6 +87,7 @@ class DefinitionTable {
     OneBased<int, DEF_ENTRY_CAPACITY> name_pos_{};    // pool position of each entry's name
     OneBased<int, DEF_ENTRY_CAPACITY> text_pos_{};    // pool position of its definition text
     OneBased<int, DEF_ENTRY_CAPACITY> text_len_{};    // codes of that text, before its EOS
+    OneBased<bool, DEF_ENTRY_CAPACITY> has_markers_{};  // has_markers of that text
     int def_count_ = 0;
     std::array<int, DEF_CHAINS> def_heads_{};  // newest entry of each chain, chains 0..36
     static constexpr int NAME_LENGTH_FIRSTS = 128;

@@ -25,11 +25,13 @@ bool MacroEngine::lower_token(Code* token) {
 }
 
 bool MacroEngine::takes_arguments(const Code* d) {
-    const Builtin* b = find_builtin(d[0]);
-    if (b != nullptr && b->evaluate != nullptr) return true;
-    for (int i = 0; d[i] != EOS; ++i)
-        if (d[i] == '$' && is_digit(d[i + 1]) && !is_digit(d[i + 2])) return true;
-    return false;
+    return takes_arguments(d[0], DefinitionTable::has_markers(d));
+}
+
+bool MacroEngine::takes_arguments(Code first, bool markers) {
+    if (markers) return true;
+    const Builtin* b = find_builtin(first);
+    return b != nullptr && b->evaluate != nullptr;
 }
 
 void MacroEngine::count_expansion() {
@@ -124,27 +126,11 @@ Code MacroEngine::expand_from(Code t, Code* buf, int capacity, int slot) {
     for (;; t = next_raw_token(buf, capacity, slot)) {
         if (t == EOF_CODE) return EOF_CODE;  // a call still collecting is dropped
         if (t == WORD_TOKEN) {
-            // The definition is read where the table keeps it and copied once, onto the
-            // evaluation stack, as find_definition would give it (at most
-            // DEFINITION_CAPACITY-1 codes).
             int body_length = 0;
-            if (const Code* body = defs_.find_text(buf, reader_.token_length(), body_length)) {
-                Code code = body[0];
-                if (code == DEFINE_CODE) {
-                    count_expansion();
-                    define_.getdef(buf, capacity, definition_.data(), DEFINITION_CAPACITY, slot);
-                    defs_.install_definition(buf, definition_.data());
-                } else if (code == IFDEF_CODE || code == IFNOTDEF_CODE) {
-                    count_expansion();
-                    define_.getdef(buf, capacity, definition_.data(), DEFINITION_CAPACITY, slot);
-                    if (defs_.is_defined(buf) == (code == IFDEF_CODE))
-                        in_.put_back_text(definition_.data());
-                } else {
-                    open_call(body,
-                              body_length < DEFINITION_CAPACITY - 1 ? body_length
-                                                                    : DEFINITION_CAPACITY - 1,
-                              buf, capacity, slot);
-                }
+            bool markers = false;
+            if (const Code* body =
+                    defs_.find_text(buf, reader_.token_length(), body_length, markers)) {
+                act_on_definition(body, body_length, markers, buf, capacity, slot);
                 continue;
             }
             if (call_depth_ == 0) {
@@ -186,7 +172,28 @@ Code MacroEngine::expand_from(Code t, Code* buf, int capacity, int slot) {
     }
 }
 
-void MacroEngine::open_call(const Code* body, int body_length, Code* buf, int capacity, int slot) {
+// The definition is read where the table keeps it and copied once, onto the evaluation stack,
+// as find_definition would give it (at most DEFINITION_CAPACITY-1 codes).
+void MacroEngine::act_on_definition(const Code* body, int body_length, bool markers, Code* buf,
+                                    int capacity, int slot) {
+    Code code = body[0];
+    if (code == DEFINE_CODE) {
+        count_expansion();
+        define_.getdef(buf, capacity, definition_.data(), DEFINITION_CAPACITY, slot);
+        defs_.install_definition(buf, definition_.data());
+    } else if (code == IFDEF_CODE || code == IFNOTDEF_CODE) {
+        count_expansion();
+        define_.getdef(buf, capacity, definition_.data(), DEFINITION_CAPACITY, slot);
+        if (defs_.is_defined(buf) == (code == IFDEF_CODE)) in_.put_back_text(definition_.data());
+    } else {
+        open_call(body,
+                  body_length < DEFINITION_CAPACITY - 1 ? body_length : DEFINITION_CAPACITY - 1,
+                  markers, buf, capacity, slot);
+    }
+}
+
+void MacroEngine::open_call(const Code* body, int body_length, bool markers, Code* buf,
+                            int capacity, int slot) {
     if (call_depth_ >= CALL_STACK_CAPACITY) diag_.report_fatal("CALL STACK OVERFLOW.");
     ++call_depth_;
     call_stack_[call_depth_] = arg_next_;
@@ -208,8 +215,7 @@ void MacroEngine::open_call(const Code* body, int body_length, Code* buf, int ca
         in_.put_back_text(buf);
     }
     paren_depth_[call_depth_] = 0;
-    const Code* d = &eval_stack_[arg_stack_[call_stack_[call_depth_]]];
-    if (paren && takes_arguments(d)) return;
+    if (paren && takes_arguments(body[0], markers)) return;
     // The empty argument list "()" that the loop would read back at once and close the call
     // with: the call is closed here instead, as that ")" closes it, when the two codes would fit
     // on the push-back stack (else they go back, for its overflow to be reported).

@@ -37,9 +37,16 @@ class MacroEngine {
         // The usual token needs no expansion and leaves at once: neither a word nor "$(", or a
         // word that names no definition. expand_from does the same with it.
         if (t != WORD_TOKEN && t != LITERAL_OPEN_TOKEN) return t;
-        if (t == WORD_TOKEN && !defs_.is_defined(buf, reader_.token_length())) {
-            word_as_read_ = lower_token(buf);
-            return WORD_TOKEN;
+        if (t == WORD_TOKEN) {
+            int body_length = 0;
+            bool markers = false;
+            const Code* body = defs_.find_text(buf, reader_.token_length(), body_length, markers);
+            if (body == nullptr) {
+                word_as_read_ = lower_token(buf);
+                return WORD_TOKEN;
+            }
+            act_on_definition(body, body_length, markers, buf, capacity, slot);
+            t = next_raw_token(buf, capacity, slot);
         }
         return expand_from(t, buf, capacity, slot);
     }
@@ -53,6 +60,8 @@ class MacroEngine {
 
     // True when a "(" after a name with this definition opens an argument list.
     static bool takes_arguments(const Code* definition);
+    // The same from the definition's first code and whether it holds an argument marker.
+    static bool takes_arguments(Code first, bool markers);
     // Lowers the letters of token; true when it had no capital, so that its text is unchanged.
     static bool lower_token(Code* token);
 
@@ -77,8 +86,14 @@ class MacroEngine {
         if (call_depth_ > 0 && collect_straight(capacity)) return ')';
         return reader_.read_token(buf, capacity, slot);
     }
-    // Opens a call of the definition body (body_length codes) named by the token in buf.
-    void open_call(const Code* body, int body_length, Code* buf, int capacity, int slot);
+    // What expand_from does with a word that names the definition body (body_length codes,
+    // markers: whether it holds an argument marker), the word in buf: define, ifdef and ifnotdef
+    // are acted on, any other opens a call.
+    void act_on_definition(const Code* body, int body_length, bool markers, Code* buf,
+                           int capacity, int slot);
+    // Opens a call of the definition body named by the token in buf.
+    void open_call(const Code* body, int body_length, bool markers, Code* buf, int capacity,
+                   int slot);
     void evaluate_call(int first, int last);
     // Ends the innermost call's last argument and evaluates the call.
     void close_call();
