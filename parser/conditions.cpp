@@ -87,8 +87,21 @@ constexpr std::array<RestAction, 128> REST_ACTION = [] {
     return t;
 }();
 
-Code upper(Code c) {
+constexpr Code upper(Code c) {
     return c >= 'a' && c <= 'z' ? c - 32 : c;
+}
+
+// upper of each code below 128, for the codes of words and numbers.
+constexpr std::array<Code, 128> UPPER_OF = [] {
+    std::array<Code, 128> t{};
+    for (Code c = 0; c < 128; ++c) t[static_cast<std::size_t>(c)] = upper(c);
+    return t;
+}();
+
+bool has_capital(const Code* s, int n) {
+    for (int k = 0; k < n; ++k)
+        if (s[k] >= 'A' && s[k] <= 'Z') return true;
+    return false;
 }
 
 }  // namespace
@@ -114,6 +127,10 @@ int Parser::copy_tokens(const Code* s, int limit, int& depth, int stop_depth, bo
     int cont_depth = 0;
     Code number[NUMBER_TEXT_CAPACITY];
     Code quoted[TOKEN_CAPACITY];
+    // A word or a number is written upper-cased after the columns in use while it is read, and
+    // kept there when it fits the line: the buffer holds a whole token past the last column.
+    static_assert(STMT_BUF_CAPACITY >= STMT_COLUMNS + PUSHBACK_CAPACITY + 2);
+    if (columns > STMT_COLUMNS) return 0;
     for (;;) {
         Code c = s[i];
         Code kind = c;
@@ -121,28 +138,39 @@ int Parser::copy_tokens(const Code* s, int limit, int& depth, int stop_depth, bo
         const Code* text = s + i;
         int text_length = 1;
         bool stands = true;  // read again after a continuation token, it comes back the same
+        bool written = false;  // its text is at column columns + 1 already
         switch (line_class(c)) {
             case LineClass::LETTER: {
-                bool capital = c <= 'Z';
-                while (in_word(s[i + n])) {
-                    capital |= s[i + n] >= 'A' && s[i + n] <= 'Z';
-                    ++n;
-                }
-                if (i + n >= limit || !tokens_.passes_as_word(s + i, n, false)) goto stop;
+                Code* w = column + columns + 1;
+                w[0] = UPPER_OF[static_cast<std::size_t>(c)];
+                for (; in_word(s[i + n]); ++n) w[n] = UPPER_OF[static_cast<std::size_t>(s[i + n])];
+                // A longer word read_word reads in parts.
+                if (i + n >= limit || n >= TOKEN_CAPACITY - 2 ||
+                    !tokens_.passes_as_word(s + i, n, false))
+                    goto stop;
                 kind = WORD_TOKEN;
                 text_length = n;
-                stands = !capital;
+                if (cont_at >= 0) stands = !has_capital(s + i, n);
+                written = true;
                 break;
             }
             case LineClass::DIGIT: {
                 std::uint32_t value = static_cast<std::uint32_t>(c - '0');
-                for (; is_decimal_digit(s[i + n]); ++n) value = append_digit(value, s[i + n]);
+                Code* w = column + columns + 1;
+                w[0] = c;
+                for (; is_decimal_digit(s[i + n]); ++n) {
+                    w[n] = s[i + n];
+                    value = append_digit(value, s[i + n]);
+                }
+                if (n >= TOKEN_CAPACITY - 2) goto stop;  // read_number reads it in parts
                 kind = NUMBER_TOKEN;
                 text_length = n;
+                written = true;
                 if (s[i + n] == '%' && value >= 2 && value <= 36) {
                     n = TokenReader::based_number(s + i, n, value, number, text_length);
                     text = number;
                     stands = false;
+                    written = false;
                 }
                 if (i + n >= limit) goto stop;
                 break;
@@ -204,7 +232,9 @@ int Parser::copy_tokens(const Code* s, int limit, int& depth, int stop_depth, bo
             cont_columns = columns;
             cont_depth = kind == '(' ? d - 1 : d;
         }
-        if (text_length == 1 && columns < STMT_COLUMNS) {
+        if (written && columns + text_length <= STMT_COLUMNS) {
+            columns += text_length;
+        } else if (text_length == 1 && columns < STMT_COLUMNS) {
             column[++columns] = upper(text[0]);
         } else if (columns + text_length <= STMT_COLUMNS) {
             for (int k = 0; k < text_length; ++k) column[columns + 1 + k] = upper(text[k]);
