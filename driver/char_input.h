@@ -132,6 +132,16 @@ class CharInput {
         limit = LINE_COLUMNS + 1;
         return s;
     }
+    // The same without moving a code put back into the line: nothing changes.
+    const Code* codes_as_they_lie(int& limit) const {
+        if (pushback_count_ > 0) {
+            limit = pushback_count_;
+            return pushed_back();
+        }
+        limit = LINE_COLUMNS + 1;
+        if (line_pos_ > LINE_COLUMNS || line_buffer_[line_pos_] == NEWLINE) return nullptr;
+        return line_buffer_.data() + line_pos_ + 1;
+    }
     void take_straight(int n) {
         if (pushback_count_ > 0)
             pushback_count_ -= n;

@@ -118,6 +118,19 @@ int TokenReader::read_quoted(Code quote, Code* buf, int capacity, int slot) {
 // A word: a letter, then letters, digits, "." and "_". Like read_blanks it is inline, so that
 // the two commonest tokens cost no further call.
 inline int TokenReader::read_word(Code* buf, int capacity, int slot) {
+    // When the rest of the word lies whole in the codes read next, with a code other than a line
+    // end after it: taken from there, that code taken and put back as the loop below does.
+    int limit = 0;
+    if (const Code* s = in_.codes_as_they_lie(limit)) {
+        int n = 0;  // codes taken after buf[0]
+        for (; n < limit && n + 1 < capacity - 2 && in_word(s[n]); ++n) buf[n + 1] = s[n];
+        if (n < limit && n + 1 < capacity - 2 && s[n] != NEWLINE) {
+            Code d = s[n];
+            in_.take_straight(n + 1);
+            in_.put_back_char(d);
+            return n + 1;
+        }
+    }
     int len = 1;
     while (len < capacity - 2) {
         Code d = in_.next_char(slot);

@@ -233,6 +233,28 @@ TEST(TokenReader, WordAndNumberLengthLimit) {
     }
 }
 
+// A word is read on across the end of the codes pushed back into the line, and one that ends
+// where the pushed-back codes or the line end is followed by what comes there.
+TEST(TokenReader, WordsAcrossThePushedBackCodesAndTheLine) {
+    struct Split {
+        const char* pushed;
+        const char* line;
+        std::vector<Tok> tokens;
+    };
+    const std::vector<Split> splits = {
+        {"ab", "cd e", {{W, "abcd"}, {B, " "}, {W, "e"}, {NL, "\n"}}},
+        {"ab ", "cd", {{W, "ab"}, {B, " "}, {W, "cd"}, {NL, "\n"}}},
+        {"x+ab", "", {{W, "x"}, {'+', "+"}, {W, "ab"}}},  // an empty source: no line at all
+        {"", "ab\ncd", {{W, "ab"}, {NL, "\n"}, {W, "cd"}, {NL, "\n"}}},
+    };
+    for (const Split& sp : splits) {
+        Rig rig(sp.line);
+        rig.t->input().put_back_text(codes(sp.pushed).data());
+        EXPECT_EQ(read_all(rig), sp.tokens) << sp.pushed << "|" << sp.line;
+        EXPECT_EQ(rig.output(), "");
+    }
+}
+
 TEST(TokenReader, SmallCapacityLimitsWords) {
     Rig rig("abcdefghijklmnopqrstuvwxyz0123456789");
     std::vector<Tok> expected = {{W, "abcdefghijklmnopqrstuvwxyz01"}, {N, "23456789"}, {NL, "\n"}};
