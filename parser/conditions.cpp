@@ -138,7 +138,8 @@ int Parser::copy_tokens(const Code* s, int limit, int& depth, int stop_depth, bo
         const Code* text = s + i;
         int text_length = 1;
         bool stands = true;  // read again after a continuation token, it comes back the same
-        bool written = false;  // its text is at column columns + 1 already
+        // The commonest tokens, none of them a continuation token and all standing, are written
+        // here when they fit the line and the loop goes on; the rest below, for the same effect.
         switch (line_class(c)) {
             case LineClass::LETTER: {
                 Code* w = column + columns + 1;
@@ -148,10 +149,15 @@ int Parser::copy_tokens(const Code* s, int limit, int& depth, int stop_depth, bo
                 if (i + n >= limit || n >= TOKEN_CAPACITY - 2 ||
                     !tokens_.passes_as_word(s + i, n, false))
                     goto stop;
+                if (cont_at >= 0 && has_capital(s + i, n)) goto stop;
+                if (columns + n <= STMT_COLUMNS) {
+                    cont_at = -1;
+                    columns += n;
+                    i += n;
+                    continue;
+                }
                 kind = WORD_TOKEN;
                 text_length = n;
-                if (cont_at >= 0) stands = !has_capital(s + i, n);
-                written = true;
                 break;
             }
             case LineClass::DIGIT: {
@@ -165,29 +171,50 @@ int Parser::copy_tokens(const Code* s, int limit, int& depth, int stop_depth, bo
                 if (n >= TOKEN_CAPACITY - 2) goto stop;  // read_number reads it in parts
                 kind = NUMBER_TOKEN;
                 text_length = n;
-                written = true;
                 if (s[i + n] == '%' && value >= 2 && value <= 36) {
                     n = TokenReader::based_number(s + i, n, value, number, text_length);
                     text = number;
                     stands = false;
-                    written = false;
+                    if (i + n >= limit) goto stop;
+                    break;
                 }
                 if (i + n >= limit) goto stop;
+                if (columns + n <= STMT_COLUMNS) {
+                    cont_at = -1;
+                    columns += n;
+                    i += n;
+                    continue;
+                }
                 break;
             }
             case LineClass::BLANK:
                 while (s[i + n] == BLANK || s[i + n] == TAB) ++n;
                 if (s[i + n] == '#' || s[i + n] == NEWLINE || i + n >= limit) goto stop;
+                if (columns < STMT_COLUMNS) {
+                    cont_at = -1;
+                    column[++columns] = BLANK;
+                    i += n;
+                    continue;
+                }
                 kind = BLANK_TOKEN;
                 text = &BLANK;
                 break;
             case LineClass::ALONE:
+                // No letter: written as it is.
                 switch (REST_ACTION[static_cast<std::size_t>(c)]) {
                     case RestAction::STOP:
                         goto stop;
                     case RestAction::CLOSE:
                         if (d == stop_depth) goto stop;
                         --d;
+                        [[fallthrough]];
+                    case RestAction::WRITE:
+                        if (columns < STMT_COLUMNS) {
+                            cont_at = -1;
+                            column[++columns] = c;
+                            ++i;
+                            continue;
+                        }
                         break;
                     case RestAction::OPEN:
                         ++d;
@@ -232,9 +259,7 @@ int Parser::copy_tokens(const Code* s, int limit, int& depth, int stop_depth, bo
             cont_columns = columns;
             cont_depth = kind == '(' ? d - 1 : d;
         }
-        if (written && columns + text_length <= STMT_COLUMNS) {
-            columns += text_length;
-        } else if (text_length == 1 && columns < STMT_COLUMNS) {
+        if (text_length == 1 && columns < STMT_COLUMNS) {
             column[++columns] = upper(text[0]);
         } else if (columns + text_length <= STMT_COLUMNS) {
             for (int k = 0; k < text_length; ++k) column[columns + 1 + k] = upper(text[k]);
