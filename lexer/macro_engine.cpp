@@ -1,6 +1,8 @@
 // Collecting macro calls and substituting their arguments.
 #include "lexer/macro_engine.h"
 
+#include <cstring>
+
 namespace pp {
 
 namespace {
@@ -56,8 +58,9 @@ void MacroEngine::append_text(const Code* s) {
 // code.
 void MacroEngine::append_run(const Code* s, int n) {
     if (eval_next_ + n - 1 <= EVAL_STACK_CAPACITY) {
-        Code* to = eval_stack_.data() + eval_next_;
-        for (int i = 0; i < n; ++i) to[i] = s[i];
+        if (n > 0)
+            std::memcpy(eval_stack_.data() + eval_next_, s,
+                        sizeof(Code) * static_cast<std::size_t>(n));
         eval_next_ += n;
         return;
     }
