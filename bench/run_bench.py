@@ -77,6 +77,13 @@ class Program:
 def timed(argv, stdin_bytes, cwd, stdout_path):
     """One run under /usr/bin/time: (wall seconds, peak KiB, exit status)."""
     stats = os.path.join(cwd, ".time")
+    # The previous run's output goes before the clock starts, as the previous standard output
+    # is truncated before it: otherwise the program alone would pay for freeing the old file
+    # when it renames its finished output over it.
+    try:
+        os.remove(os.path.join(cwd, "out.f"))
+    except FileNotFoundError:
+        pass
     with open(stdout_path, "wb") as out:
         start = time.perf_counter()
         proc = subprocess.run([TIME, "-f", "%M", "-o", stats] + argv, input=stdin_bytes,

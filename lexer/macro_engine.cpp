@@ -125,7 +125,7 @@ bool MacroEngine::collect_straight(int capacity) {
     }
 }
 
-Code MacroEngine::expand_from(Code t, Code* buf, int capacity, int slot) {
+Code MacroEngine::expand_from(Code t, Code* buf, int capacity, int slot, bool until_closed) {
     for (;; t = next_raw_token(buf, capacity, slot)) {
         if (t == EOF_CODE) return EOF_CODE;  // a call still collecting is dropped
         if (t == WORD_TOKEN) {
@@ -166,6 +166,7 @@ Code MacroEngine::expand_from(Code t, Code* buf, int capacity, int slot) {
                 continue;
             }
             close_call();
+            if (until_closed && call_depth_ == 0) return ')';
         } else if (t == ',' && depth == 1) {
             append_code(EOS);
             open_entry();

@@ -51,6 +51,30 @@ class MacroEngine {
         return expand_from(t, buf, capacity, slot);
     }
 
+    // next_expanded_token for a word that names a definition (body, body_length and markers as
+    // find_text gives them), taken from the input by the parser's fast path and put in buf as
+    // read_token reads it (length codes). The same work is done up to where the expansion is
+    // complete, pushed back with no call collecting; true then, and the token after it is left
+    // unread: read by anyone, it is read as expand_from would read it. False when the input
+    // ended while a call was collecting, where next_expanded_token gives EOF_CODE.
+    bool expand_word(const Code* body, int body_length, bool markers, Code* buf, int length,
+                     int capacity, int slot) {
+        call_depth_ = 0;
+        eval_next_ = 1;
+        arg_next_ = 1;
+        word_as_read_ = false;
+        reader_.took_word(length);
+        act_on_definition(body, body_length, markers, buf, capacity, slot);
+        if (call_depth_ == 0) return true;
+        return expand_from(next_raw_token(buf, capacity, slot), buf, capacity, slot, true) !=
+               EOF_CODE;
+    }
+    // The definition of the word at s (length codes) where the table keeps it, as find_text
+    // gives it; nullptr when it names none.
+    const Code* definition_of(const Code* s, int length, int& body_length, bool& markers) const {
+        return defs_.find_text(s, length, body_length, markers);
+    }
+
     // True when the word at s (length codes, as the token reader read it) names no definition,
     // so that it leaves the engine as it is, lowered.
     bool leaves_unexpanded(const Code* s, int length) const { return !defs_.is_defined(s, length); }
@@ -77,8 +101,9 @@ class MacroEngine {
     }
 
   private:
-    // next_expanded_token from the raw token t just read.
-    Code expand_from(Code t, Code* buf, int capacity, int slot);
+    // next_expanded_token from the raw token t just read. With until_closed, entered with a
+    // call collecting, it returns ')' as soon as the calls are closed, before reading on.
+    Code expand_from(Code t, Code* buf, int capacity, int slot, bool until_closed = false);
     // True when it took the ")" that closes the innermost call (buf is then left as it was).
     bool collect_straight(int capacity);
     // The next raw token for expand_from, what a collecting call only appends taken first.
@@ -89,8 +114,8 @@ class MacroEngine {
     // What expand_from does with a word that names the definition body (body_length codes,
     // markers: whether it holds an argument marker), the word in buf: define, ifdef and ifnotdef
     // are acted on, any other opens a call.
-    void act_on_definition(const Code* body, int body_length, bool markers, Code* buf,
-                           int capacity, int slot);
+    void act_on_definition(const Code* body, int body_length, bool markers, Code* buf, int capacity,
+                           int slot);
     // Opens a call of the definition body named by the token in buf.
     void open_call(const Code* body, int body_length, bool markers, Code* buf, int capacity,
                    int slot);

@@ -130,6 +130,9 @@ class TokenReader {
     Code read_token(Code* buf, int capacity, int slot);
     // The number of codes of the last token read, before its EOS.
     int token_length() const { return token_length_; }
+    // A word of length codes was taken from the input by another reader that agrees with
+    // read_token (the parser's fast path): it is now the last token read.
+    void took_word(int length) { token_length_ = length; }
 
     // The token read_token reads from the codes at s, the unread rest of a line (ended by its
     // NEWLINE) with nothing pushed back, when the line alone decides it and nothing is reported on

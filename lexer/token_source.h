@@ -46,15 +46,33 @@ class TokenSource {
     // is neither function nor include. With read_again, also read again from its lowered text (put
     // back by the parser), which holds for sure for a word without capitals.
     bool passes_as_word(const Code* s, int length, bool read_again) const {
-        if (!engine_.leaves_unexpanded(s, length)) return false;
-        Code first = s[0] | 32;  // the letter lowered
-        if (first == 'f' || first == 'i') {
-            if (is_lowered(s, length, "function") || is_lowered(s, length, "include")) return false;
-        }
+        if (!engine_.leaves_unexpanded(s, length) || !is_plain_word(s, length)) return false;
         if (read_again)
             for (int i = 0; i < length; ++i)
                 if (s[i] >= 'A' && s[i] <= 'Z') return false;
         return true;
+    }
+    // The same without the look-up, for a word known to name no definition.
+    static bool is_plain_word(const Code* s, int length) {
+        Code first = s[0] | 32;  // the letter lowered
+        return (first != 'f' && first != 'i') ||
+               (!is_lowered(s, length, "function") && !is_lowered(s, length, "include"));
+    }
+    // The definition the word at s (length codes) names, as MacroEngine::definition_of gives it.
+    const Code* definition_of(const Code* s, int length, int& body_length, bool& markers) const {
+        return engine_.definition_of(s, length, body_length, markers);
+    }
+    // next_token for a word that names this definition, taken from the input by the parser's
+    // fast path and put in buf (length codes and an EOS), up to where its expansion is complete
+    // (see MacroEngine::expand_word): true then, with the token after it left unread. Else the
+    // token next_token gives is in t and buf.
+    bool expand_word(const Code* body, int body_length, bool markers, Code* buf, int length,
+                     int capacity, Code& t) {
+        if (engine_.expand_word(body, body_length, markers, buf, length, capacity,
+                                src_.current_slot()))
+            return true;
+        t = handle_token(EOF_CODE, buf, capacity);
+        return false;
     }
 
     const Code* function_name() const { return function_name_.data(); }

@@ -40,28 +40,63 @@ constexpr bool is_continuation(Code kind) {
 // ahead and put back or kept, could come back otherwise than it stands. depth follows "(" and
 // ")". In a statement, the line end (with blanks or a comment before it) is taken as well; the
 // result is then true, as the general loop would have read a NEWLINE token.
-bool Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool in_statement) {
-    if (s == nullptr) {
-        int pushed = in_.pushback_count();
-        int used = copy_tokens(in_.pushed_back(), pushed, depth, stop_depth, in_statement);
-        in_.take_pushed_codes(used);
-        if (used < pushed || (s = in_.unread_line()) == nullptr) return false;
-    }
-    int used = copy_tokens(s, LINE_COLUMNS + 1, depth, stop_depth, in_statement);
-    if (in_statement) {
-        // The line end, blanks or a comment before it: read_blanks or skip_comment, giving
-        // NEWLINE.
-        int p = used;
-        while (s[p] == BLANK || s[p] == TAB) ++p;
-        if (s[p] == '#')
-            while (s[p] != NEWLINE) ++p;
-        if (s[p] == NEWLINE) {
-            in_.take_line_end(p + 1);
-            return true;
+//
+// A word that names a definition is expanded here, as the general loop's next token would
+// expand it, when its expansion completes without reading on (see TokenSource::expand_word);
+// the fast path then goes on with the expansion, pushed back, and what follows it.
+Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool in_statement) {
+    for (;;) {
+        found_.body = nullptr;
+        if (s == nullptr) {
+            int pushed = in_.pushback_count();
+            const Code* p = in_.pushed_back();
+            int used = copy_tokens(p, pushed, depth, stop_depth, in_statement);
+            if (found_.body != nullptr) {
+                if (Code t = expand_defined_word(p, used, found_, true); t != NO_TOKEN) return t;
+                if ((s = in_.unread_line()) == nullptr && in_.pushback_count() == 0)
+                    return NO_TOKEN;
+                continue;
+            }
+            in_.take_pushed_codes(used);
+            if (used < pushed || (s = in_.unread_line()) == nullptr) return NO_TOKEN;
         }
+        int used = copy_tokens(s, LINE_COLUMNS + 1, depth, stop_depth, in_statement);
+        if (found_.body != nullptr) {
+            if (Code t = expand_defined_word(s, used, found_, false); t != NO_TOKEN) return t;
+            if ((s = in_.unread_line()) == nullptr && in_.pushback_count() == 0) return NO_TOKEN;
+            continue;
+        }
+        if (in_statement) {
+            // The line end, blanks or a comment before it: read_blanks or skip_comment, giving
+            // NEWLINE.
+            int p = used;
+            while (s[p] == BLANK || s[p] == TAB) ++p;
+            if (s[p] == '#')
+                while (s[p] != NEWLINE) ++p;
+            if (s[p] == NEWLINE) {
+                in_.take_line_end(p + 1);
+                return NEWLINE;
+            }
+        }
+        in_.take_line_codes(used);
+        return NO_TOKEN;
     }
-    in_.take_line_codes(used);
-    return false;
+}
+
+// The word is copied out first: the expansion is pushed back where pushed codes lay.
+Code Parser::expand_defined_word(const Code* s, int used, const DefinedWord& word, bool pushed) {
+    Code* buf = work_.data();
+    for (int k = 0; k < word.length; ++k) buf[k] = s[used + k];
+    buf[word.length] = EOS;
+    if (pushed)
+        in_.take_pushed_codes(used + word.length);
+    else
+        in_.take_line_codes(used + word.length);
+    Code t = NO_TOKEN;
+    if (tokens_.expand_word(word.body, word.body_length, word.markers, buf, word.length,
+                            TOKEN_CAPACITY, t))
+        return NO_TOKEN;
+    return t;
 }
 
 namespace {
@@ -146,9 +181,18 @@ int Parser::copy_tokens(const Code* s, int limit, int& depth, int stop_depth, bo
                 w[0] = UPPER_OF[static_cast<std::size_t>(c)];
                 for (; in_word(s[i + n]); ++n) w[n] = UPPER_OF[static_cast<std::size_t>(s[i + n])];
                 // A longer word read_word reads in parts.
-                if (i + n >= limit || n >= TOKEN_CAPACITY - 2 ||
-                    !tokens_.passes_as_word(s + i, n, false))
+                if (i + n >= limit || n >= TOKEN_CAPACITY - 2) goto stop;
+                if (const Code* body =
+                        tokens_.definition_of(s + i, n, found_.body_length, found_.markers)) {
+                    // Left to the general loop after a continuation token, whose reading
+                    // ahead it is; else expanded by copy_input_tokens.
+                    if (cont_at < 0) {
+                        found_.body = body;
+                        found_.length = n;
+                    }
                     goto stop;
+                }
+                if (!TokenSource::is_plain_word(s + i, n)) goto stop;
                 if (cont_at >= 0 && has_capital(s + i, n)) goto stop;
                 if (columns + n <= STMT_COLUMNS) {
                     cont_at = -1;
@@ -293,8 +337,8 @@ void Parser::copy_condition() {
     out_.emit_text(work_.data());
     int depth = 1;
     for (;;) {
-        copy_from_input(depth, 1, false);
-        t = next(work_.data());
+        t = copy_from_input(depth, 1, false);
+        if (t == NO_TOKEN) t = next(work_.data());
         if (t == ';' || t == LEFT_BRACE || t == RIGHT_BRACE || t == EOF_CODE) {
             put_back(work_.data());
             diag_.report_error("MISSING PARENTHESIS IN CONDITION.");
@@ -315,7 +359,8 @@ void Parser::copy_condition() {
 // a comma, "(" or "_" goes on on the next one
 void Parser::copy_statement_rest() {
     int depth = 0;
-    Code t = copy_from_input(depth, 0, true) ? NEWLINE : next(work_.data());
+    Code t = copy_from_input(depth, 0, true);
+    if (t == NO_TOKEN) t = next(work_.data());
     if (t == ';') {
         if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");
         return;
@@ -371,7 +416,8 @@ void Parser::copy_statement_rest() {
             do work_[static_cast<std::size_t>(i)] = ahead_[static_cast<std::size_t>(i)];
             while (ahead_[static_cast<std::size_t>(i++)] != EOS);
         } else {
-            t = copy_from_input(depth, 0, true) ? NEWLINE : next(work_.data());
+            t = copy_from_input(depth, 0, true);
+            if (t == NO_TOKEN) t = next(work_.data());
         }
         if (t == ';') {
             if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");

@@ -413,6 +413,23 @@ const Case CASES[] = {
     // A "(" that begins the continuation line is counted once.
     {"ParenthesisAfterColumn72", "x = (" + std::string(61, 'a') + "(b))\n",
      lines({"      X = (" + std::string(61, 'A'), "     *(B))"}), 0},
+    // Defined words inside statements and conditions: expanded where they stand, their results
+    // read on with the rest of the line, as every token is.
+    {"ResultsAreReadOnWhereTheWordStood",
+     "define(lim,9)\ndefine(inner,7)\ndefine(outer,inner + inner)\n"
+     "if (lim > n) x = outer * lim\n",
+     lines({"      IF(.NOT.(9 .GT. N))GOTO 23000", "      X = 7 + 7 * 9", "23000 CONTINUE"}), 0},
+    {"ArgumentsWithDefinedWordsAndDefineInAStatement",
+     "define(n,3)\ndefine(twice,($1*2))\nx = twice(n) + twice(twice(1))\ny = 1 define(k,2) + k\n",
+     lines({"      X = (3*2) + ((1*2)*2)", "      Y = 1  + 2"}), 0},
+    // After a continuation token the word is read ahead, past the line end: expanded all the
+    // same.
+    {"DefinedWordRightAfterAnOperator", "define(lim,9)\nx = a +lim\ny = a +\nlim\n",
+     lines({"      X = A +9", "      Y = A +9"}), 0},
+    // A call still collecting when the input ends is dropped; the statement misses its end,
+    // reported after the line end that the call took.
+    {"CallLeftOpenInAStatement", "define(f,[$1])\nx = a + f(b\n",
+     lines({"error at line 3: UNEXPECTED EOF.", "      X = A + "}), 1},
     // A capitalised FUNCTION in the middle of a line still names the function that return
     // assigns to.
     {"CapitalisedFunctionWordNamesTheFunction", "integer FUNCTION fn(a)\nreturn(a)\n",
