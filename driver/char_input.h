@@ -89,8 +89,12 @@ class CharInput {
     // a code that is neither a line end nor a comment's "#": reading a token there gives one
     // blank and leaves that code put back.
     bool blanks_then_token_follow() const {
-        if (pushback_count_ != 0 || line_pos_ > LINE_COLUMNS || line_buffer_[line_pos_] == NEWLINE)
-            return false;
+        return pushback_count_ == 0 && line_blanks_then_token();
+    }
+    // The same for the current line alone: true as well when codes are pushed back before it,
+    // for when they have been read.
+    bool line_blanks_then_token() const {
+        if (line_pos_ > LINE_COLUMNS || line_buffer_[line_pos_] == NEWLINE) return false;
         int p = line_pos_ + 1;
         if (line_buffer_[p] != BLANK && line_buffer_[p] != TAB) return false;
         while (line_buffer_[p] == BLANK || line_buffer_[p] == TAB) ++p;

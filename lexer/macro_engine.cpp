@@ -54,13 +54,15 @@ void MacroEngine::append_text(const Code* s) {
 }
 
 // append_text for n codes with no EOS among them. When they all fit: one test of the room and a
-// block copy; else code by code through append_code, so that the overflow is reported at the same
-// code.
+// copy (a block copy for longer runs, most tokens being a code or two); else code by code
+// through append_code, so that the overflow is reported at the same code.
 void MacroEngine::append_run(const Code* s, int n) {
     if (eval_next_ + n - 1 <= EVAL_STACK_CAPACITY) {
-        if (n > 0)
-            std::memcpy(eval_stack_.data() + eval_next_, s,
-                        sizeof(Code) * static_cast<std::size_t>(n));
+        Code* to = eval_stack_.data() + eval_next_;
+        if (n <= 4)
+            for (int i = 0; i < n; ++i) to[i] = s[i];
+        else
+            std::memcpy(to, s, sizeof(Code) * static_cast<std::size_t>(n));
         eval_next_ += n;
         return;
     }
@@ -281,8 +283,13 @@ void MacroEngine::evaluate_call(int first, int last) {
         if (k < 2) k = 0;
         in_.put_back_run(d + k, run_end - k);
         if (k < 2) break;
-        if (is_digit(d[k - 1]) && d[k - 1] - '0' <= n)
-            in_.put_back_text(argument(first, last, d[k - 1] - '0'));
+        if (is_digit(d[k - 1]) && d[k - 1] - '0' <= n) {
+            // Entry slot ends with the EOS before the next entry, the last one with the EOS
+            // before eval_next_: its length is known without a scan.
+            int slot = first + 1 + (d[k - 1] - '0');
+            int end = slot < last ? arg_stack_[slot + 1] : eval_next_;
+            in_.put_back_run(&eval_stack_[arg_stack_[slot]], end - 1 - arg_stack_[slot]);
+        }
         k -= 2;
     }
     if (k == 1) in_.put_back_char(d[0]);

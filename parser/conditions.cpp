@@ -316,7 +316,11 @@ int Parser::copy_tokens(const Code* s, int limit, int& depth, int stop_depth, bo
         i += n;
     }
 stop:
-    if (cont_at >= 0) {
+    // A continuation token that ends the codes pushed back (the line is only taken with none)
+    // stands when blanks and a token follow in the line, where the general loop finds them and
+    // does not read ahead.
+    if (cont_at >= 0 &&
+        !(i == limit && in_.pushback_count() == limit && in_.line_blanks_then_token())) {
         i = cont_at;
         columns = cont_columns;
         d = cont_depth;

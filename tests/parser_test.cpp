@@ -426,6 +426,10 @@ const Case CASES[] = {
     // same.
     {"DefinedWordRightAfterAnOperator", "define(lim,9)\nx = a +lim\ny = a +\nlim\n",
      lines({"      X = A +9", "      Y = A +9"}), 0},
+    // An operator that ends what a word's result left to read: the statement goes on past the
+    // line end only when the line ends there.
+    {"OperatorAfterAResult", "define(lim,9)\nx = lim + y\nz = lim +\n  w\n",
+     lines({"      X = 9 + Y", "      Z = 9 + W"}), 0},
     // A call still collecting when the input ends is dropped; the statement misses its end,
     // reported after the line end that the call took.
     {"CallLeftOpenInAStatement", "define(f,[$1])\nx = a + f(b\n",
