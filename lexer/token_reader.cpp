@@ -254,18 +254,10 @@ Code TokenReader::read_token(Code* buf, int capacity, int slot) {
                 case '"':
                     len = read_quoted(c, buf, capacity, slot);
                     break;
-                case '<':
-                case '>':
-                case '=':
-                case '!':
-                case '^':
-                case '~':
-                case '&':
-                case '|':
-                    len = translate_operator(c, buf, slot);
-                    break;
                 default:
-                    break;  // a character of its own
+                    if (line_class(c) == LineClass::OPERATOR)
+                        len = translate_operator(c, buf, slot);
+                    break;  // else a character of its own
             }
     }
     if (len >= capacity - 1) diag_.report_error("TOKEN TOO LONG.");

@@ -28,31 +28,19 @@ constexpr Code char_class(Code c) {
 int text_length(const Code* s);
 bool text_equals(const Code* s, const char* ascii);
 
+// The operator characters, which read_token translates (with an "=" after them or not).
+constexpr bool is_operator_char(Code c) {
+    return c == '<' || c == '>' || c == '=' || c == '!' || c == '^' || c == '~' || c == '&' ||
+           c == '|';
+}
+
 // True for a printable code that read_token takes alone as a token of its own, without reading
 // on or translating it: not a letter or digit, nor a blank, "#", "$", quote, bracket or operator
 // character. Read again, such a code gives the same token whatever follows it. Must agree with
 // read_token's "a character of its own" case.
 constexpr bool reads_alone(Code c) {
-    if (c <= ' ' || c >= 127 || char_class(c) != c) return false;
-    switch (c) {
-        case '#':
-        case '[':
-        case ']':
-        case '$':
-        case '\'':
-        case '"':
-        case '<':
-        case '>':
-        case '=':
-        case '!':
-        case '^':
-        case '~':
-        case '&':
-        case '|':
-            return false;
-        default:
-            return true;
-    }
+    if (c <= ' ' || c >= 127 || char_class(c) != c || is_operator_char(c)) return false;
+    return c != '#' && c != '[' && c != ']' && c != '$' && c != '\'' && c != '"';
 }
 
 // Letters, digits, "." and "_": the codes that go on a word.
@@ -84,8 +72,7 @@ inline constexpr std::array<LineClass, 128> LINE_CLASS = [] {
             k = LineClass::BLANK;
         else if (reads_alone(c))
             k = LineClass::ALONE;
-        else if (c == '<' || c == '>' || c == '=' || c == '!' || c == '^' || c == '~' || c == '&' ||
-                 c == '|')
+        else if (is_operator_char(c))
             k = LineClass::OPERATOR;
         t[static_cast<std::size_t>(c)] = k;
     }
