@@ -135,7 +135,7 @@ Code MacroEngine::expand_from(Code t, Code* buf, int capacity, int slot, bool un
             bool markers = false;
             if (const Code* body =
                     defs_.find_text(buf, reader_.token_length(), body_length, markers)) {
-                act_on_definition(body, body_length, markers, buf, capacity, slot);
+                act_on_definition(body, body_length, markers, buf, buf, capacity, slot);
                 continue;
             }
             if (call_depth_ == 0) {
@@ -180,8 +180,8 @@ Code MacroEngine::expand_from(Code t, Code* buf, int capacity, int slot, bool un
 
 // The definition is read where the table keeps it and copied once, onto the evaluation stack,
 // as find_definition would give it (at most DEFINITION_CAPACITY-1 codes).
-void MacroEngine::act_on_definition(const Code* body, int body_length, bool markers, Code* buf,
-                                    int capacity, int slot) {
+void MacroEngine::act_on_definition(const Code* body, int body_length, bool markers,
+                                    const Code* name, Code* buf, int capacity, int slot) {
     Code code = body[0];
     if (code == DEFINE_CODE) {
         count_expansion();
@@ -194,12 +194,12 @@ void MacroEngine::act_on_definition(const Code* body, int body_length, bool mark
     } else {
         open_call(body,
                   body_length < DEFINITION_CAPACITY - 1 ? body_length : DEFINITION_CAPACITY - 1,
-                  markers, buf, capacity, slot);
+                  markers, name, buf, capacity, slot);
     }
 }
 
-void MacroEngine::open_call(const Code* body, int body_length, bool markers, Code* buf,
-                            int capacity, int slot) {
+void MacroEngine::open_call(const Code* body, int body_length, bool markers, const Code* name,
+                            Code* buf, int capacity, int slot) {
     if (call_depth_ >= CALL_STACK_CAPACITY) diag_.report_fatal("CALL STACK OVERFLOW.");
     ++call_depth_;
     call_stack_[call_depth_] = arg_next_;
@@ -207,7 +207,7 @@ void MacroEngine::open_call(const Code* body, int body_length, bool markers, Cod
     append_run(body, body_length);
     append_code(EOS);
     open_entry();
-    append_run(buf, reader_.token_length());  // the name, the last token read
+    append_run(name, reader_.token_length());  // the name, the last token read
     append_code(EOS);
     open_entry();
     // A call without a "(" right after its name, or whose body uses no argument, gets an empty

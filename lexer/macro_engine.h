@@ -45,26 +45,27 @@ class MacroEngine {
                 word_as_read_ = lower_token(buf);
                 return WORD_TOKEN;
             }
-            act_on_definition(body, body_length, markers, buf, capacity, slot);
+            act_on_definition(body, body_length, markers, buf, buf, capacity, slot);
             t = next_raw_token(buf, capacity, slot);
         }
         return expand_from(t, buf, capacity, slot);
     }
 
     // next_expanded_token for a word that names a definition (body, body_length and markers as
-    // find_text gives them), taken from the input by the parser's fast path and put in buf as
-    // read_token reads it (length codes). The same work is done up to where the expansion is
-    // complete, pushed back with no call collecting; true then, and the token after it is left
-    // unread: read by anyone, it is read as expand_from would read it. False when the input
-    // ended while a call was collecting, where next_expanded_token gives EOF_CODE.
-    bool expand_word(const Code* body, int body_length, bool markers, Code* buf, int length,
-                     int capacity, int slot) {
+    // find_text gives them), taken from the input by the parser's fast path: its length codes
+    // at name, as read_token reads them, which stay there until the call has taken them. The
+    // same work is done up to where the expansion is complete, pushed back with no call
+    // collecting; true then, and the token after it is left unread: read by anyone, it is read
+    // as expand_from would read it. False when the input ended while a call was collecting,
+    // where next_expanded_token gives EOF_CODE. buf is the token buffer the work uses.
+    bool expand_word(const Code* body, int body_length, bool markers, const Code* name, int length,
+                     Code* buf, int capacity, int slot) {
         call_depth_ = 0;
         eval_next_ = 1;
         arg_next_ = 1;
         word_as_read_ = false;
         reader_.took_word(length);
-        act_on_definition(body, body_length, markers, buf, capacity, slot);
+        act_on_definition(body, body_length, markers, name, buf, capacity, slot);
         if (call_depth_ == 0) return true;
         return expand_from(next_raw_token(buf, capacity, slot), buf, capacity, slot, true) !=
                EOF_CODE;
@@ -112,13 +113,14 @@ class MacroEngine {
         return reader_.read_token(buf, capacity, slot);
     }
     // What expand_from does with a word that names the definition body (body_length codes,
-    // markers: whether it holds an argument marker), the word in buf: define, ifdef and ifnotdef
-    // are acted on, any other opens a call.
-    void act_on_definition(const Code* body, int body_length, bool markers, Code* buf, int capacity,
-                           int slot);
-    // Opens a call of the definition body named by the token in buf.
-    void open_call(const Code* body, int body_length, bool markers, Code* buf, int capacity,
-                   int slot);
+    // markers: whether it holds an argument marker), the word at name (the last token read, in
+    // buf or where the parser found it): define, ifdef and ifnotdef are acted on, any other opens
+    // a call. buf (capacity codes) is the token buffer the work uses.
+    void act_on_definition(const Code* body, int body_length, bool markers, const Code* name,
+                           Code* buf, int capacity, int slot);
+    // Opens a call of the definition body named by the word at name.
+    void open_call(const Code* body, int body_length, bool markers, const Code* name, Code* buf,
+                   int capacity, int slot);
     void evaluate_call(int first, int last);
     // Ends the innermost call's last argument and evaluates the call.
     void close_call();

@@ -63,12 +63,12 @@ class TokenSource {
         return engine_.definition_of(s, length, body_length, markers);
     }
     // next_token for a word that names this definition, taken from the input by the parser's
-    // fast path and put in buf (length codes and an EOS), up to where its expansion is complete
-    // (see MacroEngine::expand_word): true then, with the token after it left unread. Else the
-    // token next_token gives is in t and buf.
-    bool expand_word(const Code* body, int body_length, bool markers, Code* buf, int length,
-                     int capacity, Code& t) {
-        if (engine_.expand_word(body, body_length, markers, buf, length, capacity,
+    // fast path (its length codes at name), up to where its expansion is complete (see
+    // MacroEngine::expand_word): true then, with the token after it left unread. Else the token
+    // next_token gives is in t and buf (capacity codes).
+    bool expand_word(const Code* body, int body_length, bool markers, const Code* name, int length,
+                     Code* buf, int capacity, Code& t) {
+        if (engine_.expand_word(body, body_length, markers, name, length, buf, capacity,
                                 src_.current_slot()))
             return true;
         t = handle_token(EOF_CODE, buf, capacity);

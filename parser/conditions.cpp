@@ -28,79 +28,6 @@ constexpr bool is_continuation(Code kind) {
     }
 }
 
-}  // namespace
-
-// The fast path of copy_statement_rest and copy_condition: the tokens that leave the token
-// source as read_token reads them (words that name no definition, numbers, blanks before a
-// further token, operators, codes of their own) are taken straight from the codes pushed back
-// and then from the line, and written as the general loop would write them, until a token that
-// loop must see itself: a quote, "$", ";", a brace, "_", a ")" at depth stop_depth (which ends
-// the statement or condition there), a token that ends at the last code pushed back (its end
-// would be found in the line), or, in a statement, a continuation token whose next token, read
-// ahead and put back or kept, could come back otherwise than it stands. depth follows "(" and
-// ")". In a statement, the line end (with blanks or a comment before it) is taken as well; the
-// result is then true, as the general loop would have read a NEWLINE token.
-//
-// A word that names a definition is expanded here, as the general loop's next token would
-// expand it, when its expansion completes without reading on (see TokenSource::expand_word);
-// the fast path then goes on with the expansion, pushed back, and what follows it.
-Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool in_statement) {
-    for (;;) {
-        found_.body = nullptr;
-        if (s == nullptr) {
-            int pushed = in_.pushback_count();
-            const Code* p = in_.pushed_back();
-            int used = copy_tokens(p, pushed, depth, stop_depth, in_statement);
-            if (found_.body != nullptr) {
-                if (Code t = expand_defined_word(p, used, found_, true); t != NO_TOKEN) return t;
-                if ((s = in_.unread_line()) == nullptr && in_.pushback_count() == 0)
-                    return NO_TOKEN;
-                continue;
-            }
-            in_.take_pushed_codes(used);
-            if (used < pushed || (s = in_.unread_line()) == nullptr) return NO_TOKEN;
-        }
-        int used = copy_tokens(s, LINE_COLUMNS + 1, depth, stop_depth, in_statement);
-        if (found_.body != nullptr) {
-            if (Code t = expand_defined_word(s, used, found_, false); t != NO_TOKEN) return t;
-            if ((s = in_.unread_line()) == nullptr && in_.pushback_count() == 0) return NO_TOKEN;
-            continue;
-        }
-        if (in_statement) {
-            // The line end, blanks or a comment before it: read_blanks or skip_comment, giving
-            // NEWLINE.
-            int p = used;
-            while (s[p] == BLANK || s[p] == TAB) ++p;
-            if (s[p] == '#')
-                while (s[p] != NEWLINE) ++p;
-            if (s[p] == NEWLINE) {
-                in_.take_line_end(p + 1);
-                return NEWLINE;
-            }
-        }
-        in_.take_line_codes(used);
-        return NO_TOKEN;
-    }
-}
-
-// The word is copied out first: the expansion is pushed back where pushed codes lay.
-Code Parser::expand_defined_word(const Code* s, int used, const DefinedWord& word, bool pushed) {
-    Code* buf = work_.data();
-    for (int k = 0; k < word.length; ++k) buf[k] = s[used + k];
-    buf[word.length] = EOS;
-    if (pushed)
-        in_.take_pushed_codes(used + word.length);
-    else
-        in_.take_line_codes(used + word.length);
-    Code t = NO_TOKEN;
-    if (tokens_.expand_word(word.body, word.body_length, word.markers, buf, word.length,
-                            TOKEN_CAPACITY, t))
-        return NO_TOKEN;
-    return t;
-}
-
-namespace {
-
 // What the statement rest and condition loops do with a token of one code below 128, other than
 // writing it: stop (the general loop must see it), open or close a parenthesis, or read ahead
 // after a continuation token.
@@ -141,7 +68,21 @@ bool has_capital(const Code* s, int n) {
 
 }  // namespace
 
-// The tokens of copy_from_input among the limit codes at s; returns the number of codes taken.
+// The fast path of copy_statement_rest and copy_condition: the tokens that leave the token
+// source as read_token reads them (words that name no definition, numbers, blanks before a
+// further token, operators, codes of their own) are taken straight from the codes pushed back
+// (s nullptr) and then from the line (s), and written as the general loop would write them,
+// until a token that loop must see itself: a quote, "$", ";", a brace, "_", a ")" at depth
+// stop_depth (which ends the statement or condition there), a token that ends at the last code
+// pushed back (its end would be found in the line), or, in a statement, a continuation token
+// whose next token, read ahead and put back or kept, could come back otherwise than it stands.
+// depth follows "(" and ")". In a statement, the line end (with blanks or a comment before it)
+// is taken as well, giving NEWLINE as the general loop would read it.
+//
+// A word that names a definition is expanded here, as the general loop's next token would
+// expand it, when its expansion completes without reading on (see TokenSource::expand_word);
+// the fast path then goes on with the expansion, pushed back, and what follows it.
+//
 // Each token is told as TokenReader::line_token tells it (and must agree with it and with
 // read_token): its end must lie before limit when it was found at the code after it. Text that
 // fits the line goes straight into the statement buffer, as emit_text puts it.
@@ -152,182 +93,228 @@ bool has_capital(const Code* s, int n) {
 // own. So a continuation token is written provisionally: when the token after it is of another
 // kind, or ends what is taken here, the statement buffer, the depth and the place are set back to
 // before it, and the general loop takes over from there.
-int Parser::copy_tokens(const Code* s, int limit, int& depth, int stop_depth, bool in_statement) {
-    int i = 0;
+Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool in_statement) {
+    bool pushed = s == nullptr;
     int d = depth;
     Code* column = out_.columns();
     int columns = out_.stmt_len();
-    int cont_at = -1;  // where the provisional continuation token begins, or -1
-    int cont_columns = 0;
-    int cont_depth = 0;
     Code number[NUMBER_TEXT_CAPACITY];
     Code quoted[TOKEN_CAPACITY];
     // A word or a number is written upper-cased after the columns in use while it is read, and
     // kept there when it fits the line: the buffer holds a whole token past the last column.
     static_assert(STMT_BUF_CAPACITY >= STMT_COLUMNS + PUSHBACK_CAPACITY + 2);
-    if (columns > STMT_COLUMNS) return 0;
-    for (;;) {
-        Code c = s[i];
-        Code kind = c;
-        int n = 1;  // codes of the token
-        const Code* text = s + i;
-        int text_length = 1;
-        bool stands = true;  // read again after a continuation token, it comes back the same
-        // The commonest tokens, none of them a continuation token and all standing, are written
-        // here when they fit the line and the loop goes on; the rest below, for the same effect.
-        switch (line_class(c)) {
-            case LineClass::LETTER: {
-                Code* w = column + columns + 1;
-                w[0] = UPPER_OF[static_cast<std::size_t>(c)];
-                for (; in_word(s[i + n]); ++n) w[n] = UPPER_OF[static_cast<std::size_t>(s[i + n])];
-                // A longer word read_word reads in parts.
-                if (i + n >= limit || n >= TOKEN_CAPACITY - 2) goto stop;
-                if (const Code* body =
-                        tokens_.definition_of(s + i, n, found_.body_length, found_.markers)) {
-                    // Left to the general loop after a continuation token, whose reading
-                    // ahead it is; else expanded by copy_input_tokens.
-                    if (cont_at < 0) {
-                        found_.body = body;
-                        found_.length = n;
+    for (;;) {  // one source after another: codes pushed back, the line, an expansion's result
+        int limit = LINE_COLUMNS + 1;
+        if (pushed) {
+            s = in_.pushed_back();
+            limit = in_.pushback_count();
+        }
+        int i = 0;
+        int cont_at = -1;  // where the provisional continuation token begins, or -1
+        int cont_columns = 0;
+        int cont_depth = 0;
+        if (columns > STMT_COLUMNS) goto stop;
+        for (;;) {
+            Code c = s[i];
+            Code kind = c;
+            int n = 1;  // codes of the token
+            const Code* text = s + i;
+            int text_length = 1;
+            bool stands = true;  // read again after a continuation token, it comes back the same
+            // The commonest tokens, none of them a continuation token and all standing, are written
+            // here when they fit the line and the loop goes on; the rest below, for the same
+            // effect.
+            switch (line_class(c)) {
+                case LineClass::LETTER: {
+                    Code* w = column + columns + 1;
+                    w[0] = UPPER_OF[static_cast<std::size_t>(c)];
+                    for (; in_word(s[i + n]); ++n)
+                        w[n] = UPPER_OF[static_cast<std::size_t>(s[i + n])];
+                    // A longer word read_word reads in parts.
+                    if (i + n >= limit || n >= TOKEN_CAPACITY - 2) goto stop;
+                    int body_length = 0;
+                    bool markers = false;
+                    if (const Code* body = tokens_.definition_of(s + i, n, body_length, markers)) {
+                        // Left to the general loop after a continuation token, whose reading
+                        // ahead it is. Else expanded here; the word is read where it lies, as
+                        // codes taken stay where they are until a line is read or codes are
+                        // pushed back, which the call does only after taking its name.
+                        if (cont_at >= 0) goto stop;
+                        out_.set_columns_used(columns);
+                        if (pushed)
+                            in_.take_pushed_codes(i + n);
+                        else
+                            in_.take_line_codes(i + n);
+                        Code t = NO_TOKEN;
+                        if (!tokens_.expand_word(body, body_length, markers, s + i, n, work_.data(),
+                                                 TOKEN_CAPACITY, t)) {
+                            depth = d;
+                            return t;
+                        }
+                        columns = out_.stmt_len();
+                        s = in_.unread_line();
+                        pushed = s == nullptr;
+                        if (pushed && in_.pushback_count() == 0) {
+                            depth = d;
+                            return NO_TOKEN;
+                        }
+                        goto next_source;
                     }
-                    goto stop;
-                }
-                if (!TokenSource::is_plain_word(s + i, n)) goto stop;
-                if (cont_at >= 0 && has_capital(s + i, n)) goto stop;
-                if (columns + n <= STMT_COLUMNS) {
-                    cont_at = -1;
-                    columns += n;
-                    i += n;
-                    continue;
-                }
-                kind = WORD_TOKEN;
-                text_length = n;
-                break;
-            }
-            case LineClass::DIGIT: {
-                std::uint32_t value = static_cast<std::uint32_t>(c - '0');
-                Code* w = column + columns + 1;
-                w[0] = c;
-                for (; is_decimal_digit(s[i + n]); ++n) {
-                    w[n] = s[i + n];
-                    value = append_digit(value, s[i + n]);
-                }
-                if (n >= TOKEN_CAPACITY - 2) goto stop;  // read_number reads it in parts
-                kind = NUMBER_TOKEN;
-                text_length = n;
-                if (s[i + n] == '%' && value >= 2 && value <= 36) {
-                    n = TokenReader::based_number(s + i, n, value, number, text_length);
-                    text = number;
-                    stands = false;
-                    if (i + n >= limit) goto stop;
+                    if (!TokenSource::is_plain_word(s + i, n)) goto stop;
+                    if (cont_at >= 0 && has_capital(s + i, n)) goto stop;
+                    if (columns + n <= STMT_COLUMNS) {
+                        cont_at = -1;
+                        columns += n;
+                        i += n;
+                        continue;
+                    }
+                    kind = WORD_TOKEN;
+                    text_length = n;
                     break;
                 }
-                if (i + n >= limit) goto stop;
-                if (columns + n <= STMT_COLUMNS) {
+                case LineClass::DIGIT: {
+                    std::uint32_t value = static_cast<std::uint32_t>(c - '0');
+                    Code* w = column + columns + 1;
+                    w[0] = c;
+                    for (; is_decimal_digit(s[i + n]); ++n) {
+                        w[n] = s[i + n];
+                        value = append_digit(value, s[i + n]);
+                    }
+                    if (n >= TOKEN_CAPACITY - 2) goto stop;  // read_number reads it in parts
+                    kind = NUMBER_TOKEN;
+                    text_length = n;
+                    if (s[i + n] == '%' && value >= 2 && value <= 36) {
+                        n = TokenReader::based_number(s + i, n, value, number, text_length);
+                        text = number;
+                        stands = false;
+                        if (i + n >= limit) goto stop;
+                        break;
+                    }
+                    if (i + n >= limit) goto stop;
+                    if (columns + n <= STMT_COLUMNS) {
+                        cont_at = -1;
+                        columns += n;
+                        i += n;
+                        continue;
+                    }
+                    break;
+                }
+                case LineClass::BLANK:
+                    while (s[i + n] == BLANK || s[i + n] == TAB) ++n;
+                    if (s[i + n] == '#' || s[i + n] == NEWLINE || i + n >= limit) goto stop;
+                    if (columns < STMT_COLUMNS) {
+                        cont_at = -1;
+                        column[++columns] = BLANK;
+                        i += n;
+                        continue;
+                    }
+                    kind = BLANK_TOKEN;
+                    text = &BLANK;
+                    break;
+                case LineClass::ALONE:
+                    // No letter: written as it is.
+                    switch (REST_ACTION[static_cast<std::size_t>(c)]) {
+                        case RestAction::STOP:
+                            goto stop;
+                        case RestAction::CLOSE:
+                            if (d == stop_depth) goto stop;
+                            --d;
+                            [[fallthrough]];
+                        case RestAction::WRITE:
+                            if (columns < STMT_COLUMNS) {
+                                cont_at = -1;
+                                column[++columns] = c;
+                                ++i;
+                                continue;
+                            }
+                            break;
+                        case RestAction::OPEN:
+                            ++d;
+                            break;
+                        default:
+                            break;
+                    }
+                    break;
+                case LineClass::OPERATOR: {
+                    bool eq = s[i + 1] == '=';
+                    n = eq ? 2 : 1;
+                    text = TokenReader::operator_text(c, eq, text_length);
+                    if (i + n >= limit) goto stop;
+                    stands = false;
+                    break;
+                }
+                default: {
+                    // A quoted string closed on this line, as read_quoted reads it with nothing
+                    // continued, cut or reported; written by emit_text, as the general loop does.
+                    if (c != '\'' && c != '"') goto stop;
+                    while (i + n < limit && s[i + n] != c && s[i + n] != NEWLINE) ++n;
+                    if (i + n >= limit || s[i + n] != c || n + 1 >= TOKEN_CAPACITY - 1) goto stop;
+                    ++n;
+                    for (int k = 0; k < n; ++k) quoted[k] = s[i + k];
+                    quoted[n] = EOS;
+                    out_.set_columns_used(columns);
+                    out_.emit_text(quoted);
+                    columns = out_.stmt_len();
                     cont_at = -1;
-                    columns += n;
                     i += n;
                     continue;
                 }
-                break;
             }
-            case LineClass::BLANK:
-                while (s[i + n] == BLANK || s[i + n] == TAB) ++n;
-                if (s[i + n] == '#' || s[i + n] == NEWLINE || i + n >= limit) goto stop;
-                if (columns < STMT_COLUMNS) {
-                    cont_at = -1;
-                    column[++columns] = BLANK;
-                    i += n;
-                    continue;
+            if (cont_at >= 0 && !stands) goto stop;
+            cont_at = -1;
+            if (in_statement && is_continuation(kind)) {
+                if (columns + text_length > STMT_COLUMNS) {  // kept to where it can be undone
+                    if (kind == '(') --d;
+                    goto stop;
                 }
-                kind = BLANK_TOKEN;
-                text = &BLANK;
-                break;
-            case LineClass::ALONE:
-                // No letter: written as it is.
-                switch (REST_ACTION[static_cast<std::size_t>(c)]) {
-                    case RestAction::STOP:
-                        goto stop;
-                    case RestAction::CLOSE:
-                        if (d == stop_depth) goto stop;
-                        --d;
-                        [[fallthrough]];
-                    case RestAction::WRITE:
-                        if (columns < STMT_COLUMNS) {
-                            cont_at = -1;
-                            column[++columns] = c;
-                            ++i;
-                            continue;
-                        }
-                        break;
-                    case RestAction::OPEN:
-                        ++d;
-                        break;
-                    default:
-                        break;
-                }
-                break;
-            case LineClass::OPERATOR: {
-                bool eq = s[i + 1] == '=';
-                n = eq ? 2 : 1;
-                text = TokenReader::operator_text(c, eq, text_length);
-                if (i + n >= limit) goto stop;
-                stands = false;
-                break;
+                cont_at = i;
+                cont_columns = columns;
+                cont_depth = kind == '(' ? d - 1 : d;
             }
-            default: {
-                // A quoted string closed on this line, as read_quoted reads it with nothing
-                // continued, cut or reported; written by emit_text, as the general loop does.
-                if (c != '\'' && c != '"') goto stop;
-                while (i + n < limit && s[i + n] != c && s[i + n] != NEWLINE) ++n;
-                if (i + n >= limit || s[i + n] != c || n + 1 >= TOKEN_CAPACITY - 1) goto stop;
-                ++n;
-                for (int k = 0; k < n; ++k) quoted[k] = s[i + k];
-                quoted[n] = EOS;
+            if (text_length == 1 && columns < STMT_COLUMNS) {
+                column[++columns] = upper(text[0]);
+            } else if (columns + text_length <= STMT_COLUMNS) {
+                for (int k = 0; k < text_length; ++k) column[columns + 1 + k] = upper(text[k]);
+                columns += text_length;
+            } else {
                 out_.set_columns_used(columns);
-                out_.emit_text(quoted);
+                out_.emit_plain(text, text_length);
                 columns = out_.stmt_len();
-                cont_at = -1;
-                i += n;
-                continue;
+            }
+            i += n;
+        }
+    stop:
+        // A continuation token that ends the codes pushed back stands when blanks and a token
+        // follow in the line, where the general loop finds them and does not read ahead.
+        if (cont_at >= 0 && !(pushed && i == limit && in_.line_blanks_then_token())) {
+            i = cont_at;
+            columns = cont_columns;
+            d = cont_depth;
+        }
+        out_.set_columns_used(columns);
+        depth = d;
+        if (pushed) {
+            in_.take_pushed_codes(i);
+            if (i < limit || (s = in_.unread_line()) == nullptr) return NO_TOKEN;
+            pushed = false;
+            continue;
+        }
+        if (in_statement) {
+            // The line end, blanks or a comment before it: read_blanks or skip_comment, giving
+            // NEWLINE.
+            int p = i;
+            while (s[p] == BLANK || s[p] == TAB) ++p;
+            if (s[p] == '#')
+                while (s[p] != NEWLINE) ++p;
+            if (s[p] == NEWLINE) {
+                in_.take_line_end(p + 1);
+                return NEWLINE;
             }
         }
-        if (cont_at >= 0 && !stands) goto stop;
-        cont_at = -1;
-        if (in_statement && is_continuation(kind)) {
-            if (columns + text_length > STMT_COLUMNS) {  // kept to where it can be undone
-                if (kind == '(') --d;
-                goto stop;
-            }
-            cont_at = i;
-            cont_columns = columns;
-            cont_depth = kind == '(' ? d - 1 : d;
-        }
-        if (text_length == 1 && columns < STMT_COLUMNS) {
-            column[++columns] = upper(text[0]);
-        } else if (columns + text_length <= STMT_COLUMNS) {
-            for (int k = 0; k < text_length; ++k) column[columns + 1 + k] = upper(text[k]);
-            columns += text_length;
-        } else {
-            out_.set_columns_used(columns);
-            out_.emit_plain(text, text_length);
-            columns = out_.stmt_len();
-        }
-        i += n;
+        in_.take_line_codes(i);
+        return NO_TOKEN;
+    next_source:;
     }
-stop:
-    // A continuation token that ends the codes pushed back (the line is only taken with none)
-    // stands when blanks and a token follow in the line, where the general loop finds them and
-    // does not read ahead.
-    if (cont_at >= 0 &&
-        !(i == limit && in_.pushback_count() == limit && in_.line_blanks_then_token())) {
-        i = cont_at;
-        columns = cont_columns;
-        d = cont_depth;
-    }
-    out_.set_columns_used(columns);
-    depth = d;
-    return i;
 }
 
 // condition -> "(" tokens with balanced parentheses ")"

@@ -102,19 +102,6 @@ class Parser {
         return copy_input_tokens(s, depth, stop_depth, in_statement);
     }
     Code copy_input_tokens(const Code* s, int& depth, int stop_depth, bool in_statement);
-    // A word that names a definition, where copy_tokens stopped before it: its length and its
-    // definition as the definition table keeps it (body nullptr when it stopped otherwise).
-    struct DefinedWord {
-        const Code* body = nullptr;
-        int body_length = 0;
-        bool markers = false;
-        int length = 0;
-    };
-    // copy_tokens sets found_ when it stops before a defined word it leaves to be expanded.
-    int copy_tokens(const Code* s, int limit, int& depth, int stop_depth, bool in_statement);
-    // Takes the defined word at s from the input (taken with it, as copy_tokens took them, the
-    // used codes before it) and expands it; NO_TOKEN when the fast path can go on.
-    Code expand_defined_word(const Code* s, int used, const DefinedWord& word, bool pushed);
     void emit_if_not_goto(long label);
     long gen_if();
     void gen_else(long label);
@@ -162,7 +149,6 @@ class Parser {
     OneBased<Entry, CONSTRUCT_STACK_CAPACITY> stack_{};  // entry 1 is the bottom marker
     int stack_top_ = 1;
     long current_label_ = 0;  // label value of the last construct opened
-    DefinedWord found_;       // the defined word copy_tokens stopped before, if any
     Code kept_ahead_ = 0;     // kind of the token that copy_statement_rest kept in ahead_, or 0
     Code kept_look_ = 0;      // statement code of the token that closing_step kept in look_, or 0
     bool from_line_ = false;  // the last classify_statement took its word by the fast path,
