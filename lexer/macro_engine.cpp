@@ -56,7 +56,7 @@ void MacroEngine::append_text(const Code* s) {
 // append_text for n codes with no EOS among them. When they all fit: one test of the room and a
 // copy (a block copy for longer runs, most tokens being a code or two); else code by code
 // through append_code, so that the overflow is reported at the same code.
-void MacroEngine::append_run(const Code* s, int n) {
+[[gnu::always_inline]] inline void MacroEngine::append_run(const Code* s, int n) {
     if (eval_next_ + n - 1 <= EVAL_STACK_CAPACITY) {
         Code* to = eval_stack_.data() + eval_next_;
         if (n <= 4)
