@@ -68,8 +68,7 @@ void LineMarkers::place_marker() {
     append(' ');
     append('"');
     if (start_.in_main) {
-        std::string_view name = main_name_.substr(0, PATH_CAPACITY);
-        for (char c : name) append_name(c);
+        for (int i = 0; i < main_text_len_; ++i) append(main_text_[static_cast<std::size_t>(i)]);
     } else {
         for (std::size_t i = 0; start_.name[i] != EOS; ++i)
             append_name(to_external(start_.name[i]));

@@ -35,6 +35,12 @@ class LineMarkers {
         main_name_ = main_name;
         marked_ = false;
         kept_count_ = 0;
+        main_text_len_ = 0;
+        for (char c : main_name.substr(0, PATH_CAPACITY)) {
+            if (c == '"' || c == '\\')
+                main_text_[static_cast<std::size_t>(main_text_len_++)] = '\\';
+            main_text_[static_cast<std::size_t>(main_text_len_++)] = c;
+        }
     }
 
     // A source statement begins: remembers its file and line.
@@ -82,6 +88,9 @@ class LineMarkers {
     // The marker line: "# ", the line, " \"", the name with '"' and '\\' escaped, "\"".
     std::array<char, 2 * PATH_CAPACITY + 32> text_{};
     int text_len_ = 0;
+    // The main file's name as the marker line holds it, escaped once for the source.
+    std::array<char, 2 * PATH_CAPACITY> main_text_{};
+    int main_text_len_ = 0;
 };
 
 }  // namespace pp
