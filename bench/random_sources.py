@@ -143,6 +143,8 @@ DEFINITIONS = [
     "define(cond, if ($1) $2)",
     "DEFINE(upper, U)",
     "define(long, %s)" % ("z" * 120),
+    "define(plus, a +)",
+    "define(num, 12)",
 ]
 
 
@@ -150,8 +152,12 @@ def source(rng):
     rng.faulty = rng.random() < 0.4
     lines = [rng.choice(DEFINITIONS) for _ in range(rng.randrange(0, 5))]
     lines += [statement(rng, 0) for _ in range(rng.randrange(1, 25))]
+    # Results read on in the line: ending in an operator before blanks or the line end, a
+    # number before a digit or a word, arguments over a line end, a name right after an operator.
     uses = ["three(a, b, c)", "cond(x, y = 1)", "mq(4)", "md(z)", "twice(twice(2))",
-            "upper", "long"] + (["rec", "three(a, (b, c)"] if rng.faulty else [])
+            "upper", "long", "plus b", "plus\n   b", "num5 + num.5 + num%7", "twice(\n  4)",
+            "lim+lim*N", "three(lim, twice(N), N)"] + (["rec", "three(a, (b, c)"] if rng.faulty
+                                                      else [])
     for _ in range(rng.randrange(0, 4)):
         lines.insert(rng.randrange(len(lines) + 1), "q = %s" % rng.choice(uses))
     text = "\n".join(lines) + "\n"
