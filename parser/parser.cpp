@@ -19,10 +19,19 @@ constexpr Keyword KEYWORDS[] = {
     {"case", STMT_CASE},     {"default", STMT_DEFAULT},
 };
 
-// The first codes of the keywords.
-constexpr std::array<bool, 128> KEYWORD_START = [] {
-    std::array<bool, 128> t{};
-    for (const Keyword& k : KEYWORDS) t[static_cast<unsigned char>(k.text[0])] = true;
+constexpr int KEYWORD_COUNT = static_cast<int>(std::size(KEYWORDS));
+
+// For each first code, the keywords that begin with it, in the order of the table: their
+// indexes, ended by -1 (no two keywords share more than two first letters).
+constexpr std::array<std::array<signed char, 3>, 128> KEYWORDS_BY_START = [] {
+    std::array<std::array<signed char, 3>, 128> t{};
+    for (auto& row : t) row = {-1, -1, -1};
+    for (int i = 0; i < KEYWORD_COUNT; ++i) {
+        auto& row = t[static_cast<unsigned char>(KEYWORDS[i].text[0])];
+        int k = 0;
+        while (row[static_cast<std::size_t>(k)] >= 0) ++k;
+        row[static_cast<std::size_t>(k)] = static_cast<signed char>(i);
+    }
     return t;
 }();
 
@@ -78,11 +87,12 @@ Code Parser::classify_statement(Code* buf) {
 }
 
 Code Parser::statement_code(const Code* word) {
-    // Only a word whose first code begins a keyword is compared with the table.
-    if (word[0] < 0 || word[0] >= 128 || !KEYWORD_START[static_cast<std::size_t>(word[0])])
-        return STMT_OTHER;
-    for (const Keyword& k : KEYWORDS)
-        if (k.text[0] == word[0] && text_equals(word, k.text)) return k.code;
+    // A word is compared only with the keywords that begin with its first code.
+    if (word[0] < 0 || word[0] >= 128) return STMT_OTHER;
+    const auto& row = KEYWORDS_BY_START[static_cast<std::size_t>(word[0])];
+    if (row[0] < 0) return STMT_OTHER;
+    for (std::size_t k = 0; k < row.size() && row[k] >= 0; ++k)
+        if (text_equals(word, KEYWORDS[row[k]].text)) return KEYWORDS[row[k]].code;
     return STMT_OTHER;
 }
 
