@@ -113,6 +113,7 @@ void DiskFileSlots::attach(Slot& s, int fd, bool writing, bool standard) {
     s.failed = false;
     s.begin = s.end = 0;
     s.at_end = false;
+    s.cr_free = false;
     s.splitter = RecordSplitter{};
     s.error = 0;
 }
@@ -205,10 +206,12 @@ ReadStatus DiskFileSlots::read_record(int slot, char* out, int capacity, int& le
             }
             s.begin = 0;
             s.end = static_cast<std::size_t>(n);
+            // One search of the whole buffer spares one in each record taken from it.
+            s.cr_free = std::memchr(buf, '\r', s.end) == nullptr;
         }
         any = true;
         bool ended = false;
-        s.begin += s.splitter.take(buf + s.begin, s.end - s.begin, out, capacity, ended);
+        s.begin += s.splitter.take(buf + s.begin, s.end - s.begin, out, capacity, ended, s.cr_free);
         if (ended) break;
     }
     length = s.splitter.length(capacity);

@@ -69,8 +69,10 @@ class RecordSplitter {
     }
     // Takes the next stretch data[0..size) of the record being split: copies what still fits of
     // it into out (capacity bytes), returns the number of bytes used, the line end included, and
-    // sets ended when the record ended among them.
-    std::size_t take(const char* data, std::size_t size, char* out, int capacity, bool& ended) {
+    // sets ended when the record ended among them. cr_free: the caller knows that the stretch
+    // holds no carriage return.
+    std::size_t take(const char* data, std::size_t size, char* out, int capacity, bool& ended,
+                     bool cr_free = false) {
         // A whole record at the start of the stretch, ended by a line feed, without a carriage
         // return and fitting the capacity: what take_rest does with it, in fewer steps.
         if (total_ == 0 && !after_cr_) {
@@ -78,7 +80,7 @@ class RecordSplitter {
             if (nl != nullptr) {
                 auto chunk = static_cast<std::size_t>(static_cast<const char*>(nl) - data);
                 if (chunk <= static_cast<std::size_t>(capacity) &&
-                    std::memchr(data, '\r', chunk) == nullptr) {
+                    (cr_free || std::memchr(data, '\r', chunk) == nullptr)) {
                     std::memcpy(out, data, chunk);
                     total_ = chunk;
                     ended = true;
@@ -141,6 +143,7 @@ class DiskFileSlots : public FileSlots {
         int error = 0;                   // errno of the last failure
         std::size_t begin = 0, end = 0;  // unread bytes of buffer (reading) / bytes held (writing)
         bool at_end = false;
+        bool cr_free = false;  // the bytes read last hold no carriage return
         std::array<char, PATH_CAPACITY + 1> name{};
         int name_length = 0;
         RecordSplitter splitter;
