@@ -128,13 +128,8 @@ class CharInput {
     // rest of the line (unread_line; limit lies past its NEWLINE); nullptr when the line is used
     // up. take_straight(n) marks the first n as read; none of them may be a NEWLINE.
     const Code* straight_codes(int& limit) {
-        const Code* s = unread_line();
-        if (pushback_count_ > 0) {
-            limit = pushback_count_;
-            return pushed_back();
-        }
-        limit = LINE_COLUMNS + 1;
-        return s;
+        unread_line();
+        return codes_as_they_lie(limit);
     }
     // The same without moving a code put back into the line: nothing changes.
     const Code* codes_as_they_lie(int& limit) const {

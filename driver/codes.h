@@ -20,6 +20,20 @@ inline constexpr Code EOS = 10002;
 inline constexpr Code EOF_CODE = 10003;         // EOF itself is a macro of <cstdio>
 inline constexpr Code OPAQUE_BASE = 538976256;  // 0x20202000 + byte for bytes not in the table
 
+// The code of a letter in the other case; any other code as it is.
+constexpr Code upper_code(Code c) {
+    return c >= 'a' && c <= 'z' ? c - 32 : c;
+}
+constexpr Code lower_code(Code c) {
+    return c >= 'A' && c <= 'Z' ? c + 32 : c;
+}
+// True when one of the n codes at s is a capital letter.
+constexpr bool has_capital(const Code* s, int n) {
+    for (int k = 0; k < n; ++k)
+        if (s[k] >= 'A' && s[k] <= 'Z') return true;
+    return false;
+}
+
 // Character classes.
 inline constexpr Code LETTER_CLASS = 1;
 inline constexpr Code DIGIT_CLASS = 2;

@@ -40,7 +40,7 @@ void StatementWriter::emit_text_rest(const Code* s) {
             }
             // A quote without a partner is an ordinary character.
         }
-        emit_char(c >= 'a' && c <= 'z' ? c - 32 : c);
+        emit_char(upper_code(c));
     }
 }
 
@@ -69,7 +69,7 @@ namespace {
 // neither runs past column 72 (the caller checks that neither can); returns the new length.
 int put_indented_word(Code* out, int len, std::string_view word) {
     while (len < FIRST_TEXT_COLUMN - 1) out[++len] = BLANK;
-    for (char c : word) out[++len] = c >= 'a' && c <= 'z' ? c - 32 : c;
+    for (char c : word) out[++len] = upper_code(c);
     return len;
 }
 

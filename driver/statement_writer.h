@@ -58,7 +58,7 @@ class StatementWriter {
         Code* out = stmt_buf_.data();
         Code c;
         while ((c = *s) != EOS && c != '\'' && c != '"' && len < STMT_COLUMNS) {
-            out[++len] = c >= 'a' && c <= 'z' ? c - 32 : c;
+            out[++len] = upper_code(c);
             ++s;
         }
         stmt_len_ = len;
@@ -70,9 +70,9 @@ class StatementWriter {
         int len = stmt_len_;
         int fit = STMT_COLUMNS - len < n ? STMT_COLUMNS - len : n;
         Code* out = stmt_buf_.data() + len + 1;
-        for (int i = 0; i < fit; ++i) out[i] = s[i] >= 'a' && s[i] <= 'z' ? s[i] - 32 : s[i];
+        for (int i = 0; i < fit; ++i) out[i] = upper_code(s[i]);
         stmt_len_ = len + fit;
-        for (int i = fit; i < n; ++i) emit_char(s[i] >= 'a' && s[i] <= 'z' ? s[i] - 32 : s[i]);
+        for (int i = fit; i < n; ++i) emit_char(upper_code(s[i]));
     }
     // For a fast path that writes text while it fits the line (what emit_text does then): the
     // buffer, position p being column p, and the columns in use, stored back with
@@ -84,11 +84,11 @@ class StatementWriter {
         // What emit_char of each code does while the fragment fits the line.
         int n = static_cast<int>(s.size());
         if (stmt_len_ + n <= STMT_COLUMNS) {
-            for (int i = 0; i < n; ++i) stmt_buf_[stmt_len_ + 1 + i] = upper_ascii(s[i]);
+            for (int i = 0; i < n; ++i) stmt_buf_[stmt_len_ + 1 + i] = upper_code(s[i]);
             stmt_len_ += n;
             return;
         }
-        for (char c : s) emit_char(upper_ascii(c));
+        for (char c : s) emit_char(upper_code(c));
     }
     void emit_number(long long n);
     // Writes the statement "goto n", unless the last statement was an unconditional transfer.
@@ -134,7 +134,6 @@ class StatementWriter {
     long next_label = FIRST_GENERATED_LABEL;  // the next generated label
 
   private:
-    static Code upper_ascii(char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
     bool is_continuation_line() const;  // blank label field, a mark in column 6
     void emit_text_rest(const Code* s);
 

@@ -19,8 +19,8 @@ bool is_digit(Code c) {
 bool MacroEngine::lower_token(Code* token) {
     bool unchanged = true;
     for (; *token != EOS; ++token)
-        if (*token >= 'A' && *token <= 'Z') {
-            *token += 32;
+        if (*token != lower_code(*token)) {
+            *token = lower_code(*token);
             unchanged = false;
         }
     return unchanged;
@@ -78,6 +78,13 @@ const Code* MacroEngine::argument(int first, int last, int k) const {
     int slot = first + 1 + k;
     if (slot > last) return EMPTY_TEXT;
     return &eval_stack_[arg_stack_[slot]];
+}
+
+int MacroEngine::argument_length(int first, int last, int k) const {
+    int slot = first + 1 + k;
+    if (slot > last) return 0;
+    int end = slot < last ? arg_stack_[slot + 1] : eval_next_;
+    return end - 1 - arg_stack_[slot];
 }
 
 // The fast path of the argument collection below: while a call collects, the tokens that the
@@ -284,11 +291,8 @@ void MacroEngine::evaluate_call(int first, int last) {
         in_.put_back_run(d + k, run_end - k);
         if (k < 2) break;
         if (is_digit(d[k - 1]) && d[k - 1] - '0' <= n) {
-            // Entry slot ends with the EOS before the next entry, the last one with the EOS
-            // before eval_next_: its length is known without a scan.
-            int slot = first + 1 + (d[k - 1] - '0');
-            int end = slot < last ? arg_stack_[slot + 1] : eval_next_;
-            in_.put_back_run(&eval_stack_[arg_stack_[slot]], end - 1 - arg_stack_[slot]);
+            int a = d[k - 1] - '0';  // its length is known without a scan
+            in_.put_back_run(argument(first, last, a), argument_length(first, last, a));
         }
         k -= 2;
     }

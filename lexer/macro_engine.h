@@ -29,10 +29,7 @@ class MacroEngine {
 
     // Reads and expands until one token can be delivered; returns its kind, its text in buf.
     Code next_expanded_token(Code* buf, int capacity, int slot) {
-        call_depth_ = 0;
-        eval_next_ = 1;
-        arg_next_ = 1;
-        word_as_read_ = false;
+        start_token();
         Code t = reader_.read_token(buf, capacity, slot);
         // The usual token needs no expansion and leaves at once: neither a word nor "$(", or a
         // word that names no definition. expand_from does the same with it.
@@ -60,10 +57,7 @@ class MacroEngine {
     // where next_expanded_token gives EOF_CODE. buf is the token buffer the work uses.
     bool expand_word(const Code* body, int body_length, bool markers, const Code* name, int length,
                      Code* buf, int capacity, int slot) {
-        call_depth_ = 0;
-        eval_next_ = 1;
-        arg_next_ = 1;
-        word_as_read_ = false;
+        start_token();
         reader_.took_word(length);
         act_on_definition(body, body_length, markers, name, buf, capacity, slot);
         if (call_depth_ == 0) return true;
@@ -102,6 +96,13 @@ class MacroEngine {
     }
 
   private:
+    // The engine as every token's reading begins: no call open, both stacks empty.
+    void start_token() {
+        call_depth_ = 0;
+        eval_next_ = 1;
+        arg_next_ = 1;
+        word_as_read_ = false;
+    }
     // next_expanded_token from the raw token t just read. With until_closed, entered with a
     // call collecting, it returns ')' as soon as the calls are closed, before reading on.
     Code expand_from(Code t, Code* buf, int capacity, int slot, bool until_closed = false);
@@ -134,6 +135,9 @@ class MacroEngine {
     // Text of argument k of the call at arg_stack slots first..last (k = 0: the name); an
     // argument the call did not get reads as the empty text.
     const Code* argument(int first, int last, int k) const;
+    // Its length: each entry ends with the EOS before the next one begins, the last with the
+    // EOS before eval_next_.
+    int argument_length(int first, int last, int k) const;
 
     // The built-in macros, in the order of installation: name, one-code definition, and the
     // evaluator run on the collected entries (none for define, ifdef and ifnotdef, which are acted

@@ -46,11 +46,8 @@ class TokenSource {
     // is neither function nor include. With read_again, also read again from its lowered text (put
     // back by the parser), which holds for sure for a word without capitals.
     bool passes_as_word(const Code* s, int length, bool read_again) const {
-        if (!engine_.leaves_unexpanded(s, length) || !is_plain_word(s, length)) return false;
-        if (read_again)
-            for (int i = 0; i < length; ++i)
-                if (s[i] >= 'A' && s[i] <= 'Z') return false;
-        return true;
+        return engine_.leaves_unexpanded(s, length) && is_plain_word(s, length) &&
+               !(read_again && has_capital(s, length));
     }
     // The same without the look-up, for a word known to name no definition.
     static bool is_plain_word(const Code* s, int length) {
@@ -83,8 +80,7 @@ class TokenSource {
     static bool is_lowered(const Code* s, int length, const char* w) {
         int i = 0;
         for (; i < length && w[i] != '\0'; ++i) {
-            Code c = s[i] >= 'A' && s[i] <= 'Z' ? s[i] + 32 : s[i];
-            if (c != static_cast<unsigned char>(w[i])) return false;
+            if (lower_code(s[i]) != static_cast<unsigned char>(w[i])) return false;
         }
         return i == length && w[i] == '\0';
     }

@@ -49,22 +49,12 @@ constexpr std::array<RestAction, 128> REST_ACTION = [] {
     return t;
 }();
 
-constexpr Code upper(Code c) {
-    return c >= 'a' && c <= 'z' ? c - 32 : c;
-}
-
-// upper of each code below 128, for the codes of words and numbers.
+// upper_code of each code below 128, for the codes of words and numbers.
 constexpr std::array<Code, 128> UPPER_OF = [] {
     std::array<Code, 128> t{};
-    for (Code c = 0; c < 128; ++c) t[static_cast<std::size_t>(c)] = upper(c);
+    for (Code c = 0; c < 128; ++c) t[static_cast<std::size_t>(c)] = upper_code(c);
     return t;
 }();
-
-bool has_capital(const Code* s, int n) {
-    for (int k = 0; k < n; ++k)
-        if (s[k] >= 'A' && s[k] <= 'Z') return true;
-    return false;
-}
 
 }  // namespace
 
@@ -141,10 +131,7 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                         // pushed back, which the call does only after taking its name.
                         if (cont_at >= 0) goto stop;
                         out_.set_columns_used(columns);
-                        if (pushed)
-                            in_.take_pushed_codes(i + n);
-                        else
-                            in_.take_line_codes(i + n);
+                        in_.take_straight(i + n);
                         Code t = NO_TOKEN;
                         if (!tokens_.expand_word(body, body_length, markers, s + i, n, work_.data(),
                                                  TOKEN_CAPACITY, t)) {
@@ -272,9 +259,9 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                 cont_depth = kind == '(' ? d - 1 : d;
             }
             if (text_length == 1 && columns < STMT_COLUMNS) {
-                column[++columns] = upper(text[0]);
+                column[++columns] = upper_code(text[0]);
             } else if (columns + text_length <= STMT_COLUMNS) {
-                for (int k = 0; k < text_length; ++k) column[columns + 1 + k] = upper(text[k]);
+                for (int k = 0; k < text_length; ++k) column[columns + 1 + k] = upper_code(text[k]);
                 columns += text_length;
             } else {
                 out_.set_columns_used(columns);

@@ -130,8 +130,8 @@ Code Parser::classify_from_line(Code* buf) {
         bool lowered = false;
         for (int i = 0; i < n; ++i) {
             Code c = s[p + i];
-            lowered |= c >= 'A' && c <= 'Z';
-            buf[i] = c >= 'A' && c <= 'Z' ? c + 32 : c;
+            lowered |= c != lower_code(c);
+            buf[i] = lower_code(c);
         }
         buf[n] = EOS;
         in_.take_line_codes(p + n);
