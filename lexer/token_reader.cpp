@@ -34,29 +34,27 @@ constexpr Code OP_NOT[] = {'.', 'n', 'o', 't', '.', EOS};
 }  // namespace
 
 const Code* TokenReader::operator_text(Code op, bool eq, int& length) {
-    const Code* text = nullptr;
+    // Each text with its length (the codes before its EOS).
     switch (op) {
         case '<':
-            text = eq ? OP_LE : OP_LT;
-            break;
+            length = 4;
+            return eq ? OP_LE : OP_LT;
         case '>':
-            text = eq ? OP_GE : OP_GT;
-            break;
+            length = 4;
+            return eq ? OP_GE : OP_GT;
         case '=':
-            text = eq ? OP_EQ : OP_ASSIGN;
-            break;
+            length = eq ? 4 : 1;
+            return eq ? OP_EQ : OP_ASSIGN;
         case '&':
-            text = OP_AND;
-            break;
+            length = 5;
+            return OP_AND;
         case '|':
-            text = OP_OR;
-            break;
+            length = 4;
+            return OP_OR;
         default:  // ! ^ ~
-            text = eq ? OP_NE : OP_NOT;
-            break;
+            length = eq ? 4 : 5;
+            return eq ? OP_NE : OP_NOT;
     }
-    length = text_length(text);
-    return text;
 }
 
 // An operator character: "=" after it is taken with it (and dropped after "&" and "|").

@@ -153,7 +153,7 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                         cont_at = -1;
                         columns += n;
                         i += n;
-                        continue;
+                        goto written;
                     }
                     kind = WORD_TOKEN;
                     text_length = n;
@@ -182,7 +182,7 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                         cont_at = -1;
                         columns += n;
                         i += n;
-                        continue;
+                        goto written;
                     }
                     break;
                 }
@@ -212,7 +212,7 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                                 cont_at = -1;
                                 column[++columns] = c;
                                 ++i;
-                                continue;
+                                goto written;
                             }
                             break;
                         case RestAction::OPEN:
@@ -244,7 +244,7 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                     columns = out_.stmt_len();
                     cont_at = -1;
                     i += n;
-                    continue;
+                    goto written;
                 }
             }
             if (cont_at >= 0 && !stands) goto stop;
@@ -269,6 +269,13 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                 columns = out_.stmt_len();
             }
             i += n;
+        written:
+            if (s[i] == BLANK && s[i + 1] != BLANK && s[i + 1] != TAB && s[i + 1] != '#' &&
+                s[i + 1] != NEWLINE && i + 1 < limit && columns < STMT_COLUMNS) {
+                cont_at = -1;
+                column[++columns] = BLANK;
+                ++i;
+            }
         }
     stop:
         // A continuation token that ends the codes pushed back stands when blanks and a token

@@ -430,6 +430,10 @@ const Case CASES[] = {
     // line end only when the line ends there.
     {"OperatorAfterAResult", "define(lim,9)\nx = lim + y\nz = lim +\n  w\n",
      lines({"      X = 9 + Y", "      Z = 9 + W"}), 0},
+    // A run of blanks and tabs between tokens is one blank; blanks before a comment or the line
+    // end are none.
+    {"BlanksBetweenTokens", "x = y # note\nz =\ty\t# t\nw  =  (a) \nv = u\t\n",
+     lines({"      X = Y", "      Z = Y", "      W = (A)", "      V = U"}), 0},
     // A call still collecting when the input ends is dropped; the statement misses its end,
     // reported after the line end that the call took.
     {"CallLeftOpenInAStatement", "define(f,[$1])\nx = a + f(b\n",
