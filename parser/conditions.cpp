@@ -1,5 +1,6 @@
 // Conditions, if and else, and the rest of a statement.
 #include <array>
+#include <cstdint>
 
 #include "parser/parser.h"
 
@@ -28,26 +29,71 @@ constexpr bool is_continuation(Code kind) {
     }
 }
 
-// What the statement rest and condition loops do with a token of one code below 128, other than
-// writing it: stop (the general loop must see it), open or close a parenthesis, or read ahead
-// after a continuation token.
-enum class RestAction : unsigned char { WRITE, STOP, OPEN, CLOSE, CONTINUE };
-constexpr std::array<RestAction, 128> REST_ACTION = [] {
-    std::array<RestAction, 128> t{};
+// How the statement rest and condition loops begin a token at each code below 128: as
+// line_class says, with the codes that read alone told apart by what the loops do with them
+// other than writing them: stop (the general loop must see it), open or close a parenthesis, or
+// read ahead after a continuation token. One table, so that a token is dispatched once.
+enum class RestClass : unsigned char {
+    STOP,
+    LETTER,
+    DIGIT,
+    BLANK,
+    OPERATOR,
+    WRITE,
+    OPEN,
+    CLOSE,
+    CONTINUE
+};
+constexpr std::array<RestClass, 128> REST_CLASS = [] {
+    std::array<RestClass, 128> t{};
     for (Code c = 0; c < 128; ++c) {
-        RestAction a = RestAction::WRITE;
-        if (c == ';' || c == LEFT_BRACE || c == RIGHT_BRACE || c == '_')
-            a = RestAction::STOP;
-        else if (c == '(')
-            a = RestAction::OPEN;
-        else if (c == ')')
-            a = RestAction::CLOSE;
-        else if (is_continuation(c))
-            a = RestAction::CONTINUE;
-        t[static_cast<std::size_t>(c)] = a;
+        RestClass k = RestClass::STOP;
+        switch (LINE_CLASS[static_cast<std::size_t>(c)]) {
+            case LineClass::LETTER:
+                k = RestClass::LETTER;
+                break;
+            case LineClass::DIGIT:
+                k = RestClass::DIGIT;
+                break;
+            case LineClass::BLANK:
+                k = RestClass::BLANK;
+                break;
+            case LineClass::OPERATOR:
+                k = RestClass::OPERATOR;
+                break;
+            case LineClass::ALONE:
+                if (c == ';' || c == LEFT_BRACE || c == RIGHT_BRACE || c == '_')
+                    k = RestClass::STOP;
+                else if (c == '(')
+                    k = RestClass::OPEN;
+                else if (c == ')')
+                    k = RestClass::CLOSE;
+                else if (is_continuation(c))
+                    k = RestClass::CONTINUE;
+                else
+                    k = RestClass::WRITE;
+                break;
+            case LineClass::STOP:
+                break;
+        }
+        t[static_cast<std::size_t>(c)] = k;
     }
     return t;
 }();
+// is_continuation of each code below 128, for the kinds of the tokens the fast path writes.
+constexpr std::array<bool, 128> CONTINUES = [] {
+    std::array<bool, 128> t{};
+    for (Code c = 0; c < 128; ++c) t[static_cast<std::size_t>(c)] = is_continuation(c);
+    return t;
+}();
+bool continues(Code kind) {
+    return static_cast<std::uint32_t>(kind) < 128 && CONTINUES[static_cast<std::size_t>(kind)];
+}
+
+RestClass rest_class(Code c) {
+    return static_cast<std::uint32_t>(c) < 128 ? REST_CLASS[static_cast<std::size_t>(c)]
+                                               : RestClass::STOP;
+}
 
 // upper_code of each code below 128, for the codes of words and numbers.
 constexpr std::array<Code, 128> UPPER_OF = [] {
@@ -114,8 +160,8 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
             // The commonest tokens, none of them a continuation token and all standing, are written
             // here when they fit the line and the loop goes on; the rest below, for the same
             // effect.
-            switch (line_class(c)) {
-                case LineClass::LETTER: {
+            switch (rest_class(c)) {
+                case RestClass::LETTER: {
                     Code* w = column + columns + 1;
                     w[0] = UPPER_OF[static_cast<std::size_t>(c)];
                     for (; in_word(s[i + n]); ++n)
@@ -159,7 +205,7 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                     text_length = n;
                     break;
                 }
-                case LineClass::DIGIT: {
+                case RestClass::DIGIT: {
                     std::uint32_t value = static_cast<std::uint32_t>(c - '0');
                     Code* w = column + columns + 1;
                     w[0] = c;
@@ -186,7 +232,7 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                     }
                     break;
                 }
-                case LineClass::BLANK:
+                case RestClass::BLANK:
                     while (s[i + n] == BLANK || s[i + n] == TAB) ++n;
                     if (s[i + n] == '#' || s[i + n] == NEWLINE || i + n >= limit) goto stop;
                     if (columns < STMT_COLUMNS) {
@@ -198,37 +244,59 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                     kind = BLANK_TOKEN;
                     text = &BLANK;
                     break;
-                case LineClass::ALONE:
-                    // No letter: written as it is.
-                    switch (REST_ACTION[static_cast<std::size_t>(c)]) {
-                        case RestAction::STOP:
-                            goto stop;
-                        case RestAction::CLOSE:
-                            if (d == stop_depth) goto stop;
-                            --d;
-                            [[fallthrough]];
-                        case RestAction::WRITE:
-                            if (columns < STMT_COLUMNS) {
-                                cont_at = -1;
-                                column[++columns] = c;
-                                ++i;
-                                goto written;
-                            }
-                            break;
-                        case RestAction::OPEN:
-                            ++d;
-                            break;
-                        default:
-                            break;
+                case RestClass::CLOSE:
+                    if (d == stop_depth) goto stop;
+                    --d;
+                    [[fallthrough]];
+                case RestClass::WRITE:  // no letter: written as it is
+                    if (columns < STMT_COLUMNS) {
+                        cont_at = -1;
+                        column[++columns] = c;
+                        ++i;
+                        goto written;
                     }
                     break;
-                case LineClass::OPERATOR: {
+                case RestClass::OPEN:
+                    ++d;
+                    [[fallthrough]];
+                case RestClass::CONTINUE:
+                    // A continuation token of one code, which stands: as below.
+                    if (in_statement) {
+                        if (columns >= STMT_COLUMNS) {  // kept to where it can be undone
+                            if (c == '(') --d;
+                            goto stop;
+                        }
+                        cont_at = i;
+                        cont_columns = columns;
+                        cont_depth = c == '(' ? d - 1 : d;
+                    } else {
+                        if (columns >= STMT_COLUMNS) break;
+                        cont_at = -1;
+                    }
+                    column[++columns] = c;
+                    ++i;
+                    goto written;
+                case RestClass::OPERATOR: {
                     bool eq = s[i + 1] == '=';
                     n = eq ? 2 : 1;
                     text = TokenReader::operator_text(c, eq, text_length);
                     if (i + n >= limit) goto stop;
-                    stands = false;
-                    break;
+                    // It does not stand: as below.
+                    if (cont_at >= 0) goto stop;
+                    if (in_statement && continues(c)) {
+                        if (columns + text_length > STMT_COLUMNS) goto stop;
+                        cont_at = i;
+                        cont_columns = columns;
+                        cont_depth = d;
+                    } else if (columns + text_length > STMT_COLUMNS) {
+                        stands = false;
+                        break;
+                    }
+                    for (int k = 0; k < text_length; ++k)
+                        column[columns + 1 + k] = upper_code(text[k]);
+                    columns += text_length;
+                    i += n;
+                    goto written;
                 }
                 default: {
                     // A quoted string closed on this line, as read_quoted reads it with nothing
@@ -249,7 +317,7 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
             }
             if (cont_at >= 0 && !stands) goto stop;
             cont_at = -1;
-            if (in_statement && is_continuation(kind)) {
+            if (in_statement && continues(kind)) {
                 if (columns + text_length > STMT_COLUMNS) {  // kept to where it can be undone
                     if (kind == '(') --d;
                     goto stop;

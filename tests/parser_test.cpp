@@ -11,6 +11,10 @@ namespace {
 // An if takes the labels L and L+1.
 using Case = TranslationCase;
 
+// Five words and pluses, 55 codes: after "x = " they fill the statement line to column 65.
+const std::string FIVE_WORDS = "a123456789+a123456789+a123456789+a123456789+a123456789+";
+const std::string FIVE_WORDS_UP = "A123456789+A123456789+A123456789+A123456789+A123456789+";
+
 const Case CASES[] = {
     // ---- whole constructs ----
     {"WhileWithOneStatementBody", "while (i > 0) i = i - 1\n",
@@ -430,6 +434,18 @@ const Case CASES[] = {
     // line end only when the line ends there.
     {"OperatorAfterAResult", "define(lim,9)\nx = lim + y\nz = lim +\n  w\n",
      lines({"      X = 9 + Y", "      Z = 9 + W"}), 0},
+    // Continuation tokens that come after column 72 begin the continuation line, as any token
+    // does; a capital after one is read ahead as it is; the depth of "(" is counted once.
+    {"ContinuationTokensAfterColumn72",
+     "x = " + FIVE_WORDS + "b123456+c\ny = " + FIVE_WORDS + "b123456(c)\nz = " + FIVE_WORDS +
+         "b123456=C\nw = " + FIVE_WORDS + "b1234==c\nif (" + FIVE_WORDS + "b1+c) v = 1\n",
+     lines({"      X = " + FIVE_WORDS_UP + "B123456", "     *+C",
+            "      Y = " + FIVE_WORDS_UP + "B123456", "     *(C)",
+            "      Z = " + FIVE_WORDS_UP + "B123456", "     *=C",
+            "      W = " + FIVE_WORDS_UP + "B1234.E", "     *Q.C",
+            "      IF(.NOT.(" + FIVE_WORDS_UP + "B1", "     *+C))GOTO 23000", "      V = 1",
+            "23000 CONTINUE"}),
+     0},
     // A run of blanks and tabs between tokens is one blank; blanks before a comment or the line
     // end are none.
     {"BlanksBetweenTokens", "x = y # note\nz =\ty\t# t\nw  =  (a) \nv = u\t\n",
