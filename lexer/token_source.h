@@ -52,8 +52,9 @@ class TokenSource {
     // The same without the look-up, for a word known to name no definition.
     static bool is_plain_word(const Code* s, int length) {
         Code first = s[0] | 32;  // the letter lowered
-        return (first != 'f' && first != 'i') ||
-               (!is_lowered(s, length, "function") && !is_lowered(s, length, "include"));
+        if (length == 8 && first == 'f') return !is_lowered(s, length, "function");
+        if (length == 7 && first == 'i') return !is_lowered(s, length, "include");
+        return true;
     }
     // The definition the word at s (length codes) names, as MacroEngine::definition_of gives it.
     const Code* definition_of(const Code* s, int length, int& body_length, bool& markers) const {

@@ -338,6 +338,8 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
             }
             i += n;
         written:
+            // One blank before a further token, as the blank case takes it, taken here after the
+            // token before it (the commonest pair) without a dispatch of its own.
             if (s[i] == BLANK && s[i + 1] != BLANK && s[i + 1] != TAB && s[i + 1] != '#' &&
                 s[i + 1] != NEWLINE && i + 1 < limit && columns < STMT_COLUMNS) {
                 cont_at = -1;
