@@ -1,6 +1,8 @@
 // Where statements begin, and the markers written when the compiler's count would drift.
 #include "driver/line_markers.h"
 
+#include <cstring>
+
 #include "driver/codes.h"
 #include "driver/numbers.h"
 
@@ -59,16 +61,22 @@ void LineMarkers::place_marker() {
     long counted = marker_.line + (out_.records_written() - marker_record_);
     if (marked_ && counted == start_.line && same_file(start_, marker_, main_name_)) return;
 
-    text_len_ = 0;
-    append('#');
-    append(' ');
+    // "# ", the line and " \"" always fit the text: the name is appended up to its room.
+    static_assert(NUMBER_TEXT_CAPACITY + 4 <= 32, "the text has room for a line number");
+    char* text = text_.data();
+    text[0] = '#';
+    text[1] = ' ';
     char digits[NUMBER_TEXT_CAPACITY];
-    int n = number_text(start_.line, digits);
-    for (int i = 0; i < n; ++i) append(digits[i]);
-    append(' ');
-    append('"');
+    int digit_count = number_text(start_.line, digits);
+    std::memcpy(text + 2, digits, static_cast<std::size_t>(digit_count));
+    int n = 2 + digit_count;
+    text[n++] = ' ';
+    text[n++] = '"';
+    text_len_ = n;
     if (start_.in_main) {
-        for (int i = 0; i < main_text_len_; ++i) append(main_text_[static_cast<std::size_t>(i)]);
+        // Escaped already, and at most 2 * PATH_CAPACITY characters: it fits as well.
+        std::memcpy(text + n, main_text_.data(), static_cast<std::size_t>(main_text_len_));
+        text_len_ += main_text_len_;
     } else {
         for (std::size_t i = 0; start_.name[i] != EOS; ++i)
             append_name(to_external(start_.name[i]));
