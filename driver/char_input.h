@@ -26,7 +26,6 @@ class CharInput {
     CharInput(FileSlots& files, SourceState& src, Diagnostics& diag)
         : files_(files), src_(src), diag_(diag) {
         line_buffer_[LINE_COLUMNS + 1] = NEWLINE;
-        record_.fill(' ');  // bytes past a record are looked at in whole stretches: see read_record
         pushback_[PUSHBACK_CAPACITY + 1] = EOS;
     }
 
@@ -179,7 +178,12 @@ class CharInput {
     long records_read() const { return records_read_; }
 
   private:
+    // The next record of slot in its codes, or EOF_CODE: most records straight from the bytes the
+    // slot holds, the others through read_held_record (out of line, so that the common way stays
+    // short), which reads them with FileSlots::read_record.
     Code read_record(int slot);
+    [[gnu::noinline]] Code read_held_record(int slot);
+    Code line_read(int length);
 
     FileSlots& files_;
     SourceState& src_;

@@ -10,8 +10,8 @@
 
 namespace pp {
 
-std::size_t RecordSplitter::take_rest(const char* data, std::size_t size, char* out, int capacity,
-                                      bool& ended) {
+std::size_t RecordSplitter::take(const char* data, std::size_t size, char* out, int capacity,
+                                 bool& ended) {
     // The line feed of a CR LF pair whose carriage return ended the record before.
     std::size_t used = 0;
     if (after_cr_) {
@@ -113,7 +113,6 @@ void DiskFileSlots::attach(Slot& s, int fd, bool writing, bool standard) {
     s.failed = false;
     s.begin = s.end = 0;
     s.at_end = false;
-    s.cr_free = false;
     s.splitter = RecordSplitter{};
     s.error = 0;
 }
@@ -206,17 +205,28 @@ ReadStatus DiskFileSlots::read_record(int slot, char* out, int capacity, int& le
             }
             s.begin = 0;
             s.end = static_cast<std::size_t>(n);
-            // One search of the whole buffer spares one in each record taken from it.
-            s.cr_free = std::memchr(buf, '\r', s.end) == nullptr;
         }
         any = true;
         bool ended = false;
-        s.begin += s.splitter.take(buf + s.begin, s.end - s.begin, out, capacity, ended, s.cr_free);
+        s.begin += s.splitter.take(buf + s.begin, s.end - s.begin, out, capacity, ended);
         if (ended) break;
     }
     length = s.splitter.length(capacity);
     if (!any) return ReadStatus::END;
     return s.splitter.cut() ? ReadStatus::RECORD_CUT : ReadStatus::RECORD;
+}
+
+// Never reads from the file: the first record of each buffer, and one that runs on into the next,
+// go through read_record. A carriage return whose line feed may start the next buffer is always the
+// last byte of one, so nothing here is the rest of such a pair.
+std::string_view DiskFileSlots::buffered(int slot) {
+    if (!valid(slot) || slots_[slot].fd < 0 || slots_[slot].writing) return {};
+    const Slot& s = slots_[slot];
+    return {s.buffer.data() + s.begin, s.end - s.begin};
+}
+
+void DiskFileSlots::take_buffered(int slot, std::size_t n) {
+    slots_[slot].begin += n;
 }
 
 bool DiskFileSlots::flush(Slot& s) {
@@ -394,6 +404,22 @@ ReadStatus MemoryFileSlots::read_record(int slot, char* out, int capacity, int& 
     length = splitter.length(capacity);
     ++s.records;
     return splitter.cut() ? ReadStatus::RECORD_CUT : ReadStatus::RECORD;
+}
+
+std::string_view MemoryFileSlots::buffered(int slot) {
+    Slot& s = slot_at(slot);
+    if (!s.open || s.writing) return {};
+    auto fail = failing_reads.find(s.name);
+    if (fail != failing_reads.end() && s.records >= fail->second) return {};
+    const std::string& data = content(s);
+    if (s.pos >= data.size()) return {};
+    return {data.data() + s.pos, data.size() - s.pos};
+}
+
+void MemoryFileSlots::take_buffered(int slot, std::size_t n) {
+    Slot& s = slot_at(slot);
+    s.pos += n;
+    ++s.records;
 }
 
 bool MemoryFileSlots::write_record(int slot, const char* data, int length) {

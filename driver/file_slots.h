@@ -37,6 +37,15 @@ class FileSlots {
     virtual bool open_stdout(int slot) = 0;
     // Copies at most `capacity` bytes of the next record into `out` and drops the rest of it.
     virtual ReadStatus read_record(int slot, char* out, int capacity, int& length) = 0;
+    // The unread bytes of a slot open for reading, as they lie in its buffer, so that a reader
+    // may split the next record from them itself: one ended by a line feed, a carriage return or
+    // the pair of them, all of it and its line end among these bytes. Empty when none are held
+    // (read_record then reads on) or when the next read fails; the reader then calls read_record,
+    // which reads every record alike.
+    virtual std::string_view buffered(int slot) = 0;
+    // Marks the first n bytes of buffered(slot), one record and its line end, as read: that
+    // record counts as read by read_record.
+    virtual void take_buffered(int slot, std::size_t n) = 0;
     // Returns false when the record could not be written.
     virtual bool write_record(int slot, const char* data, int length) = 0;
     // Returns false when buffered output could not be written out.
@@ -58,9 +67,10 @@ class FileSlots {
     virtual bool same_file(std::string_view a, std::string_view b) const = 0;
 };
 
-// Splits bytes into records: the one splitting step of both implementations, so that the tests
-// over memory files exercise the splitting that reads disk files. A record may arrive in several
-// stretches (a disk buffer refilled in the middle of a line).
+// Splits bytes into records: the one splitting step of both implementations' read_record, so that
+// the tests over memory files exercise the splitting that reads disk files. A record may arrive in
+// several stretches (a disk buffer refilled in the middle of a line). CharInput splits most records
+// from the bytes that buffered() hands out, in a pass of its own that must agree with this one.
 class RecordSplitter {
   public:
     void start() {
@@ -69,27 +79,8 @@ class RecordSplitter {
     }
     // Takes the next stretch data[0..size) of the record being split: copies what still fits of
     // it into out (capacity bytes), returns the number of bytes used, the line end included, and
-    // sets ended when the record ended among them. cr_free: the caller knows that the stretch
-    // holds no carriage return.
-    std::size_t take(const char* data, std::size_t size, char* out, int capacity, bool& ended,
-                     bool cr_free = false) {
-        // A whole record at the start of the stretch, ended by a line feed, without a carriage
-        // return and fitting the capacity: what take_rest does with it, in fewer steps.
-        if (total_ == 0 && !after_cr_) {
-            const void* nl = std::memchr(data, '\n', size);
-            if (nl != nullptr) {
-                auto chunk = static_cast<std::size_t>(static_cast<const char*>(nl) - data);
-                if (chunk <= static_cast<std::size_t>(capacity) &&
-                    (cr_free || std::memchr(data, '\r', chunk) == nullptr)) {
-                    std::memcpy(out, data, chunk);
-                    total_ = chunk;
-                    ended = true;
-                    return chunk + 1;
-                }
-            }
-        }
-        return take_rest(data, size, out, capacity, ended);
-    }
+    // sets ended when the record ended among them.
+    std::size_t take(const char* data, std::size_t size, char* out, int capacity, bool& ended);
     // Length of the record in out: at most capacity; the line end is not counted.
     int length(int capacity) const {
         return static_cast<int>(total_ < static_cast<std::size_t>(capacity) ? total_ : capacity);
@@ -98,8 +89,6 @@ class RecordSplitter {
     bool cut() const { return dropped_ > 0; }
 
   private:
-    std::size_t take_rest(const char* data, std::size_t size, char* out, int capacity, bool& ended);
-
     std::size_t total_ = 0;    // bytes of the record so far, also those beyond the capacity
     std::size_t dropped_ = 0;  // bytes beyond the capacity that are no blanks
     bool after_cr_ = false;    // the last record ended at a carriage return that ended a stretch
@@ -119,6 +108,8 @@ class DiskFileSlots : public FileSlots {
     bool open_stdin(int slot) override;
     bool open_stdout(int slot) override;
     ReadStatus read_record(int slot, char* out, int capacity, int& length) override;
+    std::string_view buffered(int slot) override;
+    void take_buffered(int slot, std::size_t n) override;
     bool write_record(int slot, const char* data, int length) override;
     bool close(int slot) override;
     void discard(int slot) override;
@@ -143,7 +134,6 @@ class DiskFileSlots : public FileSlots {
         int error = 0;                   // errno of the last failure
         std::size_t begin = 0, end = 0;  // unread bytes of buffer (reading) / bytes held (writing)
         bool at_end = false;
-        bool cr_free = false;  // the bytes read last hold no carriage return
         std::array<char, PATH_CAPACITY + 1> name{};
         int name_length = 0;
         RecordSplitter splitter;
@@ -179,6 +169,8 @@ class MemoryFileSlots : public FileSlots {
     bool open_stdin(int slot) override;
     bool open_stdout(int slot) override;
     ReadStatus read_record(int slot, char* out, int capacity, int& length) override;
+    std::string_view buffered(int slot) override;
+    void take_buffered(int slot, std::size_t n) override;
     bool write_record(int slot, const char* data, int length) override;
     bool close(int slot) override;
     void discard(int slot) override;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -447,6 +448,197 @@ TEST(FileSlots, AFileBeingWrittenCannotBeOpenedForReading) {
     EXPECT_TRUE(memory.close(OUTPUT_SLOT));
     EXPECT_TRUE(memory.open_read(FIRST_NESTED_SLOT, "out.f"));
 }
+
+// ---- records split from the bytes a slot holds ----
+
+// Most records are split and mapped straight from the bytes a file slot holds; the first of each
+// buffer, one that runs on past the bytes held, one longer than 80 columns and a carriage return
+// that ends the bytes held go through read_record. Either way the codes are the same, from disk
+// and from memory. Each case is followed by more than 80 bytes, so that its records lie among the
+// bytes held in memory too.
+
+// The codes next_char hands out for the whole file: EOF ends them.
+std::vector<Code> all_codes(FileSlots& files, const std::string& name) {
+    Translator t(files, "");
+    EXPECT_TRUE(files.open_read(INPUT_SLOT, name));
+    t.src().file_slot[1] = INPUT_SLOT;
+    t.src().reset_run();
+    std::vector<Code> codes;
+    for (std::size_t i = 0; i < 200000; ++i) {
+        codes.push_back(t.input().next_char(INPUT_SLOT));
+        if (codes.back() == EOF_CODE) break;
+    }
+    files.close(INPUT_SLOT);
+    return codes;
+}
+
+struct HeldCase {
+    const char* what;
+    std::string content;         // the TAIL follows
+    std::vector<Code> expected;  // before the codes of the TAIL
+};
+void PrintTo(const HeldCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+const std::string TAIL = std::string(50, 't') + "\n" + std::string(50, 'u') + "\n";
+const std::vector<Code> TAIL_CODES = ascii(std::string(50, 't')) + std::vector<Code>{NEWLINE} +
+                                     ascii(std::string(50, 'u')) +
+                                     std::vector<Code>{NEWLINE, EOF_CODE};
+
+// The codes of lines of text from the table: each line's bytes, then NEWLINE.
+std::vector<Code> lines_of(const std::vector<std::string>& texts) {
+    std::vector<Code> v;
+    for (const std::string& t : texts) v = v + ascii(t) + std::vector<Code>{NEWLINE};
+    return v;
+}
+
+// `count` lines of 63 bytes and a line feed: 1024 of them fill a buffer of 64 KiB.
+std::string filler(int count) {
+    std::string f;
+    for (int i = 0; i < count; ++i) f += std::string(63, static_cast<char>('a' + i % 26)) + "\n";
+    return f;
+}
+std::vector<std::string> filler_lines(int count) {
+    std::vector<std::string> v;
+    for (int i = 0; i < count; ++i) v.emplace_back(63, static_cast<char>('a' + i % 26));
+    return v;
+}
+
+// Lines of every length from 0 to 80, each of one letter: every position of the line end in its
+// stretch of 16 bytes.
+HeldCase every_length() {
+    HeldCase c{"RecordsOfEveryLength", "", {}};
+    std::vector<std::string> texts;
+    for (int n = 0; n <= 80; ++n) texts.emplace_back(n, static_cast<char>('a' + n % 26));
+    for (const std::string& t : texts) c.content += t + "\n";
+    c.expected = lines_of(texts);
+    return c;
+}
+
+// The same with CR LF, a carriage return alone, trailing blanks and a tab before the line end.
+HeldCase every_length_other_ends() {
+    HeldCase c{"RecordsOfEveryLengthOtherLineEnds", "", {}};
+    for (int n = 0; n <= 80; ++n) {
+        std::string t(n, 'x');
+        if (n % 4 == 1) t[n - 1] = ' ';   // trimmed
+        if (n % 4 == 2) t[n - 1] = '\t';  // kept, and its stretch mapped byte by byte
+        c.content += t + (n % 3 == 0 ? "\r\n" : n % 3 == 1 ? "\r" : "\n");
+        if (n % 4 == 1) t.pop_back();
+        c.expected = c.expected + ascii(t) + std::vector<Code>{NEWLINE};
+    }
+    return c;
+}
+
+class RecordsFromHeldBytes : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(RecordsFromHeldBytes, FromDisk) {
+    TempDir dir;
+    const std::string name = dir.write("f.r", GetParam().content + TAIL);
+    auto disk = std::make_unique<DiskFileSlots>();  // large buffers: kept off the stack
+    EXPECT_EQ(all_codes(*disk, name), GetParam().expected + TAIL_CODES);
+}
+
+TEST_P(RecordsFromHeldBytes, FromMemory) {
+    MemoryFileSlots files;
+    files.files["f.r"] = GetParam().content + TAIL;
+    EXPECT_EQ(all_codes(files, "f.r"), GetParam().expected + TAIL_CODES);
+}
+
+// A last line without a line end, and one after a carriage return that ends the file. The
+// last one is 80 columns long, after a full buffer whose byte after them was a line feed.
+TEST(RecordsFromHeldBytes, LastLineWithoutLineEnd) {
+    const std::vector<Code> tail_ab =
+        lines_of({std::string(50, 't'), std::string(50, 'u'), "ab"}) + std::vector<Code>{EOF_CODE};
+    const struct {
+        std::string content;
+        std::vector<Code> expected;
+    } cases[] = {
+        {TAIL + "ab", tail_ab},
+        {TAIL + "ab\r", tail_ab},
+        {filler(1024) + std::string(46, 'n') + "\n" + X80,
+         lines_of(filler_lines(1024)) + lines_of({std::string(46, 'n'), X80}) +
+             std::vector<Code>{EOF_CODE}},
+    };
+    for (const auto& c : cases) {
+        MemoryFileSlots files;
+        files.files["f.r"] = c.content;
+        EXPECT_EQ(all_codes(files, "f.r"), c.expected);
+        TempDir dir;
+        auto disk = std::make_unique<DiskFileSlots>();
+        EXPECT_EQ(all_codes(*disk, dir.write("f.r", c.content)), c.expected);
+    }
+}
+
+// A record held whole past column 80 is warned about when a dropped byte is no blank, and only
+// then, whichever way it was read.
+TEST(RecordsFromHeldBytes, CharactersAfterColumn80AreWarnedAbout) {
+    const std::string source = "x = 1" + std::string(75, ' ') + " \n" + "y = 2" +
+                               std::string(75, ' ') + "z\n" + "w = 3" + std::string(75, ' ') +
+                               "\t\n" + TAIL;
+    const std::string expected =
+        lines({"      X = 1", "      Y = 2", "      W = 3", "      " + std::string(50, 'T'),
+               "      " + std::string(50, 'U')});
+    MemoryFileSlots memory;
+    memory.files["main.r"] = source;
+    Settings settings;
+    settings.input = "main.r";
+    settings.output = "out.f";
+    std::ostringstream err;
+    EXPECT_EQ(run(settings, memory, err), 0);
+    EXPECT_EQ(err.str(), lines({"main.r:2: warning: characters after column 80 are ignored",
+                                "main.r:3: warning: characters after column 80 are ignored"}));
+
+    TempDir dir;
+    auto disk = std::make_unique<DiskFileSlots>();
+    settings.input = dir.write("main.r", source);
+    settings.output = dir.path + "/out.f";
+    std::ostringstream disk_err;
+    EXPECT_EQ(run(settings, *disk, disk_err), 0);
+    EXPECT_EQ(disk_err.str(),
+              lines({settings.input + ":2: warning: characters after column 80 are ignored",
+                     settings.input + ":3: warning: characters after column 80 are ignored"}));
+    EXPECT_EQ(dir.read("out.f"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordsFromHeldBytes,
+    ::testing::Values(
+        every_length(), every_length_other_ends(),
+        HeldCase{"Exactly80ColumnsThenMore", X80 + "\nab\n", lines_of({X80, "ab"})},
+        HeldCase{"Exactly80ColumnsEndedByCrLf", X80 + "\r\nab\r\n", lines_of({X80, "ab"})},
+        HeldCase{"BlankInColumn81Dropped", X80 + " \nab\n", lines_of({X80, "ab"})},
+        HeldCase{"LetterInColumn81Dropped", X80 + "y\nab\n", lines_of({X80, "ab"})},
+        HeldCase{"CarriageReturnInColumn81", X80 + "\rab\n", lines_of({X80, "ab"})},
+        HeldCase{"BlanksIn80ColumnsTrimmedThenDropped", "ab" + std::string(90, ' ') + "\ncd\n",
+                 lines_of({"ab", "cd"})},
+        HeldCase{"OpaqueBytesBeforeTheLineEnd", "a`\x7f\xc3\n\x01\n",
+                 std::vector<Code>{'a', OPAQUE + 96, OPAQUE + 127, OPAQUE + 0xC3, NEWLINE,
+                                   OPAQUE + 1, NEWLINE}},
+        HeldCase{"OpaqueByteInTheStretchAfterTheLineEnd", "abc\n\x80\x80\n",
+                 std::vector<Code>{'a', 'b', 'c', NEWLINE, OPAQUE + 0x80, OPAQUE + 0x80, NEWLINE}},
+        HeldCase{"TabThenLineEndInOneStretchOfOtherBytes", "\ta\tb\r\n\t\n",
+                 std::vector<Code>{TAB, 'a', TAB, 'b', NEWLINE, TAB, NEWLINE}},
+        HeldCase{"RecordAcrossTheBufferEnd", filler(1023) + std::string(100, 'k') + "\nm\n",
+                 lines_of(filler_lines(1023)) + lines_of({std::string(80, 'k'), "m"})},
+        HeldCase{"LineFeedIsTheLastByteOfTheBuffer", filler(1024) + "m\n",
+                 lines_of(filler_lines(1024)) + lines_of({"m"})},
+        HeldCase{"Column81IsTheFirstByteOfTheNextBuffer",
+                 filler(1022) + std::string(47, 'g') + "\n" + X80 + "\nm\n",
+                 lines_of(filler_lines(1022)) + lines_of({std::string(47, 'g'), X80, "m"})},
+        HeldCase{"CarriageReturnEndsTheBufferLineFeedBeginsTheNext",
+                 filler(1023) + std::string(63, 'b') + "\r\nm\n",
+                 lines_of(filler_lines(1023)) + lines_of({std::string(63, 'b'), "m"})},
+        HeldCase{"CarriageReturnEndsTheBufferTextBeginsTheNext",
+                 filler(1023) + std::string(63, 'b') + "\rm\n",
+                 lines_of(filler_lines(1023)) + lines_of({std::string(63, 'b'), "m"})},
+        HeldCase{"Column81IsACarriageReturnEndingTheBuffer",
+                 filler(1022) + std::string(46, 'g') + "\n" + X80 + "\r\nm\n",
+                 lines_of(filler_lines(1022)) + lines_of({std::string(46, 'g'), X80, "m"})},
+        HeldCase{"EightyColumnsAcrossTheBufferEnd",
+                 filler(1023) + std::string(24, 'g') + "\n" + X80 + "\nm\n",
+                 lines_of(filler_lines(1023)) + lines_of({std::string(24, 'g'), X80, "m"})}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace pp

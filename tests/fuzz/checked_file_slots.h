@@ -32,6 +32,10 @@ class CheckedFileSlots : public MemoryFileSlots {
         ++reads_;
         return MemoryFileSlots::read_record(slot, out, capacity, length);
     }
+    void take_buffered(int slot, std::size_t n) override {
+        ++reads_;
+        MemoryFileSlots::take_buffered(slot, n);
+    }
 
     bool write_record(int slot, const char* data, int length) override {
         // Only the output has records of fixed form; the dependency file's lines hold names.
