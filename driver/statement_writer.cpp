@@ -2,6 +2,9 @@
 #include "driver/statement_writer.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "driver/numbers.h"
 
@@ -44,7 +47,7 @@ void StatementWriter::emit_text_rest(const Code* s) {
     }
 }
 
-void StatementWriter::emit_number(long long n) {
+void StatementWriter::emit_number_rest(long long n) {
     if (stmt_len_ + NUMBER_TEXT_CAPACITY <= STMT_COLUMNS) {
         // Any number fits the line: its codes go straight into the buffer, as emit_char of
         // each digit would put them.
@@ -73,10 +76,41 @@ int put_indented_word(Code* out, int len, std::string_view word) {
     return len;
 }
 
+// What put_indented_word of the word puts in an empty buffer: columns 1 to 6 blank, then the
+// word upper-cased.
+template <std::size_t N>
+constexpr std::array<Code, FIRST_TEXT_COLUMN - 1 + N - 1> indented_word(const char (&word)[N]) {
+    std::array<Code, FIRST_TEXT_COLUMN - 1 + N - 1> line{};
+    for (int i = 0; i < FIRST_TEXT_COLUMN - 1; ++i) line[static_cast<std::size_t>(i)] = BLANK;
+    for (std::size_t j = 0; j + 1 < N; ++j)
+        line[FIRST_TEXT_COLUMN - 1 + j] = upper_code(static_cast<unsigned char>(word[j]));
+    return line;
+}
+constexpr auto GOTO_LINE = indented_word("goto ");
+constexpr auto CONTINUE_LINE = indented_word("continue");
+
 }  // namespace
+
+// What end_statement does with a statement of the translator's own that is no blank line: the
+// line goes out without a marker.
+void StatementWriter::put_generated_line(int length) {
+    out_.put_line(stmt_buf_.data() + 1, length);
+    stmt_len_ = 0;
+    generated_ = false;
+}
 
 void StatementWriter::emit_goto(long n) {
     if (last_was_transfer) return;
+    if (stmt_len_ == 0 && n >= 0 && n <= LAST_LABEL) {
+        // "goto n" in an empty buffer, as the general path below writes it: the word in the
+        // columns emit_indent gives it, then the number, at most five digits, that fits the line.
+        Code* out = stmt_buf_.data() + 1;
+        std::copy(GOTO_LINE.begin(), GOTO_LINE.end(), out);
+        const int length = static_cast<int>(GOTO_LINE.size());
+        put_generated_line(length +
+                           small_number_codes(static_cast<std::uint32_t>(n), out + length));
+        return;
+    }
     generated_ = stmt_len_ == 0;
     if (stmt_len_ < FIRST_TEXT_COLUMN) {
         stmt_len_ = put_indented_word(stmt_buf_.data(), stmt_len_, "goto ");
@@ -91,6 +125,15 @@ void StatementWriter::emit_goto(long n) {
 void StatementWriter::emit_continue(long n) {
     last_was_transfer = false;
     if (n <= 0 && stmt_len_ == 0) return;
+    if (stmt_len_ == 0 && n <= LAST_LABEL) {
+        // "n continue" in an empty buffer, as the general path below writes it: the label, at
+        // most five digits, in the label field, the word in the columns emit_indent gives it.
+        Code* out = stmt_buf_.data() + 1;
+        std::copy(CONTINUE_LINE.begin(), CONTINUE_LINE.end(), out);
+        small_number_codes(static_cast<std::uint32_t>(n), out);
+        put_generated_line(static_cast<int>(CONTINUE_LINE.size()));
+        return;
+    }
     generated_ = stmt_len_ == 0;
     if (n > 0) emit_number(n);
     if (stmt_len_ < FIRST_TEXT_COLUMN) {
