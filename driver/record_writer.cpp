@@ -56,11 +56,13 @@ bool narrow_codes_plainly(const Code* s, int n, char* out) {
     return line_feeds != 0;
 }
 
+namespace {
+
 #if defined(__SSE2__)
 // narrow_codes_plainly in the vector instructions every x86-64 processor has: the low bytes of
 // four codes are kept, then packed to 16 bits and to 8 (the values, 0 to 255, pass both packings
 // unchanged), and the line feeds among them are found as a bit mask, one bit for each byte.
-bool narrow_codes(const Code* s, int n, char* out) {
+inline bool narrow(const Code* s, int n, char* out) {
     static_assert(NARROW_STRETCH == 16, "one vector of bytes");
     const __m128i low_bytes = _mm_set1_epi32(0xFF);
     const __m128i line_feeds = _mm_set1_epi8('\n');
@@ -81,10 +83,16 @@ bool narrow_codes(const Code* s, int n, char* out) {
     return hits != 0;
 }
 #else
-bool narrow_codes(const Code* s, int n, char* out) {
+inline bool narrow(const Code* s, int n, char* out) {
     return narrow_codes_plainly(s, n, out);
 }
 #endif
+
+}  // namespace
+
+bool narrow_codes(const Code* s, int n, char* out) {
+    return narrow(s, n, out);
+}
 
 // What put_line_copied does with a line that starts an empty record and fits it, when the
 // output's buffer has the room for its bytes and the stretches that may run past them: the bytes
@@ -93,7 +101,7 @@ void RecordWriter::put_line(const Code* s, int n) {
     if (record_len_ != 0 || n <= 0 || n > RECORD_COLUMNS) return put_line_copied(s, n);
     char* room = files_.record_room(OUTPUT_SLOT, whole_stretches(n) + 1);
     if (room == nullptr) return put_line_copied(s, n);
-    if (narrow_codes(s, n, room)) return put_line_rest(s, n);
+    if (narrow(s, n, room)) return put_line_rest(s, n);
     ++records_written_;  // what write_record does with a record of n
     files_.end_record(OUTPUT_SLOT, n);
 }

@@ -46,9 +46,14 @@ class StatementWriter {
     }
     // Pads with blanks so that the next character lands in FIRST_TEXT_COLUMN.
     void emit_indent() {
-        // Below column 7 emit_char never begins a continuation line: the blanks go in directly.
-        for (int i = stmt_len_ + 1; i < FIRST_TEXT_COLUMN; ++i) stmt_buf_[i] = BLANK;
-        if (stmt_len_ < FIRST_TEXT_COLUMN - 1) stmt_len_ = FIRST_TEXT_COLUMN - 1;
+        // Below column 7 emit_char never begins a continuation line: the blanks go in directly,
+        // six of them from the first free column, a fixed number; those past column 6 lie beyond
+        // the columns in use, where the buffer holds nothing that counts.
+        if (stmt_len_ < FIRST_TEXT_COLUMN - 1) {
+            Code* out = stmt_buf_.data() + stmt_len_ + 1;
+            for (int i = 0; i < FIRST_TEXT_COLUMN - 1; ++i) out[i] = BLANK;
+            stmt_len_ = FIRST_TEXT_COLUMN - 1;
+        }
     }
     // Appends an EOS-ended string: letters upper-cased, quoted text as Hollerith constants or
     // character constants.
