@@ -44,7 +44,7 @@ inline constexpr std::array<char, 200> DIGIT_PAIRS = [] {
 // Writes the digits of m so that the last one lands just before end, two at a time from the
 // lowest pair up.
 template <typename Unsigned, typename Char>
-void write_digits(Unsigned m, Char* end) {
+inline void write_digits(Unsigned m, Char* end) {
     while (m >= 100) {
         auto pair = static_cast<std::size_t>(m % 100) * 2;
         m /= 100;
@@ -63,12 +63,16 @@ void write_digits(Unsigned m, Char* end) {
 inline constexpr std::uint32_t SMALL_NUMBER_LIMIT = 99999;
 static_assert(SMALL_NUMBER_LIMIT >= LAST_LABEL, "every label is a small number");
 
-// number_codes of a value from 0 to SMALL_NUMBER_LIMIT, at most five codes: the length from four
-// comparisons instead of the general conversion.
-inline int small_number_codes(std::uint32_t value, Code* text) {
+// number_codes (or number_text, into characters) of a value from 0 to SMALL_NUMBER_LIMIT, at most
+// five of them: the length from four comparisons instead of the general conversion.
+template <typename Char>
+inline int small_number_text(std::uint32_t value, Char* text) {
     int n = value >= 10000 ? 5 : value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1;
     write_digits(value, text + n);
     return n;
+}
+inline int small_number_codes(std::uint32_t value, Code* text) {
+    return small_number_text(value, text);
 }
 
 // Writes the decimal text of value into text, sign first; returns its length (at most

@@ -41,6 +41,10 @@ class RecordWriter {
     // codes, even when n is less (the statement buffer does): a short line is converted in
     // stretches that may run past its end.
     void put_line(const Code* s, int n);
+    // put_line of a line of n characters of the translator's own (none of them a line end), n
+    // less than GENERATED_LINE_ROOM, at text, which holds GENERATED_LINE_ROOM of them.
+    static constexpr int GENERATED_LINE_ROOM = 32;
+    void put_generated_line(const char* text, int n);
     void put_text(const Code* s) {
         for (; *s != EOS; ++s) put_char(*s);
     }

@@ -153,7 +153,7 @@ class StatementWriter {
     bool is_continuation_line() const;  // blank label field, a mark in column 6
     void emit_text_rest(const Code* s);
     void emit_number_rest(long long n);
-    void put_generated_line(int length);
+    void put_generated_line(const char* text, int length);
 
     RecordWriter& out_;
     Diagnostics& diag_;

@@ -11,6 +11,7 @@
 
 #include "driver/file_slots.h"
 #include "driver/run_stopped.h"
+#include "driver/translator.h"
 #include "tests/test_support.h"
 
 namespace pp {
@@ -201,6 +202,27 @@ TEST(StatementWriter, NumbersNearColumn72AndPastFiveDigits) {
     }
 }
 
+// The output of a goto and a continue with the label, written through a memory file or a disk file.
+std::string goto_and_continue(long label, bool on_disk) {
+    if (!on_disk) {
+        Rig rig("");
+        rig.t->writer().emit_goto(label);
+        rig.t->writer().emit_continue(label);
+        EXPECT_EQ(rig.t->writer().stmt_len(), 0);
+        return rig.output();
+    }
+    TempDir dir;
+    auto disk = std::make_unique<DiskFileSlots>();  // large buffers: kept off the stack
+    auto t = std::make_unique<Translator>(*disk, "");
+    EXPECT_TRUE(disk->open_write(OUTPUT_SLOT, dir.path + "/out.f"));
+    t->writer().emit_goto(label);
+    t->writer().emit_continue(label);
+    EXPECT_EQ(t->writer().stmt_len(), 0);
+    EXPECT_EQ(t->record().records_written(), 2);
+    EXPECT_TRUE(disk->close(OUTPUT_SLOT));
+    return dir.read("out.f");
+}
+
 // A label of one to five digits: the goto has it after the word, the continue in the label field,
 // padded with blanks to column 6. A number of six digits fills the label field and column 6.
 TEST(StatementWriter, GotoAndContinueLabelsOfOneToFiveDigits) {
@@ -218,12 +240,10 @@ TEST(StatementWriter, GotoAndContinueLabelsOfOneToFiveDigits) {
         {123456, "      GOTO 123456", "123456CONTINUE"},
     };
     for (const auto& c : cases) {
-        Rig rig("");
-        auto& w = rig.t->writer();
-        w.emit_goto(c.label);
-        w.emit_continue(c.label);
-        EXPECT_EQ(rig.output(), lines({c.go_to, c.cont})) << c.label;
-        EXPECT_EQ(w.stmt_len(), 0);
+        for (bool on_disk : {false, true}) {
+            EXPECT_EQ(goto_and_continue(c.label, on_disk), lines({c.go_to, c.cont}))
+                << c.label << (on_disk ? " on disk" : " in memory");
+        }
     }
 }
 
@@ -592,6 +612,47 @@ TEST(Records, AFullDiskStopsTheRunAtTheRecordThatFindsTheBufferFull) {
     EXPECT_EQ(out.records_written(), 821);
     EXPECT_FALSE(disk->close(OUTPUT_SLOT));
     EXPECT_EQ(disk->error_text(OUTPUT_SLOT), std::strerror(ENOSPC));
+}
+
+// The lines of the translator's own go into the disk buffer as a copy of fixed length, which may
+// not fit where the line does: after the 818 records of 79 and the one of 75 that leave 20 bytes,
+// a goto of 16 characters goes in whole, without writing the buffer out; the continue after it
+// finds 3 bytes and makes room. Put to a full disk, the run stops at the continue.
+TEST(Records, AGeneratedLineThatFitsTheBufferButNotItsCopyIsWrittenWhole) {
+    for (bool full_disk : {false, true}) {
+        SCOPED_TRACE(full_disk ? "full disk" : "file");
+        TempDir dir;
+        auto disk = std::make_unique<DiskFileSlots>();  // large buffers: kept off the stack
+        auto t = std::make_unique<Translator>(*disk, "");
+        ASSERT_TRUE(disk->open_write(OUTPUT_SLOT, full_disk ? "/dev/full" : dir.path + "/out.f"));
+        RecordWriter& out = t->record();
+        std::string expected;
+        for (int i = 0; i < 819; ++i) {
+            const int n = i < 818 ? 79 : 75;
+            out.put_line(line_codes(n, 'a' + static_cast<char>(i % 26)).data(), n);
+            expected += std::string(static_cast<std::size_t>(n), static_cast<char>('a' + i % 26));
+            expected += "\n";
+        }
+        t->writer().emit_goto(23000);
+        EXPECT_EQ(out.records_written(), 820);
+        try {
+            t->writer().emit_continue(23000);
+            EXPECT_FALSE(full_disk) << "no stop";
+        } catch (const RunStopped& stop) {
+            EXPECT_TRUE(full_disk);
+            EXPECT_TRUE(stop.output_failed);
+        }
+        EXPECT_EQ(out.records_written(), 821);
+        if (full_disk) {
+            EXPECT_FALSE(disk->close(OUTPUT_SLOT));
+            EXPECT_EQ(disk->error_text(OUTPUT_SLOT), std::strerror(ENOSPC));
+        } else {
+            t->writer().emit_goto(23001);
+            EXPECT_TRUE(disk->close(OUTPUT_SLOT));
+            EXPECT_EQ(dir.read("out.f"),
+                      expected + "      GOTO 23000\n23000 CONTINUE\n      GOTO 23001\n");
+        }
+    }
 }
 
 // The plain conversion and the one in vector instructions (where the machine has them) agree, for
