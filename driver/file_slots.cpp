@@ -156,6 +156,7 @@ bool DiskFileSlots::open_write(int slot, std::string_view name) {
     }
     remember_identity(s, fd);
     attach(s, fd, true, false);
+    rooms_[slot] = {s.buffer.data(), s.buffer.data() + BUFFER_SIZE};
     return true;
 }
 
@@ -180,7 +181,9 @@ bool DiskFileSlots::open_stdin(int slot) {
 }
 
 bool DiskFileSlots::open_stdout(int slot) {
-    return open_standard(slot, STDOUT_FILENO, true, "<stdout>");
+    if (!open_standard(slot, STDOUT_FILENO, true, "<stdout>")) return false;
+    rooms_[slot] = {slots_[slot].buffer.data(), slots_[slot].buffer.data() + BUFFER_SIZE};
+    return true;
 }
 
 ReadStatus DiskFileSlots::read_record(int slot, char* out, int capacity, int& length) {
@@ -229,31 +232,41 @@ void DiskFileSlots::take_buffered(int slot, std::size_t n) {
     slots_[slot].begin += n;
 }
 
-bool DiskFileSlots::flush(Slot& s) {
+// A writing slot holds the bytes of its buffer before its room; writing them out empties it.
+bool DiskFileSlots::flush(int slot) {
+    Slot& s = slots_[slot];
+    Room& room = rooms_[slot];
+    const std::size_t held = static_cast<std::size_t>(room.next - s.buffer.data());
+    room.next = s.buffer.data();
     std::size_t done = 0;
-    while (done < s.end) {
-        ssize_t n = ::write(s.fd, s.buffer.data() + done, s.end - done);
+    while (done < held) {
+        ssize_t n = ::write(s.fd, s.buffer.data() + done, held - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             s.error = errno;
             s.failed = true;
-            s.end = 0;
             return false;
         }
         done += static_cast<std::size_t>(n);
     }
-    s.end = 0;
     return true;
 }
 
 bool DiskFileSlots::write_record(int slot, const char* data, int length) {
     if (!valid(slot) || slots_[slot].fd < 0 || !slots_[slot].writing) return false;
-    Slot& s = slots_[slot];
-    std::size_t need = static_cast<std::size_t>(length) + 1;
-    if (s.end + need > BUFFER_SIZE && !flush(s)) return false;
-    std::memcpy(s.buffer.data() + s.end, data, static_cast<std::size_t>(length));
-    s.end += static_cast<std::size_t>(length);
-    s.buffer[s.end++] = '\n';
+    const int need = length + 1;
+    char* room = record_room(slot, need);
+    if (room == nullptr) {
+        if (!flush(slot)) return false;
+        room = record_room(slot, need);
+        if (room == nullptr) {  // longer than the whole buffer
+            slots_[slot].error = EFBIG;
+            slots_[slot].failed = true;
+            return false;
+        }
+    }
+    std::memcpy(room, data, static_cast<std::size_t>(length));
+    end_record(slot, length);
     return true;
 }
 
@@ -261,8 +274,9 @@ bool DiskFileSlots::close(int slot) {
     if (!valid(slot) || slots_[slot].fd < 0) return true;
     Slot& s = slots_[slot];
     if (s.standard) {
-        bool ok = !s.writing || (!s.failed && flush(s));
+        bool ok = !s.writing || (!s.failed && flush(slot));
         s.fd = -1;
+        rooms_[slot] = {};
         return ok;
     }
     if (!s.writing) {
@@ -270,7 +284,8 @@ bool DiskFileSlots::close(int slot) {
         s.fd = -1;
         return true;
     }
-    bool ok = !s.failed && flush(s);
+    bool ok = !s.failed && flush(slot);
+    rooms_[slot] = {};
     if (::close(s.fd) != 0 && ok) {
         s.error = errno;
         ok = false;

@@ -48,6 +48,21 @@ class FileSlots {
     virtual void take_buffered(int slot, std::size_t n) = 0;
     // Returns false when the record could not be written.
     virtual bool write_record(int slot, const char* data, int length) = 0;
+    // write_record without the copy, for a writer that puts a record's bytes in place itself.
+    // record_room returns the free part of the slot's own buffer when it has `size` bytes (slot
+    // being 0..FILE_SLOT_COUNT-1), and nullptr when the slot keeps no such buffer or it has less
+    // room: write_record then takes the record, making room or failing as it does. The writer may
+    // put bytes anywhere in the `size` bytes, then end_record takes the first `length` of them
+    // (length < size) as the next record, as write_record of them would, and cannot fail.
+    char* record_room(int slot, int size) const {
+        const Room& r = rooms_[static_cast<std::size_t>(slot)];
+        return r.end - r.next >= size ? r.next : nullptr;
+    }
+    void end_record(int slot, int length) {
+        Room& r = rooms_[static_cast<std::size_t>(slot)];
+        r.next[length] = '\n';
+        r.next += length + 1;
+    }
     // Returns false when buffered output could not be written out.
     virtual bool close(int slot) = 0;
     // Closes a slot open for writing without putting what was written in place: the file that
@@ -65,6 +80,14 @@ class FileSlots {
     virtual bool reads_file(std::string_view name) const = 0;
     // True when the two names name one existing file, through links or other names alike.
     virtual bool same_file(std::string_view a, std::string_view b) const = 0;
+
+  protected:
+    // The free part [next, end) of a writing slot's buffer; empty for a slot without one.
+    struct Room {
+        char* next = nullptr;
+        char* end = nullptr;
+    };
+    std::array<Room, FILE_SLOT_COUNT> rooms_{};
 };
 
 // Splits bytes into records: the one splitting step of both implementations' read_record, so that
@@ -132,14 +155,14 @@ class DiskFileSlots : public FileSlots {
         bool failed = false;             // a write failed: closing discards the output
         ReplacementFile output;          // where the written file goes when it is complete
         int error = 0;                   // errno of the last failure
-        std::size_t begin = 0, end = 0;  // unread bytes of buffer (reading) / bytes held (writing)
+        std::size_t begin = 0, end = 0;  // unread bytes of buffer (reading; writing: see rooms_)
         bool at_end = false;
         std::array<char, PATH_CAPACITY + 1> name{};
         int name_length = 0;
         RecordSplitter splitter;
         std::array<char, BUFFER_SIZE> buffer;  // set up with the object, not per open
     };
-    bool flush(Slot& s);
+    bool flush(int slot);
     bool opened_for_writing(const Identity& id) const;
     bool open_standard(int slot, int fd, bool writing, std::string_view name);
     void attach(Slot& s, int fd, bool writing, bool standard);

@@ -22,17 +22,6 @@ bool parse_whole_decimal(const Code* s, std::int32_t& value) {
 
 namespace {
 
-// "00" to "99": the two digits of every pair, so that a number is written two digits at a time.
-constexpr std::array<char, 200> make_pairs() {
-    std::array<char, 200> t{};
-    for (int i = 0; i < 100; ++i) {
-        t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-    }
-    return t;
-}
-constexpr std::array<char, 200> DIGIT_PAIRS = make_pairs();
-
 // 10 to the power of 0 to 19, the last one the largest in 64 bits.
 constexpr std::array<unsigned long long, 20> make_powers() {
     std::array<unsigned long long, 20> t{};
@@ -41,24 +30,6 @@ constexpr std::array<unsigned long long, 20> make_powers() {
     return t;
 }
 constexpr std::array<unsigned long long, 20> POWERS_OF_TEN = make_powers();
-
-// Writes the digits of m so that the last one lands just before end, two at a time from the
-// lowest pair up.
-template <typename Unsigned, typename Char>
-void write_digits(Unsigned m, Char* end) {
-    while (m >= 100) {
-        auto pair = static_cast<std::size_t>(m % 100) * 2;
-        m /= 100;
-        *--end = DIGIT_PAIRS[pair + 1];
-        *--end = DIGIT_PAIRS[pair];
-    }
-    if (m >= 10) {
-        *--end = DIGIT_PAIRS[static_cast<std::size_t>(m) * 2 + 1];
-        *--end = DIGIT_PAIRS[static_cast<std::size_t>(m) * 2];
-    } else {
-        *--end = static_cast<Char>('0' + m);
-    }
-}
 
 // number_text into characters or codes.
 template <typename Char>
@@ -91,6 +62,12 @@ int number_codes(long long value, Code* text) {
 }
 
 int int_to_text(std::int32_t value, Code* buf, int capacity) {
+    // A small number that fits whole: what the general path below keeps of it.
+    if (value >= 0 && static_cast<std::uint32_t>(value) <= SMALL_NUMBER_LIMIT && capacity > 5) {
+        int n = small_number_codes(static_cast<std::uint32_t>(value), buf);
+        buf[n] = EOS;
+        return n;
+    }
     char text[NUMBER_TEXT_CAPACITY];
     int n = number_text(value, text);
     // Keep what fits, dropping the leading codes.

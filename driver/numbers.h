@@ -6,6 +6,8 @@
 // -2147483648. Numbers are written as their decimal text, a minus sign first when negative.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "driver/capacities.h"
@@ -28,6 +30,50 @@ std::int32_t parse_decimal(const Code* s, int& pos);
 
 // True when the EOS-ended s is one or more digits and nothing else; value is then its number.
 bool parse_whole_decimal(const Code* s, std::int32_t& value);
+
+// "00" to "99": the two digits of every pair, so that a number is written two digits at a time.
+inline constexpr std::array<char, 200> DIGIT_PAIRS = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}();
+
+// Writes the digits of m so that the last one lands just before end, two at a time from the
+// lowest pair up.
+template <typename Unsigned, typename Char>
+inline void write_digits(Unsigned m, Char* end) {
+    while (m >= 100) {
+        auto pair = static_cast<std::size_t>(m % 100) * 2;
+        m /= 100;
+        *--end = DIGIT_PAIRS[pair + 1];
+        *--end = DIGIT_PAIRS[pair];
+    }
+    if (m >= 10) {
+        *--end = DIGIT_PAIRS[static_cast<std::size_t>(m) * 2 + 1];
+        *--end = DIGIT_PAIRS[static_cast<std::size_t>(m) * 2];
+    } else {
+        *--end = static_cast<Char>('0' + m);
+    }
+}
+
+// The largest value small_number_codes takes: every label (LAST_LABEL) and most counts.
+inline constexpr std::uint32_t SMALL_NUMBER_LIMIT = 99999;
+static_assert(SMALL_NUMBER_LIMIT >= LAST_LABEL, "every label is a small number");
+
+// number_codes (or number_text, into characters) of a value from 0 to SMALL_NUMBER_LIMIT, at most
+// five of them: the length from four comparisons instead of the general conversion.
+template <typename Char>
+inline int small_number_text(std::uint32_t value, Char* text) {
+    int n = value >= 10000 ? 5 : value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1;
+    write_digits(value, text + n);
+    return n;
+}
+inline int small_number_codes(std::uint32_t value, Code* text) {
+    return small_number_text(value, text);
+}
 
 // Writes the decimal text of value into text, sign first; returns its length (at most
 // NUMBER_TEXT_CAPACITY).

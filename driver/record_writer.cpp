@@ -1,9 +1,15 @@
 // Record output: one write per finished line.
 #include "driver/record_writer.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "driver/run_stopped.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pp {
 
@@ -14,38 +20,127 @@ namespace {
     throw RunStopped{"", true};
 }
 
-constexpr int STRETCH = 16;  // codes narrowed together
-static_assert(RECORD_COLUMNS % STRETCH == 0, "a record is a whole number of stretches");
+// KEEP[k]: a stretch of bytes whose first k are all ones, to keep the first k bytes of one.
+constexpr std::array<std::array<unsigned char, NARROW_STRETCH>, NARROW_STRETCH + 1> make_keep() {
+    std::array<std::array<unsigned char, NARROW_STRETCH>, NARROW_STRETCH + 1> t{};
+    for (std::size_t k = 0; k < t.size(); ++k)
+        for (std::size_t j = 0; j < k; ++j) t[k][j] = 0xFF;
+    return t;
+}
+constexpr auto KEEP = make_keep();
 
-// Writes the bytes of the n codes at s to out, a stretch of 16 at a time; the last stretch may
-// run past the n codes (s and out must hold n rounded up to a whole stretch).
-void narrow_codes(const Code* s, int n, char* out) {
-    for (int i = 0; i < n; i += STRETCH) {
-        char bytes[STRETCH];
-        for (int j = 0; j < STRETCH; ++j) bytes[j] = to_external(s[i + j]);
-        std::memcpy(out + i, bytes, STRETCH);
-    }
+// n rounded up to a whole number of stretches.
+constexpr int whole_stretches(int n) {
+    return (n + NARROW_STRETCH - 1) / NARROW_STRETCH * NARROW_STRETCH;
 }
 
 }  // namespace
+
+bool narrow_codes_plainly(const Code* s, int n, char* out) {
+    std::uint64_t line_feeds = 0;
+    for (int i = 0; i < n; i += NARROW_STRETCH) {
+        char bytes[NARROW_STRETCH];
+        for (int j = 0; j < NARROW_STRETCH; ++j) bytes[j] = to_external(s[i + j]);
+        std::memcpy(out + i, bytes, NARROW_STRETCH);
+        // All ones at the line feeds among the first n - i bytes, the bytes of the line.
+        const auto& keep =
+            KEEP[static_cast<std::size_t>(n - i < NARROW_STRETCH ? n - i : NARROW_STRETCH)];
+        unsigned char hits[NARROW_STRETCH];
+        for (std::size_t j = 0; j < NARROW_STRETCH; ++j)
+            hits[j] = (bytes[j] == '\n' ? 0xFF : 0) & keep[j];
+        std::uint64_t low, high;
+        std::memcpy(&low, hits, sizeof low);
+        std::memcpy(&high, hits + sizeof low, sizeof high);
+        line_feeds |= low | high;
+    }
+    return line_feeds != 0;
+}
+
+namespace {
+
+#if defined(__SSE2__)
+// narrow_codes_plainly in the vector instructions every x86-64 processor has: the low bytes of
+// four codes are kept, then packed to 16 bits and to 8 (the values, 0 to 255, pass both packings
+// unchanged), and the line feeds among them are found as a bit mask, one bit for each byte.
+inline bool narrow(const Code* s, int n, char* out) {
+    static_assert(NARROW_STRETCH == 16, "one vector of bytes");
+    const __m128i low_bytes = _mm_set1_epi32(0xFF);
+    const __m128i line_feeds = _mm_set1_epi8('\n');
+    unsigned hits = 0;
+    for (int i = 0; i < n; i += NARROW_STRETCH) {
+        const auto* codes = reinterpret_cast<const __m128i*>(s + i);
+        const __m128i a = _mm_and_si128(_mm_loadu_si128(codes), low_bytes);
+        const __m128i b = _mm_and_si128(_mm_loadu_si128(codes + 1), low_bytes);
+        const __m128i c = _mm_and_si128(_mm_loadu_si128(codes + 2), low_bytes);
+        const __m128i d = _mm_and_si128(_mm_loadu_si128(codes + 3), low_bytes);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+        // Only the first n - i bytes belong to the line.
+        const unsigned found =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, line_feeds)));
+        hits |= n - i >= NARROW_STRETCH ? found : found & ((1U << (n - i)) - 1);
+    }
+    return hits != 0;
+}
+#else
+inline bool narrow(const Code* s, int n, char* out) {
+    return narrow_codes_plainly(s, n, out);
+}
+#endif
+
+}  // namespace
+
+bool narrow_codes(const Code* s, int n, char* out) {
+    return narrow(s, n, out);
+}
+
+// What put_line_copied does with a line that starts an empty record and fits it, when the
+// output's buffer has the room for its bytes and the stretches that may run past them: the bytes
+// go straight there. Otherwise write_record takes them, making room or failing as it does.
+void RecordWriter::put_line(const Code* s, int n) {
+    if (record_len_ != 0 || n <= 0 || n > RECORD_COLUMNS) return put_line_copied(s, n);
+    char* room = files_.record_room(OUTPUT_SLOT, whole_stretches(n) + 1);
+    if (room == nullptr) return put_line_copied(s, n);
+    if (narrow(s, n, room)) return put_line_rest(s, n);
+    ++records_written_;  // what write_record does with a record of n
+    files_.end_record(OUTPUT_SLOT, n);
+}
 
 // A line that starts an empty record and fits it, without a line end among its codes (every
 // statement line), is converted in one pass and written as one record; that must give the records
 // the put_char sequence gives (none for an empty line), which serves all the others. A line end
 // among the codes becomes a line feed byte, as does any other code whose byte is one: a line
 // whose bytes hold none has no line end, and any other line is left to the general path.
-void RecordWriter::put_line(const Code* s, int n) {
+void RecordWriter::put_line_copied(const Code* s, int n) {
     if (record_len_ == 0 && n >= 0 && n <= RECORD_COLUMNS) {
+        if (n == 0) return;
         char* bytes = record_buf_.data() + 1;
-        narrow_codes(s, n, bytes);
-        if (std::memchr(bytes, '\n', static_cast<std::size_t>(n)) == nullptr) {
-            if (n > 0) {  // what write_record does with a record of n
-                ++records_written_;
-                if (!files_.write_record(OUTPUT_SLOT, bytes, n)) stop_on_write_failure();
-            }
+        if (!narrow_codes(s, n, bytes)) {  // what write_record does with a record of n
+            ++records_written_;
+            if (!files_.write_record(OUTPUT_SLOT, bytes, n)) stop_on_write_failure();
             return;
         }
     }
+    put_line_rest(s, n);
+}
+
+// What put_line does with the codes of the characters: the bytes are the characters, and hold no
+// line feed. They go into the output's buffer as one fixed-length copy when it has the room for
+// it; otherwise put_char takes them, and write_record the record.
+void RecordWriter::put_generated_line(const char* text, int n) {
+    char* room = record_len_ == 0 ? files_.record_room(OUTPUT_SLOT, GENERATED_LINE_ROOM) : nullptr;
+    if (room != nullptr && n > 0 && n < GENERATED_LINE_ROOM) {
+        std::memcpy(room, text, GENERATED_LINE_ROOM);
+        ++records_written_;  // what write_record does with a record of n
+        files_.end_record(OUTPUT_SLOT, n);
+        return;
+    }
+    for (int i = 0; i < n; ++i) put_char(static_cast<unsigned char>(text[i]));
+    put_char(NEWLINE);
+}
+
+// put_line code by code.
+void RecordWriter::put_line_rest(const Code* s, int n) {
     for (int i = 0; i < n; ++i) put_char(s[i]);
     put_char(NEWLINE);
 }

@@ -12,6 +12,18 @@
 
 namespace pp {
 
+// Codes narrowed to bytes together, and the whole number of them a record holds.
+inline constexpr int NARROW_STRETCH = 16;
+static_assert(RECORD_COLUMNS % NARROW_STRETCH == 0, "a record is a whole number of stretches");
+
+// Writes the bytes of the n codes at s (0 <= n <= RECORD_COLUMNS), to_external of each, to out, a
+// stretch of NARROW_STRETCH at a time: the last stretch may run past the n codes, and s and out
+// must hold n rounded up to a whole stretch. Returns true when one of the n bytes is a line feed,
+// as a search of them would tell. narrow_codes does this with the machine's vector instructions
+// where it has them, narrow_codes_plainly in plain C++ (and serves where there are none).
+bool narrow_codes(const Code* s, int n, char* out);
+bool narrow_codes_plainly(const Code* s, int n, char* out);
+
 class RecordWriter {
   public:
     explicit RecordWriter(FileSlots& files) : files_(files) {}
@@ -29,6 +41,10 @@ class RecordWriter {
     // codes, even when n is less (the statement buffer does): a short line is converted in
     // stretches that may run past its end.
     void put_line(const Code* s, int n);
+    // put_line of a line of n characters of the translator's own (none of them a line end), n
+    // less than GENERATED_LINE_ROOM, at text, which holds GENERATED_LINE_ROOM of them.
+    static constexpr int GENERATED_LINE_ROOM = 32;
+    void put_generated_line(const char* text, int n);
     void put_text(const Code* s) {
         for (; *s != EOS; ++s) put_char(*s);
     }
@@ -50,6 +66,8 @@ class RecordWriter {
     long records_written() const { return records_written_; }
 
   private:
+    void put_line_copied(const Code* s, int n);
+    void put_line_rest(const Code* s, int n);
     void write_record();
 
     FileSlots& files_;

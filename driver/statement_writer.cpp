@@ -2,6 +2,9 @@
 #include "driver/statement_writer.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "driver/numbers.h"
 
@@ -44,7 +47,7 @@ void StatementWriter::emit_text_rest(const Code* s) {
     }
 }
 
-void StatementWriter::emit_number(long long n) {
+void StatementWriter::emit_number_rest(long long n) {
     if (stmt_len_ + NUMBER_TEXT_CAPACITY <= STMT_COLUMNS) {
         // Any number fits the line: its codes go straight into the buffer, as emit_char of
         // each digit would put them.
@@ -73,10 +76,45 @@ int put_indented_word(Code* out, int len, std::string_view word) {
     return len;
 }
 
+// What put_indented_word of the word puts in an empty buffer, as characters: columns 1 to 6
+// blank, then the word upper-cased; with room for a record of a generated line.
+template <std::size_t N>
+constexpr std::array<char, RecordWriter::GENERATED_LINE_ROOM> indented_word(const char (&word)[N]) {
+    std::array<char, RecordWriter::GENERATED_LINE_ROOM> line{};
+    for (int i = 0; i < FIRST_TEXT_COLUMN - 1; ++i) line[static_cast<std::size_t>(i)] = ' ';
+    for (std::size_t j = 0; j + 1 < N; ++j)
+        line[FIRST_TEXT_COLUMN - 1 + j] = static_cast<char>(upper_code(word[j]));
+    return line;
+}
+constexpr char GOTO_WORD[] = "goto ";
+constexpr auto GOTO_LINE = indented_word(GOTO_WORD);
+constexpr int GOTO_LENGTH = FIRST_TEXT_COLUMN - 1 + sizeof GOTO_WORD - 1;
+constexpr char CONTINUE_WORD[] = "continue";
+constexpr auto CONTINUE_LINE = indented_word(CONTINUE_WORD);
+constexpr int CONTINUE_LENGTH = FIRST_TEXT_COLUMN - 1 + sizeof CONTINUE_WORD - 1;
+static_assert(GOTO_LENGTH + 5 < RecordWriter::GENERATED_LINE_ROOM, "a goto of five digits fits");
+
 }  // namespace
+
+// What end_statement does with a statement of the translator's own that is no blank line, in
+// characters: the line goes out without a marker.
+void StatementWriter::put_generated_line(const char* text, int length) {
+    out_.put_generated_line(text, length);
+    stmt_len_ = 0;
+    generated_ = false;
+}
 
 void StatementWriter::emit_goto(long n) {
     if (last_was_transfer) return;
+    if (stmt_len_ == 0 && n >= 0 && n <= LAST_LABEL) {
+        // "goto n" in an empty buffer, as the general path below writes it: the word in the
+        // columns emit_indent gives it, then the number, at most five digits, that fits the line.
+        auto line = GOTO_LINE;
+        const int digits =
+            small_number_text(static_cast<std::uint32_t>(n), line.data() + GOTO_LENGTH);
+        put_generated_line(line.data(), GOTO_LENGTH + digits);
+        return;
+    }
     generated_ = stmt_len_ == 0;
     if (stmt_len_ < FIRST_TEXT_COLUMN) {
         stmt_len_ = put_indented_word(stmt_buf_.data(), stmt_len_, "goto ");
@@ -91,6 +129,14 @@ void StatementWriter::emit_goto(long n) {
 void StatementWriter::emit_continue(long n) {
     last_was_transfer = false;
     if (n <= 0 && stmt_len_ == 0) return;
+    if (stmt_len_ == 0 && n <= LAST_LABEL) {
+        // "n continue" in an empty buffer, as the general path below writes it: the label, at
+        // most five digits, in the label field, the word in the columns emit_indent gives it.
+        auto line = CONTINUE_LINE;
+        small_number_text(static_cast<std::uint32_t>(n), line.data());
+        put_generated_line(line.data(), CONTINUE_LENGTH);
+        return;
+    }
     generated_ = stmt_len_ == 0;
     if (n > 0) emit_number(n);
     if (stmt_len_ < FIRST_TEXT_COLUMN) {

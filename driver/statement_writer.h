@@ -10,12 +10,14 @@
 // line (never before a continuation line).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "driver/capacities.h"
 #include "driver/codes.h"
 #include "driver/diagnostics.h"
 #include "driver/line_markers.h"
+#include "driver/numbers.h"
 #include "driver/one_based.h"
 #include "driver/record_writer.h"
 
@@ -44,9 +46,14 @@ class StatementWriter {
     }
     // Pads with blanks so that the next character lands in FIRST_TEXT_COLUMN.
     void emit_indent() {
-        // Below column 7 emit_char never begins a continuation line: the blanks go in directly.
-        for (int i = stmt_len_ + 1; i < FIRST_TEXT_COLUMN; ++i) stmt_buf_[i] = BLANK;
-        if (stmt_len_ < FIRST_TEXT_COLUMN - 1) stmt_len_ = FIRST_TEXT_COLUMN - 1;
+        // Below column 7 emit_char never begins a continuation line: the blanks go in directly,
+        // six of them from the first free column, a fixed number; those past column 6 lie beyond
+        // the columns in use, where the buffer holds nothing that counts.
+        if (stmt_len_ < FIRST_TEXT_COLUMN - 1) {
+            Code* out = stmt_buf_.data() + stmt_len_ + 1;
+            for (int i = 0; i < FIRST_TEXT_COLUMN - 1; ++i) out[i] = BLANK;
+            stmt_len_ = FIRST_TEXT_COLUMN - 1;
+        }
     }
     // Appends an EOS-ended string: letters upper-cased, quoted text as Hollerith constants or
     // character constants.
@@ -90,7 +97,16 @@ class StatementWriter {
         }
         for (char c : s) emit_char(upper_code(c));
     }
-    void emit_number(long long n);
+    void emit_number(long long n) {
+        // A number of up to five digits that fits the line goes straight into the buffer, as
+        // emit_char of each digit would put it; emit_number_rest serves all the others.
+        if (n >= 0 && n <= SMALL_NUMBER_LIMIT && stmt_len_ + 5 <= STMT_COLUMNS) {
+            stmt_len_ +=
+                small_number_codes(static_cast<std::uint32_t>(n), stmt_buf_.data() + stmt_len_ + 1);
+            return;
+        }
+        emit_number_rest(n);
+    }
     // Writes the statement "goto n", unless the last statement was an unconditional transfer.
     void emit_goto(long n);
     // Clears the transfer flag and writes "n continue" (nothing for n <= 0 with an empty buffer).
@@ -136,6 +152,8 @@ class StatementWriter {
   private:
     bool is_continuation_line() const;  // blank label field, a mark in column 6
     void emit_text_rest(const Code* s);
+    void emit_number_rest(long long n);
+    void put_generated_line(const char* text, int length);
 
     RecordWriter& out_;
     Diagnostics& diag_;

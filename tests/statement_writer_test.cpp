@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "driver/file_slots.h"
 #include "driver/run_stopped.h"
+#include "driver/translator.h"
 #include "tests/test_support.h"
 
 namespace pp {
@@ -15,6 +20,7 @@ namespace {
 using test::codes;
 using test::lines;
 using test::Rig;
+using test::TempDir;
 using test::translate;
 
 // Writes `text` from column 7 as one statement and returns the output file.
@@ -163,6 +169,94 @@ TEST(StatementWriter, NumbersWithSign) {
     w.emit_number(1234567890123LL);
     w.end_statement();
     EXPECT_EQ(rig.output(), lines({"      0,-5,1234567890123"}));
+}
+
+// Numbers of up to five digits go into the buffer whole while five more columns are free; any
+// other number is placed digit by digit, and goes on in a continuation line at column 72.
+TEST(StatementWriter, NumbersNearColumn72AndPastFiveDigits) {
+    const struct {
+        int before;  // codes from column 7 before the number
+        long long number;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {61, 12345, {"      " + std::string(61, 'X') + "12345"}},  // ends in column 72
+        {62, 99, {"      " + std::string(62, 'X') + "99"}},
+        {62, 12345, {"      " + std::string(62, 'X') + "1234", "     *5"}},
+        {63, 12345, {"      " + std::string(63, 'X') + "123", "     *45"}},
+        {66, 7, {"      " + std::string(66, 'X'), "     *7"}},
+        {0, 99999, {"      99999"}},
+        {0, 100000, {"      100000"}},
+        {60, 100000, {"      " + std::string(60, 'X') + "100000"}},
+        {62, 100000, {"      " + std::string(62, 'X') + "1000", "     *00"}},
+    };
+    for (const auto& c : cases) {
+        Rig rig("");
+        auto& w = rig.t->writer();
+        w.emit_indent();
+        w.emit_text(codes(std::string(static_cast<std::size_t>(c.before), 'x')).data());
+        w.emit_number(c.number);
+        w.end_statement();
+        std::string expected;
+        for (const std::string& l : c.expected) expected += l + "\n";
+        EXPECT_EQ(rig.output(), expected) << c.before << " " << c.number;
+    }
+}
+
+// The output of a goto and a continue with the label, written through a memory file or a disk file.
+std::string goto_and_continue(long label, bool on_disk) {
+    if (!on_disk) {
+        Rig rig("");
+        rig.t->writer().emit_goto(label);
+        rig.t->writer().emit_continue(label);
+        EXPECT_EQ(rig.t->writer().stmt_len(), 0);
+        return rig.output();
+    }
+    TempDir dir;
+    auto disk = std::make_unique<DiskFileSlots>();  // large buffers: kept off the stack
+    auto t = std::make_unique<Translator>(*disk, "");
+    EXPECT_TRUE(disk->open_write(OUTPUT_SLOT, dir.path + "/out.f"));
+    t->writer().emit_goto(label);
+    t->writer().emit_continue(label);
+    EXPECT_EQ(t->writer().stmt_len(), 0);
+    EXPECT_EQ(t->record().records_written(), 2);
+    EXPECT_TRUE(disk->close(OUTPUT_SLOT));
+    return dir.read("out.f");
+}
+
+// A label of one to five digits: the goto has it after the word, the continue in the label field,
+// padded with blanks to column 6. A number of six digits fills the label field and column 6.
+TEST(StatementWriter, GotoAndContinueLabelsOfOneToFiveDigits) {
+    const struct {
+        long label;
+        const char* go_to;
+        const char* cont;
+    } cases[] = {
+        {7, "      GOTO 7", "7     CONTINUE"},
+        {42, "      GOTO 42", "42    CONTINUE"},
+        {100, "      GOTO 100", "100   CONTINUE"},
+        {9999, "      GOTO 9999", "9999  CONTINUE"},
+        {10000, "      GOTO 10000", "10000 CONTINUE"},
+        {99999, "      GOTO 99999", "99999 CONTINUE"},
+        {123456, "      GOTO 123456", "123456CONTINUE"},
+    };
+    for (const auto& c : cases) {
+        for (bool on_disk : {false, true}) {
+            EXPECT_EQ(goto_and_continue(c.label, on_disk), lines({c.go_to, c.cont}))
+                << c.label << (on_disk ? " on disk" : " in memory");
+        }
+    }
+}
+
+// A goto after text already in the buffer goes on the same line, from column 7 at least.
+TEST(StatementWriter, GotoAfterTextInTheBufferJoinsItsLine) {
+    Rig rig("");
+    auto& w = rig.t->writer();
+    w.emit_number(5);
+    w.emit_goto(23000);
+    w.emit_indent();
+    w.emit_text(codes("if(a)").data());
+    w.emit_goto(23001);
+    EXPECT_EQ(rig.output(), lines({"5     GOTO 23000", "      IF(A)GOTO 23001"}));
 }
 
 TEST(StatementWriter, BlankStatementsWriteNoLine) {
@@ -394,6 +488,194 @@ TEST(Records, PutLineStopsTheRunWhenTheRecordCannotBeWritten) {
         EXPECT_EQ(stop.console_message, "");
     }
     EXPECT_EQ(out.records_written(), 2);
+}
+
+// put_line writes the same records, and counts them alike, whether the file layer keeps a buffer
+// that the bytes go into directly (a disk file) or takes each record through write_record: lines
+// of every length around the stretches of 16 codes converted together, line ends in the first
+// stretch, at its last code and in a later one, and a code whose byte is a line feed (which a
+// record keeps, as put_char of it does).
+TEST(Records, PutLineWritesTheSameRecordsToDiskAndMemoryFiles) {
+    struct Row {
+        std::vector<Code> line;
+        std::string output;
+        long records;
+    };
+    auto line_of = [](const std::string& s) {
+        std::vector<Code> v;
+        for (char c : s) v.push_back(static_cast<unsigned char>(c));
+        return v;
+    };
+    const std::string digits =
+        "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+        "!$%&()*+,-./:;<=>?@[]";
+    std::vector<Row> rows;
+    for (int n : {1, 15, 16, 17, 31, 32, 33, 63, 64, 65, 72, 79, 80}) {
+        const std::string s = digits.substr(0, static_cast<std::size_t>(n));
+        rows.push_back({line_of(s), s + "\n", 1});
+    }
+    rows.push_back({line_of(digits.substr(0, 80) + "+"), digits.substr(0, 80) + "\n+\n", 2});
+    rows.push_back({line_of("0123456789abcde\nfgh"), "0123456789abcde\nfgh\n", 2});
+    rows.push_back({line_of("0123456789abcdef\ngh"), "0123456789abcdef\ngh\n", 2});
+    rows.push_back(
+        {line_of("0123456789abcdefghijklmnopqrstu\n"), "0123456789abcdefghijklmnopqrstu\n", 1});
+    rows.push_back({line_of(std::string(40, 'x') + "\ny"), std::string(40, 'x') + "\ny\n", 2});
+    std::vector<Code> opaque = line_of("ab");
+    opaque.push_back(256 + '\n');  // a code whose byte is a line feed
+    for (Code c : line_of("cd")) opaque.push_back(c);
+    rows.push_back({opaque, "ab\ncd\n", 1});
+
+    TempDir dir;
+    auto disk = std::make_unique<DiskFileSlots>();  // large buffers: kept off the stack
+    MemoryFileSlots memory;
+    for (const Row& r : rows) {
+        // The codes after the line are line ends, up to a record's width: put_line may look at
+        // them, and must not take them for its own.
+        std::vector<Code> codes = r.line;
+        codes.resize(codes.size() + RECORD_COLUMNS, NEWLINE);
+        const int n = static_cast<int>(r.line.size());
+        ASSERT_TRUE(disk->open_write(OUTPUT_SLOT, dir.path + "/out.f"));
+        RecordWriter to_disk(*disk);
+        to_disk.put_line(codes.data(), n);
+        EXPECT_TRUE(disk->close(OUTPUT_SLOT));
+        EXPECT_EQ(dir.read("out.f"), r.output) << n;
+        EXPECT_EQ(to_disk.records_written(), r.records) << n;
+
+        ASSERT_TRUE(memory.open_write(OUTPUT_SLOT, "out.f"));
+        RecordWriter to_memory(memory);
+        to_memory.put_line(codes.data(), n);
+        EXPECT_TRUE(memory.close(OUTPUT_SLOT));
+        EXPECT_EQ(memory.files["out.f"], r.output) << n;
+        EXPECT_EQ(to_memory.records_written(), r.records) << n;
+    }
+}
+
+// The codes of the line a record of `n` bytes is written from: letters and digits, and line ends
+// after them up to a record's width.
+std::vector<Code> line_codes(int n, char c) {
+    std::vector<Code> v(static_cast<std::size_t>(n), static_cast<unsigned char>(c));
+    v.resize(v.size() + RECORD_COLUMNS, NEWLINE);
+    return v;
+}
+
+// The disk layer's buffer holds 64 KiB. 818 records of 79 bytes and a line feed leave 96 bytes,
+// a record of 75 leaves 20: enough for a record of 17 and its line feed, though not for the 32
+// codes its stretches cover. That record goes in without writing the buffer out; the next one
+// finds 2 bytes and makes room. Put to a full disk, the run stops at that record, the 821st, and
+// not before.
+const int FULL_BUFFER_LENGTHS[] = {79, 75, 17, 17};
+const int FULL_BUFFER_COUNTS[] = {818, 1, 1, 1};
+
+TEST(Records, ARecordThatFitsTheBufferButNotItsStretchesIsWrittenWhole) {
+    TempDir dir;
+    auto disk = std::make_unique<DiskFileSlots>();  // large buffers: kept off the stack
+    ASSERT_TRUE(disk->open_write(OUTPUT_SLOT, dir.path + "/out.f"));
+    RecordWriter out(*disk);
+    std::string expected;
+    char letter = 'a';
+    for (int k = 0; k < 4; ++k) {
+        for (int i = 0; i < FULL_BUFFER_COUNTS[k]; ++i) {
+            out.put_line(line_codes(FULL_BUFFER_LENGTHS[k], letter).data(), FULL_BUFFER_LENGTHS[k]);
+            expected +=
+                std::string(static_cast<std::size_t>(FULL_BUFFER_LENGTHS[k]), letter) + "\n";
+            letter = letter == 'z' ? 'a' : static_cast<char>(letter + 1);
+        }
+    }
+    for (int i = 0; i < 100; ++i) {  // and on into the next buffer
+        out.put_line(line_codes(33, '0' + static_cast<char>(i % 10)).data(), 33);
+        expected += std::string(33, static_cast<char>('0' + i % 10)) + "\n";
+    }
+    EXPECT_TRUE(disk->close(OUTPUT_SLOT));
+    EXPECT_EQ(dir.read("out.f"), expected);
+    EXPECT_EQ(out.records_written(), 921);
+}
+
+TEST(Records, AFullDiskStopsTheRunAtTheRecordThatFindsTheBufferFull) {
+    auto disk = std::make_unique<DiskFileSlots>();  // large buffers: kept off the stack
+    ASSERT_TRUE(disk->open_write(OUTPUT_SLOT, "/dev/full"));
+    RecordWriter out(*disk);
+    int written = 0;
+    try {
+        for (int k = 0; k < 4; ++k) {
+            for (int i = 0; i < FULL_BUFFER_COUNTS[k]; ++i) {
+                out.put_line(line_codes(FULL_BUFFER_LENGTHS[k], 'x').data(),
+                             FULL_BUFFER_LENGTHS[k]);
+                ++written;
+            }
+        }
+        FAIL() << "no stop";
+    } catch (const RunStopped& stop) {
+        EXPECT_TRUE(stop.output_failed);
+        EXPECT_EQ(stop.console_message, "");
+    }
+    EXPECT_EQ(written, 820);
+    EXPECT_EQ(out.records_written(), 821);
+    EXPECT_FALSE(disk->close(OUTPUT_SLOT));
+    EXPECT_EQ(disk->error_text(OUTPUT_SLOT), std::strerror(ENOSPC));
+}
+
+// The lines of the translator's own go into the disk buffer as a copy of fixed length, which may
+// not fit where the line does: after the 818 records of 79 and the one of 75 that leave 20 bytes,
+// a goto of 16 characters goes in whole, without writing the buffer out; the continue after it
+// finds 3 bytes and makes room. Put to a full disk, the run stops at the continue.
+TEST(Records, AGeneratedLineThatFitsTheBufferButNotItsCopyIsWrittenWhole) {
+    for (bool full_disk : {false, true}) {
+        SCOPED_TRACE(full_disk ? "full disk" : "file");
+        TempDir dir;
+        auto disk = std::make_unique<DiskFileSlots>();  // large buffers: kept off the stack
+        auto t = std::make_unique<Translator>(*disk, "");
+        ASSERT_TRUE(disk->open_write(OUTPUT_SLOT, full_disk ? "/dev/full" : dir.path + "/out.f"));
+        RecordWriter& out = t->record();
+        std::string expected;
+        for (int i = 0; i < 819; ++i) {
+            const int n = i < 818 ? 79 : 75;
+            out.put_line(line_codes(n, 'a' + static_cast<char>(i % 26)).data(), n);
+            expected += std::string(static_cast<std::size_t>(n), static_cast<char>('a' + i % 26));
+            expected += "\n";
+        }
+        t->writer().emit_goto(23000);
+        EXPECT_EQ(out.records_written(), 820);
+        try {
+            t->writer().emit_continue(23000);
+            EXPECT_FALSE(full_disk) << "no stop";
+        } catch (const RunStopped& stop) {
+            EXPECT_TRUE(full_disk);
+            EXPECT_TRUE(stop.output_failed);
+        }
+        EXPECT_EQ(out.records_written(), 821);
+        if (full_disk) {
+            EXPECT_FALSE(disk->close(OUTPUT_SLOT));
+            EXPECT_EQ(disk->error_text(OUTPUT_SLOT), std::strerror(ENOSPC));
+        } else {
+            t->writer().emit_goto(23001);
+            EXPECT_TRUE(disk->close(OUTPUT_SLOT));
+            EXPECT_EQ(dir.read("out.f"),
+                      expected + "      GOTO 23000\n23000 CONTINUE\n      GOTO 23001\n");
+        }
+    }
+}
+
+// The plain conversion and the one in vector instructions (where the machine has them) agree, for
+// every length of a record and a line feed byte at any place in it or after it.
+TEST(Records, BothConversionsOfCodesToBytesAgree) {
+    for (int n = 0; n <= RECORD_COLUMNS; ++n) {
+        for (int lf = -1; lf < RECORD_COLUMNS; ++lf) {
+            std::vector<Code> codes(RECORD_COLUMNS);
+            for (int i = 0; i < RECORD_COLUMNS; ++i)
+                codes[static_cast<std::size_t>(i)] = (i % 3 == 0 ? OPAQUE_BASE : 0) + 'A' + i % 26;
+            if (lf >= 0) codes[static_cast<std::size_t>(lf)] = lf % 2 == 0 ? NEWLINE : 256 + '\n';
+            char plain[RECORD_COLUMNS], vector[RECORD_COLUMNS];
+            const bool plain_found = narrow_codes_plainly(codes.data(), n, plain);
+            const bool vector_found = narrow_codes(codes.data(), n, vector);
+            EXPECT_EQ(plain_found, lf >= 0 && lf < n) << n << " " << lf;
+            EXPECT_EQ(vector_found, plain_found) << n << " " << lf;
+            for (int i = 0; i < n; ++i)
+                EXPECT_EQ(plain[i], static_cast<char>(codes[static_cast<std::size_t>(i)] & 0xFF));
+            EXPECT_EQ(std::string(plain, static_cast<std::size_t>(n)),
+                      std::string(vector, static_cast<std::size_t>(n)))
+                << n << " " << lf;
+        }
+    }
 }
 
 }  // namespace

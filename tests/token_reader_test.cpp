@@ -428,6 +428,12 @@ TEST(TokenReader, IntToText) {
         // Too small a buffer keeps the low digits.
         {12345, 4, "345", 3},
         {-405, 3, "05", 2},
+        // Five digits and more, in a buffer just large enough and one code too small.
+        {99999, 6, "99999", 5},
+        {99999, 5, "9999", 4},
+        {10000, 100, "10000", 5},
+        {100000, 7, "100000", 6},
+        {100000, 6, "00000", 5},
     };
     for (const Row& r : rows) {
         Code buf[100];
