@@ -5,8 +5,7 @@ namespace pp {
 
 // return -> "return" [value]; the value is assigned to the function's name first
 void Parser::gen_return() {
-    skip_blanks();
-    Code t = next(work_.data());
+    Code t = next_after_blanks(work_.data());
     if (t == RIGHT_BRACE) {
         put_back(work_.data());
     } else if (t != ';' && t != NEWLINE) {
