@@ -116,6 +116,7 @@ void Parser::reset_run() {
     current_label_ = 0;
     kept_ahead_ = 0;
     from_line_ = false;
+    token_word_length_ = 0;
 }
 
 Code Parser::classify_statement(Code* buf) {
@@ -125,6 +126,7 @@ Code Parser::classify_statement(Code* buf) {
 
 Code Parser::classify_general(Code* buf) {
     from_line_ = false;
+    if (buf == token_.data()) token_word_length_ = 0;
     for (;;) {
         skip_blanks();
         Code t = next(buf);
@@ -160,11 +162,12 @@ Code Parser::statement_code(const Code* word) {
 
 // The fast path of classify_statement: with nothing pushed back, lines of blanks or a comment
 // (each a NEWLINE token) are passed over and a first word that leaves the token source as it
-// stands is taken, all straight from the lines; the next record is read where next_char would
-// read it. 0 where the general path must go on: any other first token, or the end of the file.
-// The word is what next_token gives: read as read_word reads it (a letter, then the codes of
-// in_word), naming no definition (MacroEngine::next_expanded_token), lowered, and neither
-// function nor include (TokenSource::is_plain_word); its code is statement_code's.
+// stands, or a code of its own (reads_alone), is taken, all straight from the lines; the next
+// record is read where next_char would read it. 0 where the general path must go on: any other
+// first token, or the end of the file. The word is what next_token gives: read as read_word reads
+// it (a letter, then the codes of in_word), naming no definition
+// (MacroEngine::next_expanded_token), lowered, and neither function nor include
+// (TokenSource::is_plain_word); its code is statement_code's.
 [[gnu::always_inline]] inline Code Parser::classify_from_line(Code* buf) {
     if (src_.file_level < 1) return 0;
     for (;;) {
@@ -176,15 +179,27 @@ Code Parser::statement_code(const Code* word) {
         const Code* w = s;
         while (*w == BLANK || *w == TAB) ++w;
         Code c = *w;
-        if (c == '#' || c == NEWLINE) {
-            while (*w != NEWLINE) ++w;
-            in_.take_line_end(static_cast<int>(w - s) + 1);
-            continue;
-        }
         int p = static_cast<int>(w - s);
         if (line_class(c) != LineClass::LETTER) {
-            in_.take_line_codes(p);
-            return 0;
+            if (c == '#' || c == NEWLINE) {
+                while (*w != NEWLINE) ++w;
+                in_.take_line_end(static_cast<int>(w - s) + 1);
+                continue;
+            }
+            if (line_class(c) != LineClass::ALONE) {
+                in_.take_line_codes(p);
+                return 0;
+            }
+            // A code of its own, which read_token takes alone and reads again the same (see
+            // can_keep); its code as classify_general gives it.
+            buf[0] = c;
+            buf[1] = EOS;
+            in_.take_line_codes(p + 1);
+            from_line_ = true;
+            word_as_read_ = true;
+            if (buf == token_.data()) token_word_length_ = 0;
+            if (c == ';' || c == LEFT_BRACE || c == RIGHT_BRACE) return c;
+            return c == '%' ? STMT_LITERAL : STMT_OTHER;
         }
         // The word read and lowered in one pass, with its key (see word_key); capitals tells
         // whether lowering changed it.
@@ -209,6 +224,7 @@ Code Parser::statement_code(const Code* word) {
         buf[n] = EOS;
         in_.take_line_codes(p + n);
         from_line_ = true;
+        if (buf == token_.data()) token_word_length_ = n;
         // Read again from its lowered text it is the same word when nothing was lowered.
         word_as_read_ = capitals == 0;
         return code;
@@ -272,7 +288,7 @@ void Parser::parse_source() {
         if (code == EOF_CODE) break;
         out_.begin_source_statement();
         if (code == STMT_OTHER) {  // the commonest statement, before the switch's tests
-            copy_statement(token_.data());
+            copy_statement(token_.data(), token_word_length_);
             kept = closing_step();
             continue;
         }

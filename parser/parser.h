@@ -149,7 +149,8 @@ class Parser {
 
     // statements.cpp
     void gen_return();
-    void copy_statement(const Code* first_token);
+    // word_length: the codes of first_token when it is a word, or 0.
+    void copy_statement(const Code* first_token, int word_length);
     void copy_literal_line();
 
     // strings.cpp
@@ -167,8 +168,9 @@ class Parser {
     int stack_top_ = 1;
     long current_label_ = 0;     // label value of the last construct opened
     Code kept_ahead_ = 0;        // kind of the token that copy_statement_rest kept in ahead_, or 0
-    bool from_line_ = false;     // the last classify_statement took its word by the fast path,
-    bool word_as_read_ = false;  // and the word had no capital (can_keep holds for it)
+    bool from_line_ = false;     // the last classify_statement took its token by the fast path,
+    bool word_as_read_ = false;  // and can_keep holds for it (a word without capitals, a code)
+    int token_word_length_ = 0;  // codes of the word in token_ when the fast path took it, or 0
     IncrementStore increments_;
     SwitchTable switches_;
     StringStore strings_;

@@ -230,6 +230,26 @@ const Case CASES[] = {
          "23004 CONTINUE",
      }),
      0},
+    // A statement may begin with a code of its own, after blanks or none.
+    {"StatementsBeginningWithACodeOfItsOwn",
+     "%      literal line kept as it stands\n"
+     "  % indented literal\n"
+     "x = 1;; y = 2\n"
+     "[z = 3]\n"
+     "  {w = 4}\n"
+     "*x = 5\n"
+     "  ; v = 6\n",
+     lines({
+         "      literal line kept as it stands",
+         " indented literal",
+         "      X = 1",
+         "      Y = 2",
+         "      Z = 3",
+         "      W = 4",
+         "      *X = 5",
+         "      V = 6",
+     }),
+     0},
 
     // ---- ordinary statements ----
     {"StatementCommentAndIndentDropped", "      x = a+b  # sum\n", lines({"      X = A+B"}), 0},
