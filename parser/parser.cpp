@@ -134,6 +134,9 @@ Code Parser::classify_general(Code* buf) {
             case NUMBER_TOKEN:
                 return STMT_LABEL;
             case NEWLINE:
+                // A line end read here (after an include, say): what follows may again be taken
+                // by the fast path.
+                if (Code code = classify_from_line(buf); code != 0) return code;
                 continue;
             case '%':
                 return STMT_LITERAL;
