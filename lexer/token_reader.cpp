@@ -192,7 +192,17 @@ inline Code TokenReader::read_blanks(Code* buf, int slot) {
 
 // A comment: from "#" to the line end, which it stands for.
 Code TokenReader::skip_comment(Code c, int slot) {
-    while (c != NEWLINE && c != EOF_CODE) c = in_.next_char(slot);
+    while (c != NEWLINE && c != EOF_CODE) {
+        // With nothing pushed back, the rest of the line up to its NEWLINE is read at once, as
+        // next_char would read it code by code (the line counted at its NEWLINE).
+        if (const Code* s = in_.unread_line()) {
+            int n = 0;
+            while (s[n] != NEWLINE) ++n;
+            in_.take_line_end(n + 1);
+            return NEWLINE;
+        }
+        c = in_.next_char(slot);
+    }
     return NEWLINE;
 }
 

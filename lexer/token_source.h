@@ -41,15 +41,13 @@ class TokenSource {
         return engine_.word_as_read() && !text_equals(buf, "function");
     }
 
-    // True when the word at s (length codes, as the token reader read it from the line) would
-    // leave next_token lowered and with nothing else done: it names no definition and lowered it
-    // is neither function nor include. With read_again, also read again from its lowered text (put
-    // back by the parser), which holds for sure for a word without capitals.
-    bool passes_as_word(const Code* s, int length, bool read_again) const {
-        return engine_.leaves_unexpanded(s, length) && is_plain_word(s, length) &&
-               !(read_again && has_capital(s, length));
+    // True when the word at s (length codes, as the token reader read it from the line) names no
+    // definition, so that the engine delivers it lowered (MacroEngine::leaves_unexpanded).
+    bool leaves_unexpanded(const Code* s, int length) const {
+        return engine_.leaves_unexpanded(s, length);
     }
-    // The same without the look-up, for a word known to name no definition.
+    // True when the word at s (length codes) would leave next_token with nothing done but its
+    // lowering, when it names no definition: lowered it is neither function nor include.
     static bool is_plain_word(const Code* s, int length) {
         Code first = s[0] | 32;  // the letter lowered
         if (length == 8 && first == 'f') return !is_lowered(s, length, "function");

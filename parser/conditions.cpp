@@ -381,10 +381,63 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
     }
 }
 
+Code Parser::token_on_line(Code* buf) {
+    // Must agree with skip_blanks and next_token: read_token takes such a code alone, or reads
+    // the digits and the code after them, which it puts back; neither is acted on by the engine
+    // or the token source.
+    if (src_.file_level < 1) return 0;
+    const Code* s = in_.unread_line();
+    if (s == nullptr) return 0;
+    int p = 0;
+    while (s[p] == BLANK || s[p] == TAB) ++p;
+    Code c = s[p];
+    switch (line_class(c)) {
+        case LineClass::ALONE:
+            in_.take_line_codes(p + 1);
+            buf[0] = c;
+            buf[1] = EOS;
+            return c;
+        case LineClass::DIGIT: {
+            int n = 1;
+            while (is_decimal_digit(s[p + n])) ++n;
+            if (s[p + n] == '%') return 0;  // maybe a based number
+            for (int i = 0; i < n; ++i) buf[i] = s[p + i];
+            buf[n] = EOS;
+            in_.take_line_codes(p + n);
+            return NUMBER_TOKEN;
+        }
+        default:
+            return 0;
+    }
+}
+
+bool Parser::take_if(Code kind) {
+    // A word that read_word reads from the line as it stands, with no capital, naming no
+    // definition and neither function nor include, is read again from its text as it was read
+    // (see can_keep): leaving it in the line is reading it and putting it back.
+    if (src_.file_level >= 1) {
+        if (const Code* s = in_.unread_line()) {
+            int p = 0;
+            while (s[p] == BLANK || s[p] == TAB) ++p;
+            if (line_class(s[p]) == LineClass::LETTER) {
+                int n = 1;
+                while (in_word(s[p + n])) ++n;
+                if (!has_capital(s + p, n) && tokens_.leaves_unexpanded(s + p, n) &&
+                    TokenSource::is_plain_word(s + p, n)) {
+                    in_.take_line_codes(p);
+                    return false;
+                }
+            }
+        }
+    }
+    if (next_after_blanks(work_.data()) == kind) return true;
+    put_back(work_.data());
+    return false;
+}
+
 // condition -> "(" tokens with balanced parentheses ")"
 void Parser::copy_condition() {
-    skip_blanks();
-    Code t = next(work_.data());
+    Code t = next_after_blanks(work_.data());
     if (t != '(') {
         diag_.report_error("MISSING LEFT PAREN.");
         return;

@@ -45,13 +45,10 @@ long Parser::gen_do() {
     out_.emit_ascii("do");
     long label = out_.reserve_labels(2);
     out_.emit_char(BLANK);
-    skip_blanks();
-    if (next(work_.data()) == NUMBER_TOKEN) {
+    if (take_if(NUMBER_TOKEN))
         out_.emit_text(work_.data());
-    } else {
-        put_back(work_.data());
+    else
         out_.emit_number(label);
-    }
     out_.emit_char(BLANK);
     copy_statement_rest();
     out_.end_statement();
@@ -69,33 +66,31 @@ long Parser::gen_for(bool& has_clause) {
     has_clause = false;
     long label = out_.reserve_labels(3);
     out_.emit_continue(0);
-    skip_blanks();
-    if (next(work_.data()) != '(') {
+    if (next_after_blanks(work_.data()) != '(') {
         diag_.report_error("MISSING LEFT PAREN.");
         return label;
     }
     // Initial clause.
-    skip_blanks();
-    if (next(work_.data()) != ';') {
-        put_back(work_.data());
+    if (!take_if(';')) {
         out_.emit_indent();
         copy_statement_rest();
         out_.end_statement();
     }
     // Condition clause.
-    skip_blanks();
-    Code t = next(work_.data());
-    if (t == ';') {
+    Code t = 0;
+    if (take_if(';')) {
         out_.emit_continue(label);
     } else {
-        put_back(work_.data());
         out_.emit_number(label);
         out_.emit_indent();
         out_.emit_ascii("if(.not.");
         out_.emit_char('(');
         int depth = 0;
         for (;;) {
-            t = next(work_.data());
+            // The tokens that this loop only writes, taken straight from the input as
+            // copy_condition takes them (stopping at ";", "_" and a ")" at depth 0).
+            t = copy_from_input(depth, 0, false);
+            if (t == NO_TOKEN) t = next(work_.data());
             if (t == ';') break;
             if (t == EOF_CODE) {
                 put_back(work_.data());
@@ -120,6 +115,7 @@ long Parser::gen_for(bool& has_clause) {
     bool kept = false;
     int depth = 0;
     for (;;) {
+        take_increment_tokens(depth, kept);
         t = next(work_.data());
         if (t == '(') ++depth;
         if ((t == ')' && --depth < 0) || t == EOF_CODE) {
@@ -132,6 +128,45 @@ long Parser::gen_for(bool& has_clause) {
         kept = true;
         increments_.append(work_.data());
     }
+}
+
+// The fast path of the increment clause loop of gen_for: the tokens that leave next_token as
+// read_token reads them (words that name no definition and are neither function nor include,
+// lowered; numbers; blanks before a further token; operators; codes of their own) are taken
+// straight from the codes pushed back and the line, and stored as that loop stores them, until a
+// token the loop must see itself: "_", a ")" at depth 0, a defined word, or any token that
+// TokenReader::line_token does not take (a line end, comment, quote, "$", bracket). Must agree
+// with that loop, next_token and read_token (see MacroEngine::collect_straight, which takes
+// tokens by the same rules).
+void Parser::take_increment_tokens(int& depth, bool& kept) {
+    int limit = 0;
+    const Code* s = in_.straight_codes(limit);
+    if (s == nullptr) return;
+    Code number[NUMBER_TEXT_CAPACITY];
+    Code* text = work_.data();
+    int used = 0;
+    LineToken t;
+    while (TokenReader::line_token(s + used, t, number) && used + t.length + t.reads_on <= limit &&
+           t.length + 3 <= TOKEN_CAPACITY && t.text_length + 3 <= TOKEN_CAPACITY) {
+        if (t.kind == WORD_TOKEN) {
+            if (!tokens_.leaves_unexpanded(t.text, t.text_length) ||
+                !TokenSource::is_plain_word(t.text, t.text_length))
+                break;
+        } else if (t.kind == '_' || (t.kind == ')' && depth == 0)) {
+            break;
+        } else if (t.kind == '(') {
+            ++depth;
+        } else if (t.kind == ')') {
+            --depth;
+        }
+        if (!kept) out_.keep_source_place();
+        kept = true;
+        for (int i = 0; i < t.text_length; ++i) text[i] = lower_code(t.text[i]);
+        text[t.text_length] = EOS;
+        increments_.append(text);
+        used += t.length;
+    }
+    in_.take_straight(used);
 }
 
 void Parser::close_for(long label, bool has_clause) {
@@ -157,8 +192,7 @@ void Parser::close_for(long label, bool has_clause) {
 
 // break -> "break" [level]; next -> "next" [level]
 void Parser::gen_break_next(Code code) {
-    skip_blanks();
-    Code t = next(work_.data());
+    Code t = next_after_blanks(work_.data());
     long n = 0;
     std::int32_t level = 0;
     if (parse_whole_decimal(work_.data(), level)) {

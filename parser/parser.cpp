@@ -10,28 +10,94 @@ struct Keyword {
     Code code;
 };
 
-// Compared in this order.
 constexpr Keyword KEYWORDS[] = {
-    {"if", STMT_IF},         {"else", STMT_ELSE},       {"while", STMT_WHILE},
-    {"do", STMT_DO},         {"break", STMT_BREAK},     {"next", STMT_NEXT},
-    {"for", STMT_FOR},       {"repeat", STMT_REPEAT},   {"until", STMT_UNTIL},
-    {"return", STMT_RETURN}, {"string", STMT_STRING},   {"switch", STMT_SWITCH},
-    {"case", STMT_CASE},     {"default", STMT_DEFAULT},
+    {"if", STMT_IF},
+    {"else", STMT_ELSE},
+    {"while", STMT_WHILE},
+    {"do", STMT_DO},
+    {"break", STMT_BREAK},
+    {"next", STMT_NEXT},
+    {"for", STMT_FOR},
+    {"repeat", STMT_REPEAT},
+    {"until", STMT_UNTIL},
+    {"return", STMT_RETURN},
+    {"string", STMT_STRING},
+    {"switch", STMT_SWITCH},
+    {"case", STMT_CASE},
+    {"default", STMT_DEFAULT},
+    // Not keywords: the words that the token source acts on (see TokenSource::is_plain_word),
+    // which the fast path of classify_statement leaves to the general path.
+    {"function", 0},
+    {"include", 0},
 };
 
-constexpr int KEYWORD_COUNT = static_cast<int>(std::size(KEYWORDS));
+constexpr int KEYWORD_MAX_LENGTH = 8;
 
-// For each first code, the keywords that begin with it, in the order of the table: their
-// indexes, ended by -1 (no two keywords share more than two first letters).
-constexpr std::array<std::array<signed char, 3>, 128> KEYWORDS_BY_START = [] {
-    std::array<std::array<signed char, 3>, 128> t{};
-    for (auto& row : t) row = {-1, -1, -1};
-    for (int i = 0; i < KEYWORD_COUNT; ++i) {
-        auto& row = t[static_cast<unsigned char>(KEYWORDS[i].text[0])];
-        int k = 0;
-        while (row[static_cast<std::size_t>(k)] >= 0) ++k;
-        row[static_cast<std::size_t>(k)] = static_cast<signed char>(i);
+constexpr int ascii_length(const char* s) {
+    int n = 0;
+    while (s[n] != '\0') ++n;
+    return n;
+}
+
+// The first KEYWORD_MAX_LENGTH codes of a lowered word, each below 128, as one number: one code
+// a byte, the first one highest. Words up to that length are told apart by it.
+constexpr std::uint64_t word_key(std::uint64_t key, Code c) {
+    return key << 8 | static_cast<std::uint64_t>(c);
+}
+constexpr std::uint64_t ascii_key(const char* s) {
+    std::uint64_t key = 0;
+    for (int i = 0; s[i] != '\0'; ++i) key = word_key(key, static_cast<unsigned char>(s[i]));
+    return key;
+}
+
+// The words of the table with one lower-case first letter and one length up to
+// KEYWORD_MAX_LENGTH (no more than two share both): their keys (0 for none) and codes, or
+// STMT_OTHER where none is the word.
+struct WordRow {
+    std::array<std::uint64_t, 2> key{};
+    std::array<Code, 2> code{STMT_OTHER, STMT_OTHER};
+
+    constexpr Code code_of(std::uint64_t word) const {
+        return word == key[0] ? code[0] : word == key[1] ? code[1] : STMT_OTHER;
     }
+};
+constexpr bool table_fits() {
+    for (const Keyword& k : KEYWORDS) {
+        int shared = 0;
+        for (const Keyword& j : KEYWORDS)
+            shared += j.text[0] == k.text[0] && ascii_length(j.text) == ascii_length(k.text);
+        if (k.text[0] < 'a' || k.text[0] > 'z' || ascii_length(k.text) > KEYWORD_MAX_LENGTH ||
+            shared > 2)
+            return false;
+    }
+    return true;
+}
+static_assert(table_fits());
+constexpr std::array<std::array<WordRow, KEYWORD_MAX_LENGTH + 1>, 26> WORDS_BY_START = [] {
+    std::array<std::array<WordRow, KEYWORD_MAX_LENGTH + 1>, 26> t{};
+    for (const Keyword& k : KEYWORDS) {
+        auto& row = t[static_cast<std::size_t>(k.text[0] - 'a')]
+                     [static_cast<std::size_t>(ascii_length(k.text))];
+        std::size_t i = row.key[0] == 0 ? 0 : 1;
+        row.key[i] = ascii_key(k.text);
+        row.code[i] = k.code;
+    }
+    return t;
+}();
+
+// The code of the lowered word of n codes whose first one is a letter and whose key is key (see
+// word_key): a keyword's, 0 for the words the token source acts on, else STMT_OTHER.
+inline Code table_code(Code first, int n, std::uint64_t key) {
+    std::uint32_t letter = static_cast<std::uint32_t>(first - 'a');
+    if (letter >= 26 || n > KEYWORD_MAX_LENGTH) return STMT_OTHER;
+    return WORDS_BY_START[letter][static_cast<std::size_t>(n)].code_of(key);
+}
+
+// The lowered code of each code below 128 that goes on a word (see in_word), 0 for any other.
+constexpr std::array<Code, 128> WORD_LOWER = [] {
+    std::array<Code, 128> t{};
+    for (Code c = 0; c < 128; ++c)
+        t[static_cast<std::size_t>(c)] = is_word_char(c) ? lower_code(c) : 0;
     return t;
 }();
 
@@ -48,23 +114,19 @@ void Parser::reset_run() {
     stack_top_ = 1;
     stack_[1] = Entry{EOF_CODE, 0, false};
     current_label_ = 0;
-    kept_look_ = 0;
     kept_ahead_ = 0;
     from_line_ = false;
+    token_word_length_ = 0;
 }
 
 Code Parser::classify_statement(Code* buf) {
-    if (kept_look_ != 0) {
-        // The token kept by closing_step, as reading it again would give it (see there).
-        Code look = kept_look_;
-        kept_look_ = 0;
-        int i = 0;
-        do buf[i] = look_[static_cast<std::size_t>(i)];
-        while (look_[static_cast<std::size_t>(i++)] != EOS);
-        return look;
-    }
     if (Code code = classify_from_line(buf); code != 0) return code;
+    return classify_general(buf);
+}
+
+Code Parser::classify_general(Code* buf) {
     from_line_ = false;
+    if (buf == token_.data()) token_word_length_ = 0;
     for (;;) {
         skip_blanks();
         Code t = next(buf);
@@ -72,6 +134,9 @@ Code Parser::classify_statement(Code* buf) {
             case NUMBER_TOKEN:
                 return STMT_LABEL;
             case NEWLINE:
+                // A line end read here (after an include, say): what follows may again be taken
+                // by the fast path.
+                if (Code code = classify_from_line(buf); code != 0) return code;
                 continue;
             case '%':
                 return STMT_LITERAL;
@@ -87,20 +152,26 @@ Code Parser::classify_statement(Code* buf) {
 }
 
 Code Parser::statement_code(const Code* word) {
-    // A word is compared only with the keywords that begin with its first code.
-    if (word[0] < 0 || word[0] >= 128) return STMT_OTHER;
-    const auto& row = KEYWORDS_BY_START[static_cast<std::size_t>(word[0])];
-    if (row[0] < 0) return STMT_OTHER;
-    for (std::size_t k = 0; k < row.size() && row[k] >= 0; ++k)
-        if (text_equals(word, KEYWORDS[row[k]].text)) return KEYWORDS[row[k]].code;
-    return STMT_OTHER;
+    // Must agree with the fast path of classify_statement.
+    std::uint64_t key = 0;
+    int n = 0;
+    for (; n <= KEYWORD_MAX_LENGTH && word[n] != EOS; ++n) {
+        if (static_cast<std::uint32_t>(word[n]) >= 128) return STMT_OTHER;
+        key = word_key(key, word[n]);
+    }
+    Code code = table_code(word[0], n, key);
+    return code != 0 ? code : STMT_OTHER;
 }
 
 // The fast path of classify_statement: with nothing pushed back, lines of blanks or a comment
 // (each a NEWLINE token) are passed over and a first word that leaves the token source as it
-// stands is taken, all straight from the lines; the next record is read where next_char would
-// read it. 0 where the general path must go on: any other first token, or the end of the file.
-Code Parser::classify_from_line(Code* buf) {
+// stands, or a code of its own (reads_alone), is taken, all straight from the lines; the next
+// record is read where next_char would read it. 0 where the general path must go on: any other
+// first token, or the end of the file. The word is what next_token gives: read as read_word reads
+// it (a letter, then the codes of in_word), naming no definition
+// (MacroEngine::next_expanded_token), lowered, and neither function nor include
+// (TokenSource::is_plain_word); its code is statement_code's.
+[[gnu::always_inline]] inline Code Parser::classify_from_line(Code* buf) {
     if (src_.file_level < 1) return 0;
     for (;;) {
         const Code* s = in_.unread_line();
@@ -108,36 +179,58 @@ Code Parser::classify_from_line(Code* buf) {
             if (in_.pushback_count() != 0 || !in_.read_next_line(src_.current_slot())) return 0;
             s = in_.unread_line();
         }
-        int p = 0;
-        while (s[p] == BLANK || s[p] == TAB) ++p;
-        if (s[p] == '#' || s[p] == NEWLINE) {
-            while (s[p] != NEWLINE) ++p;
-            in_.take_line_end(p + 1);
-            continue;
+        const Code* w = s;
+        while (*w == BLANK || *w == TAB) ++w;
+        Code c = *w;
+        int p = static_cast<int>(w - s);
+        if (line_class(c) != LineClass::LETTER) {
+            if (c == '#' || c == NEWLINE) {
+                while (*w != NEWLINE) ++w;
+                in_.take_line_end(static_cast<int>(w - s) + 1);
+                continue;
+            }
+            if (line_class(c) != LineClass::ALONE) {
+                in_.take_line_codes(p);
+                return 0;
+            }
+            // A code of its own, which read_token takes alone and reads again the same (see
+            // can_keep); its code as classify_general gives it.
+            buf[0] = c;
+            buf[1] = EOS;
+            in_.take_line_codes(p + 1);
+            from_line_ = true;
+            word_as_read_ = true;
+            if (buf == token_.data()) token_word_length_ = 0;
+            if (c == ';' || c == LEFT_BRACE || c == RIGHT_BRACE) return c;
+            return c == '%' ? STMT_LITERAL : STMT_OTHER;
         }
-        if (line_class(s[p]) != LineClass::LETTER) {
-            in_.take_line_codes(p);
-            return 0;
-        }
+        // The word read and lowered in one pass, with its key (see word_key); capitals tells
+        // whether lowering changed it.
+        buf[0] = lower_code(c);
+        Code capitals = c ^ buf[0];
+        std::uint64_t key = static_cast<std::uint64_t>(buf[0]);
         int n = 1;
-        while (in_word(s[p + n])) ++n;
-        if (!tokens_.passes_as_word(s + p, n, false)) {
+        for (;; ++n) {
+            Code d = w[n];
+            if (static_cast<std::uint32_t>(d) >= 128) break;
+            Code lowered = WORD_LOWER[static_cast<std::size_t>(d)];
+            if (lowered == 0) break;
+            buf[n] = lowered;
+            capitals |= d ^ lowered;
+            key = word_key(key, lowered);
+        }
+        Code code = table_code(buf[0], n, key);
+        if (code == 0 || !tokens_.leaves_unexpanded(w, n)) {
             in_.take_line_codes(p);
             return 0;
-        }
-        // The word as the engine delivers it, lowered; read again from that text it is the
-        // same word when nothing was lowered.
-        bool lowered = false;
-        for (int i = 0; i < n; ++i) {
-            Code c = s[p + i];
-            lowered |= c != lower_code(c);
-            buf[i] = lower_code(c);
         }
         buf[n] = EOS;
         in_.take_line_codes(p + n);
         from_line_ = true;
-        word_as_read_ = !lowered;
-        return statement_code(buf);
+        if (buf == token_.data()) token_word_length_ = n;
+        // Read again from its lowered text it is the same word when nothing was lowered.
+        word_as_read_ = capitals == 0;
+        return code;
     }
 }
 
@@ -152,18 +245,22 @@ bool Parser::can_keep(const Code* text) const {
     return text[1] == EOS && reads_alone(text[0]);
 }
 
-void Parser::closing_step() {
-    Code look = classify_statement(look_.data());
-    // The token read ahead is kept for the next classify_statement instead of being put back and
-    // read again, where can_keep says that gives the same token and statement code. Only an
-    // until makes close_constructs read the input; the general path is then taken.
-    if (look != STMT_UNTIL && (from_line_ ? word_as_read_ : can_keep(look_.data()))) {
-        kept_look_ = look;
-        close_constructs(look);
-        return;
-    }
-    put_back(look_.data());
-    close_constructs(look);
+Code Parser::closing_step() {
+    Code look = classify_from_line(token_.data());
+    if (look == 0) look = classify_general(token_.data());
+    // The token read ahead is kept in token_ for the dispatch loop, which reads it next, instead
+    // of being put back and read again, where can_keep says that gives the same token and
+    // statement code. Only an until makes close_constructs read the input; the general path is
+    // then taken.
+    Code kept = 0;
+    if (look != STMT_UNTIL && (from_line_ ? word_as_read_ : can_keep(token_.data())))
+        kept = look;
+    else
+        put_back(token_.data());
+    // Where close_constructs would stop at once: the bottom marker, a brace or a switch on top.
+    Code top = stack_[stack_top_].kind;
+    if (stack_top_ != 1 && top != LEFT_BRACE && top != STMT_SWITCH) close_constructs(look);
+    return kept;
 }
 
 // "}" of a brace block or a switch; anything else on top of the stack has no brace to close
@@ -187,10 +284,17 @@ long Parser::innermost_switch_label() const {
 
 void Parser::parse_source() {
     reset_run();
+    Code kept = 0;  // statement code of the token that closing_step kept in token_, or 0
     for (;;) {
-        Code code = classify_statement(token_.data());
+        Code code = kept != 0 ? kept : classify_statement(token_.data());
+        kept = 0;
         if (code == EOF_CODE) break;
         out_.begin_source_statement();
+        if (code == STMT_OTHER) {  // the commonest statement, before the switch's tests
+            copy_statement(token_.data(), token_word_length_);
+            kept = closing_step();
+            continue;
+        }
         switch (code) {
             case STMT_IF:
                 current_label_ = gen_if();
@@ -241,32 +345,30 @@ void Parser::parse_source() {
                 break;
             case STMT_LITERAL:
                 copy_literal_line();
-                closing_step();
+                kept = closing_step();
                 break;
             case RIGHT_BRACE:
                 close_brace();
-                closing_step();
+                kept = closing_step();
                 break;
             case STMT_BREAK:
             case STMT_NEXT:
                 gen_break_next(code);
-                closing_step();
+                kept = closing_step();
                 break;
             case STMT_RETURN:
                 gen_return();
-                closing_step();
+                kept = closing_step();
                 break;
             case STMT_STRING:
                 gen_string();
-                closing_step();
+                kept = closing_step();
                 break;
             case ';':
             case STMT_UNTIL:
-                closing_step();
+                kept = closing_step();
                 break;
-            default:  // STMT_OTHER
-                copy_statement(token_.data());
-                closing_step();
+            default:  // STMT_OTHER, taken before the switch
                 break;
         }
     }

@@ -60,8 +60,12 @@ class Parser {
 
     void reset_run();
     Code classify_from_line(Code* buf);
+    // classify_statement after its fast path.
+    Code classify_general(Code* buf);
     void push(Code kind, long label, bool has_clause = false);
-    void closing_step();
+    // Returns the statement code of the next statement's first token when that token is kept in
+    // token_ for the dispatch loop (see there), else 0.
+    Code closing_step();
     // True when the token just read, text, may be kept for the next read instead of being put
     // back and read again, because that reading is sure to give the same token with nothing
     // reported, counted or acted on, and the put-back would have fitted the stack: a word read
@@ -77,17 +81,29 @@ class Parser {
     Code next(Code* buf) { return tokens_.next_token(buf, TOKEN_CAPACITY); }
     void skip_blanks() { in_.skip_blanks(src_.current_slot()); }
     void put_back(const Code* text) { in_.put_back_text(text); }
+    // The next token, blanks before it skipped.
+    Code next_after_blanks(Code* buf) {
+        if (Code t = token_on_line(buf); t != 0) return t;
+        skip_blanks();
+        return next(buf);
+    }
     // The next token that is not a line end, blanks before it skipped.
     Code next_past_line_ends(Code* buf) {
         Code t;
-        do {
-            skip_blanks();
-            t = next(buf);
-        } while (t == NEWLINE);
+        do t = next_after_blanks(buf);
+        while (t == NEWLINE);
         return t;
     }
 
     // conditions.cpp
+    // skip_blanks and next(buf) where they would take a code of its own (reads_alone) or a
+    // number of decimal digits straight from the line: its kind, its text in buf. 0, with
+    // nothing taken, where the input does not go on so.
+    Code token_on_line(Code* buf);
+    // Skips blanks and reads the next token: true, its text in work_, when it is of this kind
+    // (not a word); else false, with the token put back or, a word that reads again as it
+    // stands, left unread.
+    bool take_if(Code kind);
     void copy_condition();
     void copy_statement_rest();
     // The fast path of copy_statement_rest and copy_condition (see copy_input_tokens), entered
@@ -116,6 +132,7 @@ class Parser {
     long gen_do();
     void close_do(long label);
     long gen_for(bool& has_clause);
+    void take_increment_tokens(int& depth, bool& kept);
     void close_for(long label, bool has_clause);
     void gen_break_next(Code code);
 
@@ -132,7 +149,8 @@ class Parser {
 
     // statements.cpp
     void gen_return();
-    void copy_statement(const Code* first_token);
+    // word_length: the codes of first_token when it is a word, or 0.
+    void copy_statement(const Code* first_token, int word_length);
     void copy_literal_line();
 
     // strings.cpp
@@ -148,11 +166,11 @@ class Parser {
 
     OneBased<Entry, CONSTRUCT_STACK_CAPACITY> stack_{};  // entry 1 is the bottom marker
     int stack_top_ = 1;
-    long current_label_ = 0;  // label value of the last construct opened
-    Code kept_ahead_ = 0;     // kind of the token that copy_statement_rest kept in ahead_, or 0
-    Code kept_look_ = 0;      // statement code of the token that closing_step kept in look_, or 0
-    bool from_line_ = false;  // the last classify_statement took its word by the fast path,
-    bool word_as_read_ = false;  // and the word had no capital (can_keep holds for it)
+    long current_label_ = 0;     // label value of the last construct opened
+    Code kept_ahead_ = 0;        // kind of the token that copy_statement_rest kept in ahead_, or 0
+    bool from_line_ = false;     // the last classify_statement took its token by the fast path,
+    bool word_as_read_ = false;  // and can_keep holds for it (a word without capitals, a code)
+    int token_word_length_ = 0;  // codes of the word in token_ when the fast path took it, or 0
     IncrementStore increments_;
     SwitchTable switches_;
     StringStore strings_;
@@ -161,10 +179,11 @@ class Parser {
     // still uses. The generators share work_: each takes its tokens one at a time and is done
     // with a token before it calls anything else that reads one.
     std::array<Code, TOKEN_CAPACITY> token_{};        // first token of the current statement: the
-                                                      // dispatch loop only
+                                                      // dispatch loop, and the closing step when
+                                                      // the statement is done with it
     std::array<Code, TOKEN_CAPACITY> look_{};         // the first token of the next statement, read
-                                                      // ahead and put back (closing step, until,
-                                                      // string declarations)
+                                                      // ahead and put back (until, string
+                                                      // declarations)
     std::array<Code, TOKEN_CAPACITY> work_{};         // tokens read by the generators
     std::array<Code, TOKEN_CAPACITY> ahead_{};        // a token read past a continuation
     std::array<Code, TOKEN_CAPACITY> string_name_{};  // name of the string being declared

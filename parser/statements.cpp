@@ -5,8 +5,7 @@ namespace pp {
 
 // return -> "return" [value]; the value is assigned to the function's name first
 void Parser::gen_return() {
-    skip_blanks();
-    Code t = next(work_.data());
+    Code t = next_after_blanks(work_.data());
     if (t == RIGHT_BRACE) {
         put_back(work_.data());
     } else if (t != ';' && t != NEWLINE) {
@@ -24,10 +23,13 @@ void Parser::gen_return() {
 }
 
 // statement -> any other first token, then the rest of the statement
-void Parser::copy_statement(const Code* first_token) {
+void Parser::copy_statement(const Code* first_token, int word_length) {
     out_.last_was_transfer = false;
     out_.emit_indent();
-    out_.emit_text(first_token);
+    if (word_length > 0)
+        out_.emit_plain(first_token, word_length);  // a word: emit_text, knowing its length
+    else
+        out_.emit_text(first_token);
     copy_statement_rest();
     out_.end_statement();
 }

@@ -71,8 +71,7 @@ void Parser::read_case_list(long block) {
 
 // ":" after default; block becomes the switch's default
 void Parser::read_default(long block) {
-    skip_blanks();
-    Code t = next(work_.data());
+    Code t = next_after_blanks(work_.data());
     if (switches_.default_label() != 0) {
         diag_.report_message("MULTIPLE DEFAULTS IN SWITCH STATEMENT.");
         diag_.stop();
@@ -96,8 +95,7 @@ bool Parser::read_case_label(std::int32_t& value, Code& following) {
     bool negative = false;
     if (t == '-' || t == '+') {
         negative = t == '-';
-        skip_blanks();
-        t = next(work_.data());
+        t = next_after_blanks(work_.data());
     }
     if (t == NUMBER_TOKEN) {
         // The text is decimal digits, after a minus when a base-n value came out negative

@@ -118,6 +118,13 @@ TEST(Include, ErrorsNameTheirOwnLineAroundIncludes) {
          lines({"      X = 1", "      A = 1", "      B = 1", "error at line 2 in b: MISSING QUOTE.",
                 "      1Hb", "error at line 3 in a: MISSING QUOTE.", "      1Ha",
                 "error at line 3: MISSING QUOTE.", "      1Hm"})},
+        // Comment and blank lines, at the top of an included file and after its end, are
+        // counted.
+        {"comment lines around an included file",
+         "include inc\n# after\n\nx = 1\n'y",
+         {{"inc", "# one\n\n   # two\n\t\n'abc\nb = 2  # tail\n# last"}},
+         lines({"error at line 5 in inc: MISSING QUOTE.", "      3Habc", "      B = 2",
+                "      X = 1", "error at line 5: MISSING QUOTE.", "      1Hy"})},
         // What is left of the include line is read in the included file, but is still that line.
         {"rest of the include line",
          "include inc; 'q\n'r",

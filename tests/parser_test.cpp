@@ -161,6 +161,99 @@ const Case CASES[] = {
          "      IFFY = 4",
      }),
      0},
+    // A statement's first word is a keyword only when it is one whole: words with a keyword's
+    // first letter and length (or the first letter and length of function or include, which
+    // the token source acts on), and words that begin with a keyword or one of those, are
+    // ordinary statements.
+    {"WordsLikeKeywordsAreStatements",
+     "retire = 1\n"
+     "swatch = 2\n"
+     "defeats = 3\n"
+     "funkyfun = 4\n"
+     "incline = 5\n"
+     "cast = 6\n"
+     "el.e = 7\n"
+     "d0 = 8\n"
+     "i_ = 9\n"
+     "whilE1 = 10\n"
+     "functions = 11\n"
+     "ffunction = 12\n"
+     "includes = 13\n"
+     "repeatedly = 14\n"
+     "Defaulted = 15\n",
+     lines({
+         "      RETIRE = 1",
+         "      SWATCH = 2",
+         "      DEFEATS = 3",
+         "      FUNKYFUN = 4",
+         "      INCLINE = 5",
+         "      CAST = 6",
+         "      EL.E = 7",
+         "      D0 = 8",
+         "      I_ = 9",
+         "      WHILE1 = 10",
+         "      FUNCTIONS = 11",
+         "      FFUNCTION = 12",
+         "      INCLUDES = 13",
+         "      REPEATEDLY = 14",
+         "      DEFAULTED = 15",
+     }),
+     0},
+    // repeat and return, string and switch share first letter and length.
+    {"KeywordsOfOneFirstLetterAndLength",
+     "repeat\n"
+     "x = 1\n"
+     "RETURN\n",
+     lines({
+         "23000 CONTINUE",
+         "      X = 1",
+         "23001 GOTO 23000",
+         "23002 CONTINUE",
+         "      RETURN",
+     }),
+     0},
+    // Capitalised, the words the token source acts on are acted on at a statement's start.
+    {"CapitalisedIncludeStartsAStatement", "INCLUDE nofile\nx = 1\n",
+     lines({"error at line 1: CAN'T OPEN INCLUDE.", "      X = 1"}), 1},
+    // The "(" of a condition is found after blanks or tabs, or none, or in a macro's result.
+    {"ConditionParenthesisAfterBlanksTabsOrADefinedWord",
+     "define(cond,(a > b))\n"
+     "if cond x = 1\n"
+     "while\t(c) y = 2\n"
+     "if(d) z = 3\n",
+     lines({
+         "      IF(.NOT.(A .GT. B))GOTO 23000",
+         "      X = 1",
+         "23000 CONTINUE",
+         "23002 IF(.NOT.(C))GOTO 23003",
+         "      Y = 2",
+         "      GOTO 23002",
+         "23003 CONTINUE",
+         "      IF(.NOT.(D))GOTO 23004",
+         "      Z = 3",
+         "23004 CONTINUE",
+     }),
+     0},
+    // A statement may begin with a code of its own, after blanks or none.
+    {"StatementsBeginningWithACodeOfItsOwn",
+     "%      literal line kept as it stands\n"
+     "  % indented literal\n"
+     "x = 1;; y = 2\n"
+     "[z = 3]\n"
+     "  {w = 4}\n"
+     "*x = 5\n"
+     "  ; v = 6\n",
+     lines({
+         "      literal line kept as it stands",
+         " indented literal",
+         "      X = 1",
+         "      Y = 2",
+         "      Z = 3",
+         "      W = 4",
+         "      *X = 5",
+         "      V = 6",
+     }),
+     0},
 
     // ---- ordinary statements ----
     {"StatementCommentAndIndentDropped", "      x = a+b  # sum\n", lines({"      X = A+B"}), 0},
