@@ -18,45 +18,6 @@ bool text_equals(const Code* s, const char* ascii) {
     return s[i] == EOS;
 }
 
-namespace {
-
-constexpr Code OP_LE[] = {'.', 'l', 'e', '.', EOS};
-constexpr Code OP_LT[] = {'.', 'l', 't', '.', EOS};
-constexpr Code OP_GE[] = {'.', 'g', 'e', '.', EOS};
-constexpr Code OP_GT[] = {'.', 'g', 't', '.', EOS};
-constexpr Code OP_EQ[] = {'.', 'e', 'q', '.', EOS};
-constexpr Code OP_ASSIGN[] = {'=', EOS};
-constexpr Code OP_AND[] = {'.', 'a', 'n', 'd', '.', EOS};
-constexpr Code OP_OR[] = {'.', 'o', 'r', '.', EOS};
-constexpr Code OP_NE[] = {'.', 'n', 'e', '.', EOS};
-constexpr Code OP_NOT[] = {'.', 'n', 'o', 't', '.', EOS};
-
-}  // namespace
-
-const Code* TokenReader::operator_text(Code op, bool eq, int& length) {
-    // Each text with its length (the codes before its EOS).
-    switch (op) {
-        case '<':
-            length = 4;
-            return eq ? OP_LE : OP_LT;
-        case '>':
-            length = 4;
-            return eq ? OP_GE : OP_GT;
-        case '=':
-            length = eq ? 4 : 1;
-            return eq ? OP_EQ : OP_ASSIGN;
-        case '&':
-            length = 5;
-            return OP_AND;
-        case '|':
-            length = 4;
-            return OP_OR;
-        default:  // ! ^ ~
-            length = eq ? 4 : 5;
-            return eq ? OP_NE : OP_NOT;
-    }
-}
-
 // An operator character: "=" after it is taken with it (and dropped after "&" and "|").
 int TokenReader::translate_operator(Code op, Code* buf, int slot) {
     Code next = in_.next_char(slot);

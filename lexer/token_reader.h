@@ -169,13 +169,45 @@ class TokenReader {
     }
 
     // The Fortran text of the operator character op (one of < > = ! ^ ~ & |), followed by "="
-    // or not, and its length.
-    static const Code* operator_text(Code op, bool eq, int& length);
+    // or not, and its length (the codes before its EOS).
+    static constexpr const Code* operator_text(Code op, bool eq, int& length) {
+        switch (op) {
+            case '<':
+                length = 4;
+                return eq ? OP_LE : OP_LT;
+            case '>':
+                length = 4;
+                return eq ? OP_GE : OP_GT;
+            case '=':
+                length = eq ? 4 : 1;
+                return eq ? OP_EQ : OP_ASSIGN;
+            case '&':
+                length = 5;
+                return OP_AND;
+            case '|':
+                length = 4;
+                return OP_OR;
+            default:  // ! ^ ~
+                length = eq ? 4 : 5;
+                return eq ? OP_NE : OP_NOT;
+        }
+    }
     // The digits of base `base` after the "%" at s[n]: their value's decimal text into number
     // (its length in length); returns the codes taken from s, "%" and digits included.
     static int based_number(const Code* s, int n, std::uint32_t base, Code* number, int& length);
 
   private:
+    static constexpr Code OP_LE[] = {'.', 'l', 'e', '.', EOS};
+    static constexpr Code OP_LT[] = {'.', 'l', 't', '.', EOS};
+    static constexpr Code OP_GE[] = {'.', 'g', 'e', '.', EOS};
+    static constexpr Code OP_GT[] = {'.', 'g', 't', '.', EOS};
+    static constexpr Code OP_EQ[] = {'.', 'e', 'q', '.', EOS};
+    static constexpr Code OP_ASSIGN[] = {'=', EOS};
+    static constexpr Code OP_AND[] = {'.', 'a', 'n', 'd', '.', EOS};
+    static constexpr Code OP_OR[] = {'.', 'o', 'r', '.', EOS};
+    static constexpr Code OP_NE[] = {'.', 'n', 'e', '.', EOS};
+    static constexpr Code OP_NOT[] = {'.', 'n', 'o', 't', '.', EOS};
+
     // One function per token class, entered with the first code in buf[0]; each returns the
     // length of the token's text or its kind.
     int read_word(Code* buf, int capacity, int slot);

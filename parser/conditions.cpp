@@ -102,6 +102,26 @@ constexpr std::array<Code, 128> UPPER_OF = [] {
     return t;
 }();
 
+// TokenReader::operator_text of each operator character, followed by "=" or not, upper-cased as
+// the statement writer writes it.
+struct UpperOperator {
+    std::array<Code, 6> text{};
+    int length = 0;
+};
+constexpr std::array<std::array<UpperOperator, 2>, 128> UPPER_OPERATOR = [] {
+    std::array<std::array<UpperOperator, 2>, 128> t{};
+    for (Code c = 0; c < 128; ++c) {
+        if (!is_operator_char(c)) continue;
+        for (int eq = 0; eq < 2; ++eq) {
+            UpperOperator& op = t[static_cast<std::size_t>(c)][static_cast<std::size_t>(eq)];
+            const Code* text = TokenReader::operator_text(c, eq != 0, op.length);
+            for (int k = 0; k < op.length; ++k)
+                op.text[static_cast<std::size_t>(k)] = upper_code(text[k]);
+        }
+    }
+    return t;
+}();
+
 }  // namespace
 
 // The fast path of copy_statement_rest and copy_condition: the tokens that leave the token
@@ -152,14 +172,13 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
         if (columns > STMT_COLUMNS) goto stop;
         for (;;) {
             Code c = s[i];
-            Code kind = c;
             int n = 1;  // codes of the token
+            // Each token is written in its case when it fits the line, and the loop goes on.
+            // Those that do not fit (none of them a continuation token in a statement, which
+            // stops there, and none after a continuation token unless it stands) and based
+            // numbers leave their text below, for the same effect.
             const Code* text = s + i;
             int text_length = 1;
-            bool stands = true;  // read again after a continuation token, it comes back the same
-            // The commonest tokens, none of them a continuation token and all standing, are written
-            // here when they fit the line and the loop goes on; the rest below, for the same
-            // effect.
             switch (rest_class(c)) {
                 case RestClass::LETTER: {
                     Code* w = column + columns + 1;
@@ -201,7 +220,6 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                         i += n;
                         goto written;
                     }
-                    kind = WORD_TOKEN;
                     text_length = n;
                     break;
                 }
@@ -214,13 +232,12 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                         value = append_digit(value, s[i + n]);
                     }
                     if (n >= TOKEN_CAPACITY - 2) goto stop;  // read_number reads it in parts
-                    kind = NUMBER_TOKEN;
                     text_length = n;
                     if (s[i + n] == '%' && value >= 2 && value <= 36) {
                         n = TokenReader::based_number(s + i, n, value, number, text_length);
                         text = number;
-                        stands = false;
                         if (i + n >= limit) goto stop;
+                        if (cont_at >= 0) goto stop;  // it does not stand
                         break;
                     }
                     if (i + n >= limit) goto stop;
@@ -241,7 +258,6 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                         i += n;
                         continue;
                     }
-                    kind = BLANK_TOKEN;
                     text = &BLANK;
                     break;
                 case RestClass::CLOSE:
@@ -279,7 +295,10 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                 case RestClass::OPERATOR: {
                     bool eq = s[i + 1] == '=';
                     n = eq ? 2 : 1;
-                    text = TokenReader::operator_text(c, eq, text_length);
+                    const UpperOperator& op =
+                        UPPER_OPERATOR[static_cast<std::size_t>(c)][eq ? 1U : 0U];
+                    text = op.text.data();
+                    text_length = op.length;
                     if (i + n >= limit) goto stop;
                     // It does not stand: as below.
                     if (cont_at >= 0) goto stop;
@@ -289,11 +308,9 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                         cont_columns = columns;
                         cont_depth = d;
                     } else if (columns + text_length > STMT_COLUMNS) {
-                        stands = false;
                         break;
                     }
-                    for (int k = 0; k < text_length; ++k)
-                        column[columns + 1 + k] = upper_code(text[k]);
+                    for (int k = 0; k < text_length; ++k) column[columns + 1 + k] = text[k];
                     columns += text_length;
                     i += n;
                     goto written;
@@ -315,17 +332,7 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                     goto written;
                 }
             }
-            if (cont_at >= 0 && !stands) goto stop;
             cont_at = -1;
-            if (in_statement && continues(kind)) {
-                if (columns + text_length > STMT_COLUMNS) {  // kept to where it can be undone
-                    if (kind == '(') --d;
-                    goto stop;
-                }
-                cont_at = i;
-                cont_columns = columns;
-                cont_depth = kind == '(' ? d - 1 : d;
-            }
             if (text_length == 1 && columns < STMT_COLUMNS) {
                 column[++columns] = upper_code(text[0]);
             } else if (columns + text_length <= STMT_COLUMNS) {
