@@ -69,6 +69,7 @@ class MacroEngine {
     const Code* definition_of(const Code* s, int length, int& body_length, bool& markers) const {
         return defs_.find_text(s, length, body_length, markers);
     }
+    const DefinitionTable& definitions() const { return defs_; }
 
     // True when the word at s (length codes, as the token reader read it) names no definition,
     // so that it leaves the engine as it is, lowered.

@@ -58,6 +58,8 @@ class TokenSource {
     const Code* definition_of(const Code* s, int length, int& body_length, bool& markers) const {
         return engine_.definition_of(s, length, body_length, markers);
     }
+    // The table definition_of looks in, for a loop that looks up many words.
+    const DefinitionTable& definitions() const { return engine_.definitions(); }
     // next_token for a word that names this definition, taken from the input by the parser's
     // fast path (its length codes at name), up to where its expansion is complete (see
     // MacroEngine::expand_word): true then, with the token after it left unread. Else the token

@@ -154,6 +154,7 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
     int d = depth;
     Code* column = out_.columns();
     int columns = out_.stmt_len();
+    const DefinitionTable& defs = tokens_.definitions();  // what definition_of looks in
     Code number[NUMBER_TEXT_CAPACITY];
     Code quoted[TOKEN_CAPACITY];
     // A word or a number is written upper-cased after the columns in use while it is read, and
@@ -189,7 +190,7 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                     if (i + n >= limit || n >= TOKEN_CAPACITY - 2) goto stop;
                     int body_length = 0;
                     bool markers = false;
-                    if (const Code* body = tokens_.definition_of(s + i, n, body_length, markers)) {
+                    if (const Code* body = defs.find_text(s + i, n, body_length, markers)) {
                         // Left to the general loop after a continuation token, whose reading
                         // ahead it is. Else expanded here; the word is read where it lies, as
                         // codes taken stay where they are until a line is read or codes are
