@@ -158,6 +158,66 @@ TEST(StatementWriter, DoubledApostropheMaySplitAtColumn72) {
               lines({"      " + std::string(60, 'X') + " 'abc'", "     *'d'"}));
 }
 
+// Quoted text longer than what is left of the line goes on across continuation lines, as many as
+// it takes: columns 7 to 14 hold X = 140H (Hollerith) or columns 7 to 11 Y = ' (a character
+// constant), the text fills the rest of that line and all of the next, and the last piece
+// begins in column 7 of the third.
+TEST(StatementWriter, QuotedTextLongerThanALineGoesOnAcrossSeveralLines) {
+    const std::string a58(58, 'a'), b66(66, 'b'), c16(16, 'c');
+    EXPECT_EQ(statement("x = '" + a58 + b66 + c16 + "'"),
+              lines({"      X = 140H" + a58, "     *" + b66, "     *" + c16}));
+    const std::string a61(61, 'a'), c13(13, 'c');
+    EXPECT_EQ(statement("y = '" + a61 + b66 + c13 + "'", true),
+              lines({"      Y = '" + a61, "     *" + b66, "     *" + c13 + "'"}));
+}
+
+// A doubled apostrophe that just fits the line, in columns 71 and 72: the text goes on in column 7
+// of the next line.
+TEST(StatementWriter, DoubledApostropheEndingInColumn72) {
+    // Columns 7 to 67 hold 60 letters and a blank; the apostrophe, a and b fill 68 to 70.
+    std::string text = std::string(60, 'x') + " \"ab'cd\"";
+    EXPECT_EQ(statement(text, true),
+              lines({"      " + std::string(60, 'X') + " 'ab''", "     *cd'"}));
+}
+
+// emit_quoted takes a quoted string where it lies, without EOS after it, and writes what
+// emit_text writes for the same codes ended by EOS. The codes after the string are letters that
+// must not be taken; lead is the text in the buffer before it, from column 7.
+TEST(StatementWriter, QuotedStringReadInPlaceWritesWhatEmitTextWrites) {
+    struct Row {
+        const char* what;
+        std::string lead, quoted;
+        bool character_constants;
+        std::string expected;
+    };
+    const std::string x60(60, 'x'), X60(60, 'X');
+    const Row rows[] = {
+        {"Hollerith", "call f(", "'name of 0'", false, lines({"      CALL F(9Hname of 0"})},
+        {"Empty", "s = ", "''", false, lines({"      S = 0H"})},
+        {"OtherQuoteInside", "z = ", "\"a'b\"", false, lines({"      Z = 3Ha'b"})},
+        {"HollerithSplitAtColumn72", x60 + " ", "'abcdefgh'", false,
+         lines({"      " + X60 + " 8Habc", "     *defgh"})},
+        {"CharacterConstant", "y = ", "\"Mixed Case\"", true, lines({"      Y = 'Mixed Case'"})},
+        {"ApostropheDoubled", "z = ", "\"q'r\"", true, lines({"      Z = 'q''r'"})},
+        {"EmptyCharacterConstant", "s = ", "\"\"", true, lines({"      S = ''"})},
+        {"CharacterConstantSplitAtColumn72", x60 + " ", "'abcdefgh'", true,
+         lines({"      " + X60 + " 'abcd", "     *efgh'"})},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::vector<Code> after = codes(r.quoted + "tail");
+        Rig rig("");
+        auto& w = rig.t->writer();
+        w.set_character_constants(r.character_constants);
+        w.emit_indent();
+        w.emit_text(codes(r.lead).data());
+        w.emit_quoted(after.data(), static_cast<int>(r.quoted.size()));
+        w.end_statement();
+        EXPECT_EQ(rig.output(), r.expected);
+        EXPECT_EQ(statement(r.lead + r.quoted, r.character_constants), r.expected);
+    }
+}
+
 TEST(StatementWriter, NumbersWithSign) {
     Rig rig("");
     auto& w = rig.t->writer();
@@ -612,6 +672,68 @@ TEST(Records, AFullDiskStopsTheRunAtTheRecordThatFindsTheBufferFull) {
     EXPECT_EQ(out.records_written(), 821);
     EXPECT_FALSE(disk->close(OUTPUT_SLOT));
     EXPECT_EQ(disk->error_text(OUTPUT_SLOT), std::strerror(ENOSPC));
+}
+
+// Records that end exactly at the end of the disk layer's buffer of 64 KiB. 818 records of 79
+// bytes and a line feed leave 96 bytes: after a record of 14 the 81 left take a record of 80 and
+// its line feed, the most put_line writes in place; after a record of 75 the 20 left take a line
+// marker of 19. Either fills the buffer without writing it out, and the record of 1 after it
+// makes room. Put to a full disk, the run stops at that record, the 821st, and not before.
+TEST(Records, RecordsThatFillTheBufferExactlyAreWrittenAtTheNextRecord) {
+    struct Step {
+        int length;
+        bool marker;  // put_whole_line of the characters, else put_line of their codes
+    };
+    struct Row {
+        const char* what;
+        std::vector<Step> steps;  // after the 818 records of 79
+    };
+    const Row rows[] = {
+        {"statement line of 80", {{14, false}, {80, false}, {1, false}}},
+        {"marker line of 19", {{75, false}, {19, true}, {1, false}}},
+        {"marker after a line of 80", {{14, false}, {80, false}, {1, true}}},
+    };
+    for (const Row& r : rows) {
+        for (bool full_disk : {false, true}) {
+            SCOPED_TRACE(std::string(r.what) + (full_disk ? ", full disk" : ", file"));
+            TempDir dir;
+            auto disk = std::make_unique<DiskFileSlots>();  // large buffers: kept off the stack
+            ASSERT_TRUE(
+                disk->open_write(OUTPUT_SLOT, full_disk ? "/dev/full" : dir.path + "/out.f"));
+            RecordWriter out(*disk);
+            std::string expected;
+            std::vector<Step> steps(818, Step{79, false});
+            steps.insert(steps.end(), r.steps.begin(), r.steps.end());
+            int written = 0;
+            try {
+                for (const Step& step : steps) {
+                    const char c = static_cast<char>('a' + written % 26);
+                    if (step.marker) {
+                        const std::string text(static_cast<std::size_t>(step.length), c);
+                        out.put_whole_line(text.data(), step.length);
+                    } else {
+                        out.put_line(line_codes(step.length, c).data(), step.length);
+                    }
+                    expected += std::string(static_cast<std::size_t>(step.length), c) + "\n";
+                    ++written;
+                }
+                EXPECT_FALSE(full_disk) << "no stop";
+            } catch (const RunStopped& stop) {
+                EXPECT_TRUE(full_disk);
+                EXPECT_TRUE(stop.output_failed);
+                EXPECT_EQ(stop.console_message, "");
+            }
+            EXPECT_EQ(out.records_written(), 821);
+            if (full_disk) {
+                EXPECT_EQ(written, 820);
+                EXPECT_FALSE(disk->close(OUTPUT_SLOT));
+                EXPECT_EQ(disk->error_text(OUTPUT_SLOT), std::strerror(ENOSPC));
+            } else {
+                EXPECT_TRUE(disk->close(OUTPUT_SLOT));
+                EXPECT_EQ(dir.read("out.f"), expected);
+            }
+        }
+    }
 }
 
 // The lines of the translator's own go into the disk buffer as a copy of fixed length, which may
