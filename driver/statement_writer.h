@@ -102,7 +102,7 @@ class StatementWriter {
         }
         for (char c : s) emit_char(upper_code(c));
     }
-    void emit_number(long long n) {
+    [[gnu::always_inline]] void emit_number(long long n) {
         // A number of up to five digits that fits the line goes straight into the buffer, as
         // emit_char of each digit would put it; emit_number_rest serves all the others.
         if (n >= 0 && n <= SMALL_NUMBER_LIMIT && stmt_len_ + 5 <= STMT_COLUMNS) {
