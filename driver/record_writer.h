@@ -113,6 +113,18 @@ class RecordWriter {
     }
     // Writes one whole line as a single record, however long (a line marker).
     void put_whole_line(const char* data, int length);
+    // For a writer that lays a line of its own out in place: where it goes when no record is
+    // being filled and the output's buffer has `size` bytes free; nullptr otherwise, and
+    // put_whole_line or put_generated_line takes the line. The writer may put bytes anywhere in
+    // the `size` bytes; end_line_in_room then takes the first `length` of them (length < size,
+    // none of them a line feed) as a record, as put_whole_line of them would.
+    char* line_room(int size) {
+        return record_len_ == 0 ? files_.record_room(OUTPUT_SLOT, size) : nullptr;
+    }
+    void end_line_in_room(int length) {
+        ++records_written_;  // what write_record does with a record of length
+        files_.end_record(OUTPUT_SLOT, length);
+    }
     // Records written so far: the output's line count.
     long records_written() const { return records_written_; }
 

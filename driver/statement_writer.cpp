@@ -154,6 +154,13 @@ void StatementWriter::emit_goto(long n) {
     if (stmt_len_ == 0 && n >= 0 && n <= LAST_LABEL) {
         // "goto n" in an empty buffer, as the general path below writes it: the word in the
         // columns emit_indent gives it, then the number, at most five digits, that fits the line.
+        // It is laid out in the output's buffer when that has the room (put_generated_line's).
+        if (char* room = out_.line_room(RecordWriter::GENERATED_LINE_ROOM); room != nullptr) {
+            std::memcpy(room, GOTO_LINE.data(), GOTO_LINE.size());
+            out_.end_line_in_room(
+                GOTO_LENGTH + small_number_text(static_cast<std::uint32_t>(n), room + GOTO_LENGTH));
+            return;
+        }
         auto line = GOTO_LINE;
         const int digits =
             small_number_text(static_cast<std::uint32_t>(n), line.data() + GOTO_LENGTH);
@@ -177,6 +184,13 @@ void StatementWriter::emit_continue(long n) {
     if (stmt_len_ == 0 && n <= LAST_LABEL) {
         // "n continue" in an empty buffer, as the general path below writes it: the label, at
         // most five digits, in the label field, the word in the columns emit_indent gives it.
+        // It is laid out in the output's buffer when that has the room (put_generated_line's).
+        if (char* room = out_.line_room(RecordWriter::GENERATED_LINE_ROOM); room != nullptr) {
+            std::memcpy(room, CONTINUE_LINE.data(), CONTINUE_LINE.size());
+            small_number_text(static_cast<std::uint32_t>(n), room);
+            out_.end_line_in_room(CONTINUE_LENGTH);
+            return;
+        }
         auto line = CONTINUE_LINE;
         small_number_text(static_cast<std::uint32_t>(n), line.data());
         put_generated_line(line.data(), CONTINUE_LENGTH);

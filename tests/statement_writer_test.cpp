@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "driver/file_slots.h"
+#include "driver/line_markers.h"
 #include "driver/run_stopped.h"
+#include "driver/source_state.h"
 #include "driver/translator.h"
 #include "tests/test_support.h"
 
@@ -304,6 +306,36 @@ TEST(StatementWriter, GotoAndContinueLabelsOfOneToFiveDigits) {
             EXPECT_EQ(goto_and_continue(c.label, on_disk), lines({c.go_to, c.cont}))
                 << c.label << (on_disk ? " on disk" : " in memory");
         }
+    }
+}
+
+// Lines of the translator's own laid out in the output's buffer must not overtake a record still
+// being filled (a line that was never ended): a goto or continue goes on in that record, as
+// put_char of its characters would put it; a line marker writes the record first.
+TEST(StatementWriter, OwnLinesAfterAnUnfinishedRecordOnDisk) {
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        TempDir dir;
+        auto disk = std::make_unique<DiskFileSlots>();  // large buffers: kept off the stack
+        auto t = std::make_unique<Translator>(*disk, "");
+        ASSERT_TRUE(disk->open_write(OUTPUT_SLOT, dir.path + "/out.f"));
+        auto src = std::make_unique<SourceState>();
+        src->reset_run();
+        src->line_count[1] = 5;
+        LineMarkers markers(t->record(), *src);
+        markers.set_enabled(true);
+        markers.start_source("in.r");
+        t->record().put_ascii("ab");
+        if (kind == 0) t->writer().emit_goto(23000);
+        if (kind == 1) t->writer().emit_continue(23000);
+        if (kind == 2) {
+            markers.note_statement_start();
+            markers.place_marker();
+        }
+        t->writer().emit_goto(23001);
+        EXPECT_TRUE(disk->close(OUTPUT_SLOT));
+        const char* first[] = {"ab      GOTO 23000", "ab23000 CONTINUE", "ab\n# 5 \"in.r\""};
+        EXPECT_EQ(dir.read("out.f"), std::string(first[kind]) + "\n      GOTO 23001\n");
     }
 }
 
@@ -677,21 +709,29 @@ TEST(Records, AFullDiskStopsTheRunAtTheRecordThatFindsTheBufferFull) {
 // Records that end exactly at the end of the disk layer's buffer of 64 KiB. 818 records of 79
 // bytes and a line feed leave 96 bytes: after a record of 14 the 81 left take a record of 80 and
 // its line feed, the most put_line writes in place; after a record of 75 the 20 left take a line
-// marker of 19. Either fills the buffer without writing it out, and the record of 1 after it
-// makes room. Put to a full disk, the run stops at that record, the 821st, and not before.
+// of 19 from put_whole_line. A line marker naming the main file in.r, # 5 "in.r", is laid out in
+// place when 15 bytes are left (the room for a line of five digits), and goes through
+// put_whole_line when 14 are. Each row fills the buffer without writing it out, and its last
+// record of 1 makes room: put to a full disk, the run stops at that record and not before.
 TEST(Records, RecordsThatFillTheBufferExactlyAreWrittenAtTheNextRecord) {
+    enum class Kind { LINE, WHOLE_LINE, MARKER };
     struct Step {
-        int length;
-        bool marker;  // put_whole_line of the characters, else put_line of their codes
+        Kind kind;
+        int length;  // of the record, for a marker its 10 characters
     };
     struct Row {
         const char* what;
         std::vector<Step> steps;  // after the 818 records of 79
     };
+    const Step MARKER_STEP{Kind::MARKER, 10};
     const Row rows[] = {
-        {"statement line of 80", {{14, false}, {80, false}, {1, false}}},
-        {"marker line of 19", {{75, false}, {19, true}, {1, false}}},
-        {"marker after a line of 80", {{14, false}, {80, false}, {1, true}}},
+        {"statement line of 80", {{Kind::LINE, 14}, {Kind::LINE, 80}, {Kind::LINE, 1}}},
+        {"whole line of 19", {{Kind::LINE, 75}, {Kind::WHOLE_LINE, 19}, {Kind::LINE, 1}}},
+        {"whole line after a line of 80",
+         {{Kind::LINE, 14}, {Kind::LINE, 80}, {Kind::WHOLE_LINE, 1}}},
+        {"marker in 15 bytes", {{Kind::LINE, 80}, MARKER_STEP, {Kind::LINE, 3}, {Kind::LINE, 1}}},
+        {"marker in 14 bytes",
+         {{Kind::LINE, 79}, {Kind::LINE, 1}, MARKER_STEP, {Kind::LINE, 2}, {Kind::LINE, 1}}},
     };
     for (const Row& r : rows) {
         for (bool full_disk : {false, true}) {
@@ -701,20 +741,30 @@ TEST(Records, RecordsThatFillTheBufferExactlyAreWrittenAtTheNextRecord) {
             ASSERT_TRUE(
                 disk->open_write(OUTPUT_SLOT, full_disk ? "/dev/full" : dir.path + "/out.f"));
             RecordWriter out(*disk);
+            auto src = std::make_unique<SourceState>();
+            src->reset_run();
+            src->line_count[1] = 5;
+            LineMarkers markers(out, *src);
+            markers.set_enabled(true);
+            markers.start_source("in.r");
             std::string expected;
-            std::vector<Step> steps(818, Step{79, false});
+            std::vector<Step> steps(818, Step{Kind::LINE, 79});
             steps.insert(steps.end(), r.steps.begin(), r.steps.end());
             int written = 0;
             try {
                 for (const Step& step : steps) {
                     const char c = static_cast<char>('a' + written % 26);
-                    if (step.marker) {
-                        const std::string text(static_cast<std::size_t>(step.length), c);
+                    std::string text(static_cast<std::size_t>(step.length), c);
+                    if (step.kind == Kind::MARKER) {
+                        text = "# 5 \"in.r\"";
+                        markers.note_statement_start();
+                        markers.place_marker();
+                    } else if (step.kind == Kind::WHOLE_LINE) {
                         out.put_whole_line(text.data(), step.length);
                     } else {
                         out.put_line(line_codes(step.length, c).data(), step.length);
                     }
-                    expected += std::string(static_cast<std::size_t>(step.length), c) + "\n";
+                    expected += text + "\n";
                     ++written;
                 }
                 EXPECT_FALSE(full_disk) << "no stop";
@@ -723,9 +773,9 @@ TEST(Records, RecordsThatFillTheBufferExactlyAreWrittenAtTheNextRecord) {
                 EXPECT_TRUE(stop.output_failed);
                 EXPECT_EQ(stop.console_message, "");
             }
-            EXPECT_EQ(out.records_written(), 821);
+            EXPECT_EQ(out.records_written(), static_cast<long>(steps.size()));
             if (full_disk) {
-                EXPECT_EQ(written, 820);
+                EXPECT_EQ(written, static_cast<int>(steps.size()) - 1);
                 EXPECT_FALSE(disk->close(OUTPUT_SLOT));
                 EXPECT_EQ(disk->error_text(OUTPUT_SLOT), std::strerror(ENOSPC));
             } else {
