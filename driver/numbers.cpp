@@ -53,11 +53,17 @@ int write_number(long long value, Char* text) {
 
 }  // namespace
 
+// A number from 0 to SMALL_NUMBER_LIMIT (a label, a line, a count) has its length from four
+// comparisons: what write_number gives for it.
 int number_text(long long value, char (&text)[NUMBER_TEXT_CAPACITY]) {
+    if (value >= 0 && value <= SMALL_NUMBER_LIMIT)
+        return small_number_text(static_cast<std::uint32_t>(value), text);
     return write_number(value, text);
 }
 
 int number_codes(long long value, Code* text) {
+    if (value >= 0 && value <= SMALL_NUMBER_LIMIT)
+        return small_number_text(static_cast<std::uint32_t>(value), text);
     return write_number(value, text);
 }
 

@@ -65,11 +65,47 @@ static_assert(SMALL_NUMBER_LIMIT >= LAST_LABEL, "every label is a small number")
 
 // number_codes (or number_text, into characters) of a value from 0 to SMALL_NUMBER_LIMIT, at most
 // five of them: the length from four comparisons instead of the general conversion.
+//
+// The digits come from fixed-point fractions instead of divisions: value times 2^32 / 10^4 (or
+// 10^2), rounded up, holds the digits before the last four (two) in its high 32 bits and the
+// fraction of the rest in the low 32; each multiplication of that fraction by 100 brings the next
+// pair into the high bits. The rounding error stays below what could change a digit for every
+// value up to SMALL_NUMBER_LIMIT.
 template <typename Char>
-inline int small_number_text(std::uint32_t value, Char* text) {
-    int n = value >= 10000 ? 5 : value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1;
-    write_digits(value, text + n);
-    return n;
+[[gnu::always_inline]] inline void put_digit_pair(std::uint64_t pair, Char* text) {
+    text[0] = static_cast<Char>(DIGIT_PAIRS[static_cast<std::size_t>(pair) * 2]);
+    text[1] = static_cast<Char>(DIGIT_PAIRS[static_cast<std::size_t>(pair) * 2 + 1]);
+}
+template <typename Char>
+[[gnu::always_inline]] inline int small_number_text(std::uint32_t value, Char* text) {
+    constexpr std::uint64_t LOW = 0xFFFFFFFFU;
+    if (value >= 1000) {
+        if (value >= 10000) {
+            std::uint64_t y = std::uint64_t{value} * 429497U;  // 2^32 / 10^4, rounded up
+            text[0] = static_cast<Char>('0' + (y >> 32));
+            y = (y & LOW) * 100;
+            put_digit_pair(y >> 32, text + 1);
+            y = (y & LOW) * 100;
+            put_digit_pair(y >> 32, text + 3);
+            return 5;
+        }
+        std::uint64_t y = std::uint64_t{value} * 42949673U;  // 2^32 / 10^2, rounded up
+        put_digit_pair(y >> 32, text);
+        put_digit_pair(((y & LOW) * 100) >> 32, text + 2);
+        return 4;
+    }
+    if (value >= 100) {
+        std::uint64_t y = std::uint64_t{value} * 42949673U;
+        text[0] = static_cast<Char>('0' + (y >> 32));
+        put_digit_pair(((y & LOW) * 100) >> 32, text + 1);
+        return 3;
+    }
+    if (value >= 10) {
+        put_digit_pair(value, text);
+        return 2;
+    }
+    text[0] = static_cast<Char>('0' + value);
+    return 1;
 }
 inline int small_number_codes(std::uint32_t value, Code* text) {
     return small_number_text(value, text);

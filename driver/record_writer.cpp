@@ -7,10 +7,6 @@
 
 #include "driver/run_stopped.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace pp {
 
 namespace {
@@ -28,11 +24,6 @@ constexpr std::array<std::array<unsigned char, NARROW_STRETCH>, NARROW_STRETCH +
     return t;
 }
 constexpr auto KEEP = make_keep();
-
-// n rounded up to a whole number of stretches.
-constexpr int whole_stretches(int n) {
-    return (n + NARROW_STRETCH - 1) / NARROW_STRETCH * NARROW_STRETCH;
-}
 
 }  // namespace
 
@@ -56,54 +47,8 @@ bool narrow_codes_plainly(const Code* s, int n, char* out) {
     return line_feeds != 0;
 }
 
-namespace {
-
-#if defined(__SSE2__)
-// narrow_codes_plainly in the vector instructions every x86-64 processor has: the low bytes of
-// four codes are kept, then packed to 16 bits and to 8 (the values, 0 to 255, pass both packings
-// unchanged), and the line feeds among them are found as a bit mask, one bit for each byte.
-inline bool narrow(const Code* s, int n, char* out) {
-    static_assert(NARROW_STRETCH == 16, "one vector of bytes");
-    const __m128i low_bytes = _mm_set1_epi32(0xFF);
-    const __m128i line_feeds = _mm_set1_epi8('\n');
-    unsigned hits = 0;
-    for (int i = 0; i < n; i += NARROW_STRETCH) {
-        const auto* codes = reinterpret_cast<const __m128i*>(s + i);
-        const __m128i a = _mm_and_si128(_mm_loadu_si128(codes), low_bytes);
-        const __m128i b = _mm_and_si128(_mm_loadu_si128(codes + 1), low_bytes);
-        const __m128i c = _mm_and_si128(_mm_loadu_si128(codes + 2), low_bytes);
-        const __m128i d = _mm_and_si128(_mm_loadu_si128(codes + 3), low_bytes);
-        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
-        // Only the first n - i bytes belong to the line.
-        const unsigned found =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, line_feeds)));
-        hits |= n - i >= NARROW_STRETCH ? found : found & ((1U << (n - i)) - 1);
-    }
-    return hits != 0;
-}
-#else
-inline bool narrow(const Code* s, int n, char* out) {
-    return narrow_codes_plainly(s, n, out);
-}
-#endif
-
-}  // namespace
-
 bool narrow_codes(const Code* s, int n, char* out) {
-    return narrow(s, n, out);
-}
-
-// What put_line_copied does with a line that starts an empty record and fits it, when the
-// output's buffer has the room for its bytes and the stretches that may run past them: the bytes
-// go straight there. Otherwise write_record takes them, making room or failing as it does.
-void RecordWriter::put_line(const Code* s, int n) {
-    if (record_len_ != 0 || n <= 0 || n > RECORD_COLUMNS) return put_line_copied(s, n);
-    char* room = files_.record_room(OUTPUT_SLOT, whole_stretches(n) + 1);
-    if (room == nullptr) return put_line_copied(s, n);
-    if (narrow(s, n, room)) return put_line_rest(s, n);
-    ++records_written_;  // what write_record does with a record of n
-    files_.end_record(OUTPUT_SLOT, n);
+    return n > 0 && narrow_stretches(s, n, out);
 }
 
 // A line that starts an empty record and fits it, without a line end among its codes (every
@@ -153,9 +98,16 @@ void RecordWriter::write_record() {
     }
 }
 
+// When the output's buffer has the room for the line and its line feed, the line goes straight
+// there, as write_record would put it; otherwise write_record takes it, making room or failing.
 void RecordWriter::put_whole_line(const char* data, int length) {
     flush();
     ++records_written_;
+    if (char* room = files_.record_room(OUTPUT_SLOT, length + 1); room != nullptr) {
+        std::memcpy(room, data, static_cast<std::size_t>(length));
+        files_.end_record(OUTPUT_SLOT, length);
+        return;
+    }
     if (!files_.write_record(OUTPUT_SLOT, data, length)) stop_on_write_failure();
 }
 

@@ -5,45 +5,90 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "driver/numbers.h"
 
 namespace pp {
 
+namespace {
+
+// Copies n codes from s to out, four at a time: most texts are short, and a call to copy them
+// costs more than they do.
+inline void copy_codes(Code* out, const Code* s, int n) {
+    int k = 0;
+    for (; k + 4 <= n; k += 4) std::memcpy(out + k, s + k, 4 * sizeof(Code));
+    for (; k < n; ++k) out[k] = s[k];
+}
+
+}  // namespace
+
+// Goes on from a quote, or from a code that begins a continuation line; each quoted string or
+// other code is followed by the run of codes that emit_plain_run takes.
 void StatementWriter::emit_text_rest(const Code* s) {
-    for (int i = 0; s[i] != EOS; ++i) {
-        Code c = s[i];
+    for (Code c = *s; c != EOS; c = *s) {
         if (c == '\'' || c == '"') {
-            int close = i + 1;
-            while (s[close] != EOS && s[close] != c) ++close;
-            if (s[close] == c) {
-                // The quoted characters keep their case: 'abc' becomes 3Habc, or 'abc' as a
-                // character constant, in which an apostrophe of the text is doubled.
-                if (character_constants_) {
-                    emit_char('\'');
-                    for (int k = i + 1; k < close; ++k) {
-                        if (s[k] == '\'') emit_char('\'');
-                        emit_char(s[k]);
-                    }
-                    emit_char('\'');
-                } else {
-                    const int count = close - i - 1;
-                    emit_number(count);
-                    emit_char('H');
-                    if (stmt_len_ + count <= STMT_COLUMNS) {
-                        // The text fits the line: what emit_char of each of its codes does then.
-                        std::copy(s + i + 1, s + close, stmt_buf_.data() + stmt_len_ + 1);
-                        stmt_len_ += count;
-                    } else {
-                        for (int k = i + 1; k < close; ++k) emit_char(s[k]);
-                    }
-                }
-                i = close;
+            const Code* close = s + 1;
+            while (*close != EOS && *close != c) ++close;
+            if (*close == c) {
+                emit_quoted_text(s + 1, static_cast<int>(close - s - 1));
+                s = emit_plain_run(close + 1);
                 continue;
             }
             // A quote without a partner is an ordinary character.
         }
         emit_char(upper_code(c));
+        s = emit_plain_run(s + 1);
+    }
+}
+
+// The quoted characters keep their case: 'abc' becomes 3Habc, or 'abc' as a character constant,
+// in which an apostrophe of the text is doubled.
+void StatementWriter::emit_quoted_text(const Code* text, int count) {
+    if (!character_constants_) {
+        emit_number(count);
+        emit_char('H');
+        if (stmt_len_ + count <= STMT_COLUMNS) {
+            // The text fits the line: what emit_codes does then.
+            copy_codes(stmt_buf_.data() + stmt_len_ + 1, text, count);
+            stmt_len_ += count;
+        } else {
+            emit_codes(text, count);
+        }
+        return;
+    }
+    emit_char('\'');
+    int k = 0;
+    while (k < count) {
+        // While two more codes fit the line, each code goes in as emit_char puts it, an
+        // apostrophe twice; the code at the line's end goes through emit_char.
+        int len = stmt_len_;
+        Code* out = stmt_buf_.data();
+        for (; k < count && len + 2 <= STMT_COLUMNS; ++k) {
+            if (text[k] == '\'') out[++len] = '\'';
+            out[++len] = text[k];
+        }
+        stmt_len_ = len;
+        if (k == count) break;
+        if (text[k] == '\'') emit_char('\'');
+        emit_char(text[k]);
+        ++k;
+    }
+    emit_char('\'');
+}
+
+void StatementWriter::emit_codes(const Code* s, int n) {
+    // As much as fits the line goes in as one copy, what emit_char of each code does then; a
+    // full line is written and a continuation line begun, as emit_char does.
+    for (;;) {
+        const int room = STMT_COLUMNS - stmt_len_;
+        const int fit = room < n ? (room > 0 ? room : 0) : n;
+        copy_codes(stmt_buf_.data() + stmt_len_ + 1, s, fit);
+        stmt_len_ += fit;
+        s += fit;
+        n -= fit;
+        if (n == 0) return;
+        begin_continuation_line();
     }
 }
 
@@ -109,6 +154,13 @@ void StatementWriter::emit_goto(long n) {
     if (stmt_len_ == 0 && n >= 0 && n <= LAST_LABEL) {
         // "goto n" in an empty buffer, as the general path below writes it: the word in the
         // columns emit_indent gives it, then the number, at most five digits, that fits the line.
+        // It is laid out in the output's buffer when that has the room (put_generated_line's).
+        if (char* room = out_.line_room(RecordWriter::GENERATED_LINE_ROOM); room != nullptr) {
+            std::memcpy(room, GOTO_LINE.data(), GOTO_LINE.size());
+            out_.end_line_in_room(
+                GOTO_LENGTH + small_number_text(static_cast<std::uint32_t>(n), room + GOTO_LENGTH));
+            return;
+        }
         auto line = GOTO_LINE;
         const int digits =
             small_number_text(static_cast<std::uint32_t>(n), line.data() + GOTO_LENGTH);
@@ -132,6 +184,13 @@ void StatementWriter::emit_continue(long n) {
     if (stmt_len_ == 0 && n <= LAST_LABEL) {
         // "n continue" in an empty buffer, as the general path below writes it: the label, at
         // most five digits, in the label field, the word in the columns emit_indent gives it.
+        // It is laid out in the output's buffer when that has the room (put_generated_line's).
+        if (char* room = out_.line_room(RecordWriter::GENERATED_LINE_ROOM); room != nullptr) {
+            std::memcpy(room, CONTINUE_LINE.data(), CONTINUE_LINE.size());
+            small_number_text(static_cast<std::uint32_t>(n), room);
+            out_.end_line_in_room(CONTINUE_LENGTH);
+            return;
+        }
         auto line = CONTINUE_LINE;
         small_number_text(static_cast<std::uint32_t>(n), line.data());
         put_generated_line(line.data(), CONTINUE_LENGTH);

@@ -60,7 +60,8 @@ class StatementWriter {
     void emit_text(const Code* s) {
         // A run of codes outside quotes that fits the current line goes straight into the
         // buffer, as emit_char of each upper-cased code would put it while no continuation line
-        // is due; emit_text_rest goes on from the first code that needs more.
+        // is due (emit_plain_run, written out here to keep the code it stopped at); emit_text_rest
+        // goes on from the first code that needs more.
         int len = stmt_len_;
         Code* out = stmt_buf_.data();
         Code c;
@@ -71,6 +72,10 @@ class StatementWriter {
         stmt_len_ = len;
         if (c != EOS) emit_text_rest(s);
     }
+    // emit_text of a quoted string of n codes at q, read in place (no EOS after it, no copy):
+    // q[0] is an apostrophe or a quotation mark, q[n - 1] the same code, and neither that code
+    // nor EOS stands between them. It goes out as emit_text of those n codes and EOS writes it.
+    void emit_quoted(const Code* q, int n) { emit_quoted_text(q + 1, n - 2); }
     // emit_text for n codes without quotes (and without EOS among them), the same block copy
     // while they fit the line.
     void emit_plain(const Code* s, int n) {
@@ -97,7 +102,7 @@ class StatementWriter {
         }
         for (char c : s) emit_char(upper_code(c));
     }
-    void emit_number(long long n) {
+    [[gnu::always_inline]] void emit_number(long long n) {
         // A number of up to five digits that fits the line goes straight into the buffer, as
         // emit_char of each digit would put it; emit_number_rest serves all the others.
         if (n >= 0 && n <= SMALL_NUMBER_LIMIT && stmt_len_ + 5 <= STMT_COLUMNS) {
@@ -151,7 +156,35 @@ class StatementWriter {
 
   private:
     bool is_continuation_line() const;  // blank label field, a mark in column 6
+    // What emit_char does with a full line: writes it and begins a continuation line (written
+    // out in emit_char, which the parser takes in).
+    void begin_continuation_line() {
+        end_statement();
+        for (int i = 1; i <= LABEL_FIELD_COLUMNS; ++i) stmt_buf_[i] = BLANK;
+        stmt_buf_[CONTINUATION_COLUMN] = CONTINUATION_MARK;
+        stmt_len_ = CONTINUATION_COLUMN;
+    }
+    // The codes of s outside quotes that fit the current line go straight into the buffer, as
+    // emit_char of each upper-cased code would put them while no continuation line is due;
+    // returns the first code that needs more (a quote, EOS, or a code past column 72). The same
+    // loop begins emit_text.
+    const Code* emit_plain_run(const Code* s) {
+        int len = stmt_len_;
+        Code* out = stmt_buf_.data();
+        Code c;
+        while ((c = *s) != EOS && c != '\'' && c != '"' && len < STMT_COLUMNS) {
+            out[++len] = upper_code(c);
+            ++s;
+        }
+        stmt_len_ = len;
+        return s;
+    }
     void emit_text_rest(const Code* s);
+    // The count codes between a pair of quotes, as emit_text writes them: a Hollerith constant
+    // or a character constant.
+    void emit_quoted_text(const Code* text, int count);
+    // emit_char of each of the n codes at s, as they are.
+    void emit_codes(const Code* s, int n);
     void emit_number_rest(long long n);
     void put_generated_line(const char* text, int length);
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "driver/file_slots.h"
+#include "driver/line_markers.h"
 #include "driver/run_stopped.h"
+#include "driver/source_state.h"
 #include "driver/translator.h"
 #include "tests/test_support.h"
 
@@ -158,6 +160,66 @@ TEST(StatementWriter, DoubledApostropheMaySplitAtColumn72) {
               lines({"      " + std::string(60, 'X') + " 'abc'", "     *'d'"}));
 }
 
+// Quoted text longer than what is left of the line goes on across continuation lines, as many as
+// it takes: columns 7 to 14 hold X = 140H (Hollerith) or columns 7 to 11 Y = ' (a character
+// constant), the text fills the rest of that line and all of the next, and the last piece
+// begins in column 7 of the third.
+TEST(StatementWriter, QuotedTextLongerThanALineGoesOnAcrossSeveralLines) {
+    const std::string a58(58, 'a'), b66(66, 'b'), c16(16, 'c');
+    EXPECT_EQ(statement("x = '" + a58 + b66 + c16 + "'"),
+              lines({"      X = 140H" + a58, "     *" + b66, "     *" + c16}));
+    const std::string a61(61, 'a'), c13(13, 'c');
+    EXPECT_EQ(statement("y = '" + a61 + b66 + c13 + "'", true),
+              lines({"      Y = '" + a61, "     *" + b66, "     *" + c13 + "'"}));
+}
+
+// A doubled apostrophe that just fits the line, in columns 71 and 72: the text goes on in column 7
+// of the next line.
+TEST(StatementWriter, DoubledApostropheEndingInColumn72) {
+    // Columns 7 to 67 hold 60 letters and a blank; the apostrophe, a and b fill 68 to 70.
+    std::string text = std::string(60, 'x') + " \"ab'cd\"";
+    EXPECT_EQ(statement(text, true),
+              lines({"      " + std::string(60, 'X') + " 'ab''", "     *cd'"}));
+}
+
+// emit_quoted takes a quoted string where it lies, without EOS after it, and writes what
+// emit_text writes for the same codes ended by EOS. The codes after the string are letters that
+// must not be taken; lead is the text in the buffer before it, from column 7.
+TEST(StatementWriter, QuotedStringReadInPlaceWritesWhatEmitTextWrites) {
+    struct Row {
+        const char* what;
+        std::string lead, quoted;
+        bool character_constants;
+        std::string expected;
+    };
+    const std::string x60(60, 'x'), X60(60, 'X');
+    const Row rows[] = {
+        {"Hollerith", "call f(", "'name of 0'", false, lines({"      CALL F(9Hname of 0"})},
+        {"Empty", "s = ", "''", false, lines({"      S = 0H"})},
+        {"OtherQuoteInside", "z = ", "\"a'b\"", false, lines({"      Z = 3Ha'b"})},
+        {"HollerithSplitAtColumn72", x60 + " ", "'abcdefgh'", false,
+         lines({"      " + X60 + " 8Habc", "     *defgh"})},
+        {"CharacterConstant", "y = ", "\"Mixed Case\"", true, lines({"      Y = 'Mixed Case'"})},
+        {"ApostropheDoubled", "z = ", "\"q'r\"", true, lines({"      Z = 'q''r'"})},
+        {"EmptyCharacterConstant", "s = ", "\"\"", true, lines({"      S = ''"})},
+        {"CharacterConstantSplitAtColumn72", x60 + " ", "'abcdefgh'", true,
+         lines({"      " + X60 + " 'abcd", "     *efgh'"})},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::vector<Code> after = codes(r.quoted + "tail");
+        Rig rig("");
+        auto& w = rig.t->writer();
+        w.set_character_constants(r.character_constants);
+        w.emit_indent();
+        w.emit_text(codes(r.lead).data());
+        w.emit_quoted(after.data(), static_cast<int>(r.quoted.size()));
+        w.end_statement();
+        EXPECT_EQ(rig.output(), r.expected);
+        EXPECT_EQ(statement(r.lead + r.quoted, r.character_constants), r.expected);
+    }
+}
+
 TEST(StatementWriter, NumbersWithSign) {
     Rig rig("");
     auto& w = rig.t->writer();
@@ -244,6 +306,36 @@ TEST(StatementWriter, GotoAndContinueLabelsOfOneToFiveDigits) {
             EXPECT_EQ(goto_and_continue(c.label, on_disk), lines({c.go_to, c.cont}))
                 << c.label << (on_disk ? " on disk" : " in memory");
         }
+    }
+}
+
+// Lines of the translator's own laid out in the output's buffer must not overtake a record still
+// being filled (a line that was never ended): a goto or continue goes on in that record, as
+// put_char of its characters would put it; a line marker writes the record first.
+TEST(StatementWriter, OwnLinesAfterAnUnfinishedRecordOnDisk) {
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        TempDir dir;
+        auto disk = std::make_unique<DiskFileSlots>();  // large buffers: kept off the stack
+        auto t = std::make_unique<Translator>(*disk, "");
+        ASSERT_TRUE(disk->open_write(OUTPUT_SLOT, dir.path + "/out.f"));
+        auto src = std::make_unique<SourceState>();
+        src->reset_run();
+        src->line_count[1] = 5;
+        LineMarkers markers(t->record(), *src);
+        markers.set_enabled(true);
+        markers.start_source("in.r");
+        t->record().put_ascii("ab");
+        if (kind == 0) t->writer().emit_goto(23000);
+        if (kind == 1) t->writer().emit_continue(23000);
+        if (kind == 2) {
+            markers.note_statement_start();
+            markers.place_marker();
+        }
+        t->writer().emit_goto(23001);
+        EXPECT_TRUE(disk->close(OUTPUT_SLOT));
+        const char* first[] = {"ab      GOTO 23000", "ab23000 CONTINUE", "ab\n# 5 \"in.r\""};
+        EXPECT_EQ(dir.read("out.f"), std::string(first[kind]) + "\n      GOTO 23001\n");
     }
 }
 
@@ -612,6 +704,86 @@ TEST(Records, AFullDiskStopsTheRunAtTheRecordThatFindsTheBufferFull) {
     EXPECT_EQ(out.records_written(), 821);
     EXPECT_FALSE(disk->close(OUTPUT_SLOT));
     EXPECT_EQ(disk->error_text(OUTPUT_SLOT), std::strerror(ENOSPC));
+}
+
+// Records that end exactly at the end of the disk layer's buffer of 64 KiB. 818 records of 79
+// bytes and a line feed leave 96 bytes: after a record of 14 the 81 left take a record of 80 and
+// its line feed, the most put_line writes in place; after a record of 75 the 20 left take a line
+// of 19 from put_whole_line. A line marker naming the main file in.r, # 5 "in.r", is laid out in
+// place when 15 bytes are left (the room for a line of five digits), and goes through
+// put_whole_line when 14 are. Each row fills the buffer without writing it out, and its last
+// record of 1 makes room: put to a full disk, the run stops at that record and not before.
+TEST(Records, RecordsThatFillTheBufferExactlyAreWrittenAtTheNextRecord) {
+    enum class Kind { LINE, WHOLE_LINE, MARKER };
+    struct Step {
+        Kind kind;
+        int length;  // of the record, for a marker its 10 characters
+    };
+    struct Row {
+        const char* what;
+        std::vector<Step> steps;  // after the 818 records of 79
+    };
+    const Step MARKER_STEP{Kind::MARKER, 10};
+    const Row rows[] = {
+        {"statement line of 80", {{Kind::LINE, 14}, {Kind::LINE, 80}, {Kind::LINE, 1}}},
+        {"whole line of 19", {{Kind::LINE, 75}, {Kind::WHOLE_LINE, 19}, {Kind::LINE, 1}}},
+        {"whole line after a line of 80",
+         {{Kind::LINE, 14}, {Kind::LINE, 80}, {Kind::WHOLE_LINE, 1}}},
+        {"marker in 15 bytes", {{Kind::LINE, 80}, MARKER_STEP, {Kind::LINE, 3}, {Kind::LINE, 1}}},
+        {"marker in 14 bytes",
+         {{Kind::LINE, 79}, {Kind::LINE, 1}, MARKER_STEP, {Kind::LINE, 2}, {Kind::LINE, 1}}},
+    };
+    for (const Row& r : rows) {
+        for (bool full_disk : {false, true}) {
+            SCOPED_TRACE(std::string(r.what) + (full_disk ? ", full disk" : ", file"));
+            TempDir dir;
+            auto disk = std::make_unique<DiskFileSlots>();  // large buffers: kept off the stack
+            ASSERT_TRUE(
+                disk->open_write(OUTPUT_SLOT, full_disk ? "/dev/full" : dir.path + "/out.f"));
+            RecordWriter out(*disk);
+            auto src = std::make_unique<SourceState>();
+            src->reset_run();
+            src->line_count[1] = 5;
+            LineMarkers markers(out, *src);
+            markers.set_enabled(true);
+            markers.start_source("in.r");
+            std::string expected;
+            std::vector<Step> steps(818, Step{Kind::LINE, 79});
+            steps.insert(steps.end(), r.steps.begin(), r.steps.end());
+            int written = 0;
+            try {
+                for (const Step& step : steps) {
+                    const char c = static_cast<char>('a' + written % 26);
+                    std::string text(static_cast<std::size_t>(step.length), c);
+                    if (step.kind == Kind::MARKER) {
+                        text = "# 5 \"in.r\"";
+                        markers.note_statement_start();
+                        markers.place_marker();
+                    } else if (step.kind == Kind::WHOLE_LINE) {
+                        out.put_whole_line(text.data(), step.length);
+                    } else {
+                        out.put_line(line_codes(step.length, c).data(), step.length);
+                    }
+                    expected += text + "\n";
+                    ++written;
+                }
+                EXPECT_FALSE(full_disk) << "no stop";
+            } catch (const RunStopped& stop) {
+                EXPECT_TRUE(full_disk);
+                EXPECT_TRUE(stop.output_failed);
+                EXPECT_EQ(stop.console_message, "");
+            }
+            EXPECT_EQ(out.records_written(), static_cast<long>(steps.size()));
+            if (full_disk) {
+                EXPECT_EQ(written, static_cast<int>(steps.size()) - 1);
+                EXPECT_FALSE(disk->close(OUTPUT_SLOT));
+                EXPECT_EQ(disk->error_text(OUTPUT_SLOT), std::strerror(ENOSPC));
+            } else {
+                EXPECT_TRUE(disk->close(OUTPUT_SLOT));
+                EXPECT_EQ(dir.read("out.f"), expected);
+            }
+        }
+    }
 }
 
 // The lines of the translator's own go into the disk buffer as a copy of fixed length, which may

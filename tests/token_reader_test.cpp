@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <ostream>
 #include <string>
@@ -408,6 +409,26 @@ TEST(TokenReader, NumberText) {
         n = number_codes(r.value, codes);
         codes[n] = EOS;
         EXPECT_EQ(text(codes), r.text) << r.value;
+    }
+}
+
+// Every value small_number_text takes, against digits found one at a time by division: the
+// fixed-point fractions it works with must round to the right digit at every length.
+TEST(TokenReader, EverySmallNumberHasItsDecimalDigits) {
+    for (std::uint32_t v = 0; v <= SMALL_NUMBER_LIMIT; ++v) {
+        char expected[8];
+        int length = 0;
+        for (std::uint32_t m = v; length == 0 || m > 0; m /= 10)
+            expected[length++] = static_cast<char>('0' + m % 10);
+        std::reverse(expected, expected + length);
+        char digits[8] = {};
+        Code code_digits[8] = {};
+        ASSERT_EQ(small_number_text(v, digits), length) << v;
+        ASSERT_EQ(small_number_codes(v, code_digits), length) << v;
+        for (int i = 0; i < length; ++i) {
+            ASSERT_EQ(digits[i], expected[i]) << v;
+            ASSERT_EQ(code_digits[i], expected[i]) << v;
+        }
     }
 }
 
