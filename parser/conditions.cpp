@@ -156,7 +156,6 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
     int columns = out_.stmt_len();
     const DefinitionTable& defs = tokens_.definitions();  // what definition_of looks in
     Code number[NUMBER_TEXT_CAPACITY];
-    Code quoted[TOKEN_CAPACITY];
     // A word or a number is written upper-cased after the columns in use while it is read, and
     // kept there when it fits the line: the buffer holds a whole token past the last column.
     static_assert(STMT_BUF_CAPACITY >= STMT_COLUMNS + PUSHBACK_CAPACITY + 2);
@@ -318,15 +317,15 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                 }
                 default: {
                     // A quoted string closed on this line, as read_quoted reads it with nothing
-                    // continued, cut or reported; written by emit_text, as the general loop does.
+                    // continued, cut or reported; written where it lies as emit_text writes it, as
+                    // the general loop does (neither the quote nor EOS, which no input holds,
+                    // stands inside it).
                     if (c != '\'' && c != '"') goto stop;
                     while (i + n < limit && s[i + n] != c && s[i + n] != NEWLINE) ++n;
                     if (i + n >= limit || s[i + n] != c || n + 1 >= TOKEN_CAPACITY - 1) goto stop;
                     ++n;
-                    for (int k = 0; k < n; ++k) quoted[k] = s[i + k];
-                    quoted[n] = EOS;
                     out_.set_columns_used(columns);
-                    out_.emit_text(quoted);
+                    out_.emit_quoted(s + i, n);
                     columns = out_.stmt_len();
                     cont_at = -1;
                     i += n;
