@@ -21,6 +21,18 @@ namespace pp {
 // The code of one external byte: its own value for the characters of the table, else opaque.
 Code to_internal(unsigned char byte);
 
+// Bytes mapped to codes together: a record's 80 columns are five such stretches.
+inline constexpr int MAP_STRETCH = 16;
+// Maps the bytes at in to codes at out, a stretch at a time, up to the stretch that holds the first
+// line end (line feed or carriage return) among the first n bytes, n being a whole number of
+// stretches: returns the line end's position, or -1 when there is none. The codes before it (all n
+// when there is none) are to_internal's; the rest of its stretch gets codes of no meaning, and
+// later stretches are not touched. map_to_line_end does this with the machine's vector
+// instructions where it has them, map_to_line_end_plainly in plain C++ (and serves where there are
+// none).
+int map_to_line_end(const char* in, int n, Code* out);
+int map_to_line_end_plainly(const char* in, int n, Code* out);
+
 class CharInput {
   public:
     CharInput(FileSlots& files, SourceState& src, Diagnostics& diag)

@@ -111,7 +111,6 @@ void DiskFileSlots::attach(Slot& s, int fd, bool writing, bool standard) {
     s.writing = writing;
     s.standard = standard;
     s.failed = false;
-    s.begin = s.end = 0;
     s.at_end = false;
     s.splitter = RecordSplitter{};
     s.error = 0;
@@ -189,11 +188,12 @@ bool DiskFileSlots::open_stdout(int slot) {
 ReadStatus DiskFileSlots::read_record(int slot, char* out, int capacity, int& length) {
     if (!valid(slot) || slots_[slot].fd < 0 || slots_[slot].writing) return ReadStatus::ERROR;
     Slot& s = slots_[slot];
+    Held& held = held_[slot];  // empty since the slot was opened, until the first read
     char* buf = s.buffer.data();
     s.splitter.start();
     bool any = false;
     for (;;) {
-        if (s.begin == s.end) {
+        if (held.next == held.end) {
             if (s.at_end) break;
             ssize_t n;
             do n = ::read(s.fd, buf, BUFFER_SIZE);
@@ -206,12 +206,12 @@ ReadStatus DiskFileSlots::read_record(int slot, char* out, int capacity, int& le
                 s.at_end = true;
                 break;
             }
-            s.begin = 0;
-            s.end = static_cast<std::size_t>(n);
+            held = {buf, buf + n};
         }
         any = true;
         bool ended = false;
-        s.begin += s.splitter.take(buf + s.begin, s.end - s.begin, out, capacity, ended);
+        held.next += s.splitter.take(held.next, static_cast<std::size_t>(held.end - held.next), out,
+                                     capacity, ended);
         if (ended) break;
     }
     length = s.splitter.length(capacity);
@@ -219,18 +219,10 @@ ReadStatus DiskFileSlots::read_record(int slot, char* out, int capacity, int& le
     return s.splitter.cut() ? ReadStatus::RECORD_CUT : ReadStatus::RECORD;
 }
 
-// Never reads from the file: the first record of each buffer, and one that runs on into the next,
-// go through read_record. A carriage return whose line feed may start the next buffer is always the
-// last byte of one, so nothing here is the rest of such a pair.
-std::string_view DiskFileSlots::buffered(int slot) {
-    if (!valid(slot) || slots_[slot].fd < 0 || slots_[slot].writing) return {};
-    const Slot& s = slots_[slot];
-    return {s.buffer.data() + s.begin, s.end - s.begin};
-}
-
-void DiskFileSlots::take_buffered(int slot, std::size_t n) {
-    slots_[slot].begin += n;
-}
+// The bytes buffered() hands out are those read and not yet taken: it never reads from the file,
+// so the first record of each buffer, and one that runs on into the next, go through read_record.
+// A carriage return whose line feed may start the next buffer is always the last byte of one, so
+// nothing held is the rest of such a pair.
 
 // A writing slot holds the bytes of its buffer before its room; writing them out empties it.
 bool DiskFileSlots::flush(int slot) {
@@ -277,11 +269,13 @@ bool DiskFileSlots::close(int slot) {
         bool ok = !s.writing || (!s.failed && flush(slot));
         s.fd = -1;
         rooms_[slot] = {};
+        held_[slot] = {};
         return ok;
     }
     if (!s.writing) {
         ::close(s.fd);
         s.fd = -1;
+        held_[slot] = {};
         return true;
     }
     bool ok = !s.failed && flush(slot);
@@ -348,9 +342,32 @@ bool DiskFileSlots::same_file(std::string_view a, std::string_view b) const {
 
 // ---- MemoryFileSlots ----
 
+// held_ of a slot: the unread bytes of a file open for reading, from pos on. None when a read of
+// it is set to fail, which read_record tells, or while the file is written (open_write drops
+// them): what is held is the content as it is.
+void MemoryFileSlots::hold(int slot) {
+    Slot& s = slot_at(slot);
+    Held& held = held_[static_cast<std::size_t>(slot)];
+    held = {};
+    if (!s.open || s.writing || failing_reads.count(s.name) != 0) return;
+    if (!s.standard)
+        for (const Slot& other : slots_)
+            if (other.open && other.writing && !other.standard && other.name == s.name) return;
+    const std::string& data = content(s);
+    held = {data.data() + s.pos, data.data() + data.size()};
+}
+
+// pos after the bytes of held_ that were taken.
+void MemoryFileSlots::take_held(int slot) {
+    Slot& s = slot_at(slot);
+    const Held& held = held_[static_cast<std::size_t>(slot)];
+    if (held.next != nullptr) s.pos = static_cast<std::size_t>(held.next - content(s).data());
+}
+
 bool MemoryFileSlots::open_read(int slot, std::string_view name) {
     Slot& s = slot_at(slot);
     s = Slot{};
+    hold(slot);
     s.name = std::string(name);
     opened.emplace_back(slot, s.name);
     if (!files.count(s.name)) {
@@ -365,17 +382,26 @@ bool MemoryFileSlots::open_read(int slot, std::string_view name) {
         }
     }
     s.open = true;
+    hold(slot);
     return true;
 }
 
 bool MemoryFileSlots::open_write(int slot, std::string_view name) {
     Slot& s = slot_at(slot);
     s = Slot{};
+    hold(slot);
     s.name = std::string(name);
     opened.emplace_back(slot, s.name);
     if (s.name.empty()) {
         s.error = "No such file or directory";
         return false;
+    }
+    for (int r = 0; r < FILE_SLOT_COUNT; ++r) {  // readers of the file read it through read_record
+        const Slot& reader = slot_at(r);
+        if (r == slot || !reader.open || reader.writing || reader.standard || reader.name != s.name)
+            continue;
+        take_held(r);
+        held_[static_cast<std::size_t>(r)] = {};
     }
     auto old = files.find(s.name);
     s.existed = old != files.end();
@@ -392,6 +418,7 @@ bool MemoryFileSlots::open_standard(int slot, bool writing) {
     opened.emplace_back(slot, s.name);
     s.open = s.standard = true;
     s.writing = writing;
+    hold(slot);
     return true;
 }
 
@@ -406,6 +433,7 @@ bool MemoryFileSlots::open_stdout(int slot) {
 ReadStatus MemoryFileSlots::read_record(int slot, char* out, int capacity, int& length) {
     Slot& s = slot_at(slot);
     if (!s.open || s.writing) return ReadStatus::ERROR;
+    take_held(slot);
     auto fail = failing_reads.find(s.name);
     if (fail != failing_reads.end() && s.records >= fail->second) {
         s.error = "Input/output error";
@@ -418,23 +446,8 @@ ReadStatus MemoryFileSlots::read_record(int slot, char* out, int capacity, int& 
     s.pos += splitter.take(data.data() + s.pos, data.size() - s.pos, out, capacity, ended);
     length = splitter.length(capacity);
     ++s.records;
+    hold(slot);
     return splitter.cut() ? ReadStatus::RECORD_CUT : ReadStatus::RECORD;
-}
-
-std::string_view MemoryFileSlots::buffered(int slot) {
-    Slot& s = slot_at(slot);
-    if (!s.open || s.writing) return {};
-    auto fail = failing_reads.find(s.name);
-    if (fail != failing_reads.end() && s.records >= fail->second) return {};
-    const std::string& data = content(s);
-    if (s.pos >= data.size()) return {};
-    return {data.data() + s.pos, data.size() - s.pos};
-}
-
-void MemoryFileSlots::take_buffered(int slot, std::size_t n) {
-    Slot& s = slot_at(slot);
-    s.pos += n;
-    ++s.records;
 }
 
 bool MemoryFileSlots::write_record(int slot, const char* data, int length) {
@@ -462,6 +475,7 @@ bool MemoryFileSlots::close(int slot) {
     Slot& s = slot_at(slot);
     bool was_open = s.open;
     s.open = false;
+    held_[static_cast<std::size_t>(slot)] = {};
     if (!was_open || !s.writing || !s.failed) return true;
     if (s.standard) return false;  // what reached the stream stays there
     if (s.existed)

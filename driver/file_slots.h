@@ -37,15 +37,20 @@ class FileSlots {
     virtual bool open_stdout(int slot) = 0;
     // Copies at most `capacity` bytes of the next record into `out` and drops the rest of it.
     virtual ReadStatus read_record(int slot, char* out, int capacity, int& length) = 0;
-    // The unread bytes of a slot open for reading, as they lie in its buffer, so that a reader
-    // may split the next record from them itself: one ended by a line feed, a carriage return or
-    // the pair of them, all of it and its line end among these bytes. Empty when none are held
-    // (read_record then reads on) or when the next read fails; the reader then calls read_record,
-    // which reads every record alike.
-    virtual std::string_view buffered(int slot) = 0;
+    // The unread bytes of a slot open for reading (slot being 0..FILE_SLOT_COUNT-1), as they lie
+    // in its buffer, so that a reader may split the next record from them itself: one ended by a
+    // line feed, a carriage return or the pair of them, all of it and its line end among these
+    // bytes. Empty when none are held (read_record then reads on), when the next read may fail, or
+    // when the slot is closed or open for writing; the reader then calls read_record, which reads
+    // every record alike. Not virtual, so that a record costs no call: each implementation keeps
+    // held_ up to date as it opens, reads and closes.
+    std::string_view buffered(int slot) const {
+        const Held& h = held_[static_cast<std::size_t>(slot)];
+        return {h.next, static_cast<std::size_t>(h.end - h.next)};
+    }
     // Marks the first n bytes of buffered(slot), one record and its line end, as read: that
     // record counts as read by read_record.
-    virtual void take_buffered(int slot, std::size_t n) = 0;
+    void take_buffered(int slot, std::size_t n) { held_[static_cast<std::size_t>(slot)].next += n; }
     // Returns false when the record could not be written.
     virtual bool write_record(int slot, const char* data, int length) = 0;
     // write_record without the copy, for a writer that puts a record's bytes in place itself.
@@ -88,6 +93,12 @@ class FileSlots {
         char* end = nullptr;
     };
     std::array<Room, FILE_SLOT_COUNT> rooms_{};
+    // The unread bytes [next, end) of a reading slot's buffer; empty for every other slot.
+    struct Held {
+        const char* next = nullptr;
+        const char* end = nullptr;
+    };
+    std::array<Held, FILE_SLOT_COUNT> held_{};
 };
 
 // Splits bytes into records: the one splitting step of both implementations' read_record, so that
@@ -131,8 +142,6 @@ class DiskFileSlots : public FileSlots {
     bool open_stdin(int slot) override;
     bool open_stdout(int slot) override;
     ReadStatus read_record(int slot, char* out, int capacity, int& length) override;
-    std::string_view buffered(int slot) override;
-    void take_buffered(int slot, std::size_t n) override;
     bool write_record(int slot, const char* data, int length) override;
     bool close(int slot) override;
     void discard(int slot) override;
@@ -151,12 +160,11 @@ class DiskFileSlots : public FileSlots {
     struct Slot : Identity {
         int fd = -1;
         bool writing = false;
-        bool standard = false;           // fd is standard input or output, left open by close
-        bool failed = false;             // a write failed: closing discards the output
-        ReplacementFile output;          // where the written file goes when it is complete
-        int error = 0;                   // errno of the last failure
-        std::size_t begin = 0, end = 0;  // unread bytes of buffer (reading; writing: see rooms_)
-        bool at_end = false;
+        bool standard = false;   // fd is standard input or output, left open by close
+        bool failed = false;     // a write failed: closing discards the output
+        ReplacementFile output;  // where the written file goes when it is complete
+        int error = 0;           // errno of the last failure
+        bool at_end = false;     // (unread bytes: held_; free room for writing: rooms_)
         std::array<char, PATH_CAPACITY + 1> name{};
         int name_length = 0;
         RecordSplitter splitter;
@@ -174,7 +182,7 @@ class MemoryFileSlots : public FileSlots {
   public:
     // Files that exist; writing creates or replaces entries.
     std::map<std::string, std::string> files;
-    // Names whose reading fails after the first `records` records.
+    // Names whose reading fails after the first `records` records (set before the file is opened).
     std::map<std::string, int> failing_reads;
     // Names whose writing fails after the first `records` records, as on a full disk. As on disk,
     // an output that was not written completely leaves the file as it was before the run.
@@ -192,8 +200,6 @@ class MemoryFileSlots : public FileSlots {
     bool open_stdin(int slot) override;
     bool open_stdout(int slot) override;
     ReadStatus read_record(int slot, char* out, int capacity, int& length) override;
-    std::string_view buffered(int slot) override;
-    void take_buffered(int slot, std::size_t n) override;
     bool write_record(int slot, const char* data, int length) override;
     bool close(int slot) override;
     void discard(int slot) override;
@@ -216,6 +222,8 @@ class MemoryFileSlots : public FileSlots {
         std::string previous;  // and held this
     };
     bool open_standard(int slot, bool writing);
+    void hold(int slot);
+    void take_held(int slot);
     Slot& slot_at(int slot) { return slots_.at(static_cast<std::size_t>(slot)); }
     std::string& content(const Slot& s) {
         if (!s.standard) return files[s.name];

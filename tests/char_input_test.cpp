@@ -117,6 +117,55 @@ TEST(CharacterCodes, EveryByteInEveryColumnReadsAsItsCode) {
     EXPECT_EQ(read_n(rig, expected.size()), expected);
 }
 
+// A record's bytes are mapped a stretch of 16 at a time, in vector instructions where the machine
+// has them: both ways find the first line end among the first n bytes and give every byte before it
+// the code of the table, for every byte value in every place, among letters, among bytes of every
+// kind, and before a line end further on.
+TEST(CharacterCodes, BothMappingsOfBytesToCodesAgree) {
+    const std::string table =
+        " 0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+        "!\"#$%&'()*+,-./:;<=>?@[\\]_{|}\b\t^~";
+    ASSERT_EQ(table.size(), 96u);
+    auto code_of = [&](unsigned char b) {
+        return table.find(static_cast<char>(b)) != std::string::npos ? Code{b} : OPAQUE + b;
+    };
+    for (int background = 0; background < 3; ++background) {
+        std::string base(LINE_COLUMNS, 'k');
+        if (background == 1)  // every kind of byte but the line ends
+            for (int i = 0; i < LINE_COLUMNS; ++i) {
+                const int b = (i * 53 + 7) % 256;
+                base[static_cast<std::size_t>(i)] =
+                    b == '\n' || b == '\r' ? '`' : static_cast<char>(b);
+            }
+        if (background == 2) base[LINE_COLUMNS - 1] = '\n';
+        for (int n = MAP_STRETCH; n <= LINE_COLUMNS; n += MAP_STRETCH) {
+            for (int b = 0; b < 256; ++b) {
+                for (int p = 0; p < LINE_COLUMNS; ++p) {
+                    std::string bytes = base;
+                    bytes[static_cast<std::size_t>(p)] = static_cast<char>(b);
+                    int end = -1;
+                    for (int i = 0; i < n && end < 0; ++i)
+                        if (bytes[static_cast<std::size_t>(i)] == '\n' ||
+                            bytes[static_cast<std::size_t>(i)] == '\r')
+                            end = i;
+                    Code plain[LINE_COLUMNS], vector[LINE_COLUMNS];
+                    const int plain_end = map_to_line_end_plainly(bytes.data(), n, plain);
+                    const int vector_end = map_to_line_end(bytes.data(), n, vector);
+                    ASSERT_EQ(plain_end, end) << background << " " << n << " " << b << " " << p;
+                    ASSERT_EQ(vector_end, end) << background << " " << n << " " << b << " " << p;
+                    for (int i = 0; i < (end < 0 ? n : end); ++i) {
+                        const Code expected = code_of(static_cast<unsigned char>(bytes[i]));
+                        ASSERT_EQ(plain[i], expected)
+                            << background << " " << n << " " << b << " " << p << " column " << i;
+                        ASSERT_EQ(vector[i], expected)
+                            << background << " " << n << " " << b << " " << p << " column " << i;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // ---- line input ----
 
 struct LineCase {
@@ -568,6 +617,72 @@ TEST(RecordsFromHeldBytes, LastLineWithoutLineEnd) {
         auto disk = std::make_unique<DiskFileSlots>();
         EXPECT_EQ(all_codes(*disk, dir.write("f.r", c.content)), c.expected);
     }
+}
+
+// The bytes a slot holds belong to the file open on it: a slot closed in the middle of a file and
+// opened on another gives the records of the other, as does one opened for writing none, whether
+// the other file is shorter or longer than the bytes left of the first.
+TEST(RecordsFromHeldBytes, ASlotReopenedHoldsOnlyTheBytesOfItsNewFile) {
+    const std::string first = "first\n" + TAIL + TAIL;
+    const struct {
+        std::string second;
+        std::vector<Code> expected;
+    } cases[] = {
+        {"gh\nij\n", lines_of({"gh", "ij"}) + std::vector<Code>{EOF_CODE}},
+        {std::string(90, 'z') + "\n" + TAIL, lines_of({std::string(80, 'z')}) + TAIL_CODES},
+    };
+    auto read_after_reopening = [&](FileSlots& files, const std::string& one,
+                                    const std::string& two) {
+        Translator t(files, "");
+        t.src().file_slot[1] = INPUT_SLOT;
+        t.src().reset_run();
+        EXPECT_TRUE(files.open_read(INPUT_SLOT, one));
+        std::vector<Code> codes;
+        for (int i = 0; i < 57; ++i) codes.push_back(t.input().next_char(INPUT_SLOT));
+        EXPECT_EQ(codes, lines_of({"first", std::string(50, 't')}));  // the lines used up
+        EXPECT_TRUE(files.close(INPUT_SLOT));
+        EXPECT_EQ(files.buffered(INPUT_SLOT), "");
+        EXPECT_TRUE(files.open_write(INPUT_SLOT, one + ".out"));
+        EXPECT_EQ(files.buffered(INPUT_SLOT), "");
+        EXPECT_TRUE(files.close(INPUT_SLOT));
+        t.input().reset_pushback();
+        EXPECT_TRUE(files.open_read(INPUT_SLOT, two));
+        codes.clear();
+        while (codes.empty() || codes.back() != EOF_CODE) {
+            codes.push_back(t.input().next_char(INPUT_SLOT));
+            if (codes.size() > 1000) break;
+        }
+        return codes;
+    };
+    for (const auto& c : cases) {
+        MemoryFileSlots memory;
+        memory.files["one.r"] = first;
+        memory.files["two.r"] = c.second;
+        EXPECT_EQ(read_after_reopening(memory, "one.r", "two.r"), c.expected);
+        TempDir dir;
+        auto disk = std::make_unique<DiskFileSlots>();
+        const std::string one = dir.write("one.r", first), two = dir.write("two.r", c.second);
+        EXPECT_EQ(read_after_reopening(*disk, one, two), c.expected);
+    }
+}
+
+// A file of memory being written while it is read is read as it is now, record by record.
+TEST(FileSlots, AMemoryFileWrittenWhileItIsReadIsReadAsItIsNow) {
+    MemoryFileSlots files;
+    files.files["f"] = "ab\ncd\n";
+    ASSERT_TRUE(files.open_read(INPUT_SLOT, "f"));
+    char buf[LINE_COLUMNS];
+    int length = 0;
+    ASSERT_EQ(files.read_record(INPUT_SLOT, buf, LINE_COLUMNS, length), ReadStatus::RECORD);
+    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(length)), "ab");
+    EXPECT_EQ(files.buffered(INPUT_SLOT), "cd\n");
+    ASSERT_TRUE(files.open_write(OUTPUT_SLOT, "f"));
+    EXPECT_EQ(files.buffered(INPUT_SLOT), "");
+    for (const char* record : {"0123", "456789"})
+        ASSERT_TRUE(files.write_record(OUTPUT_SLOT, record, static_cast<int>(std::strlen(record))));
+    EXPECT_EQ(files.buffered(INPUT_SLOT), "");
+    EXPECT_EQ(read_all(files, INPUT_SLOT), (std::vector<std::string>{"3", "456789"}));
+    EXPECT_TRUE(files.close(OUTPUT_SLOT));
 }
 
 // A record held whole past column 80 is warned about when a dropped byte is no blank, and only

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,10 +33,6 @@ class CheckedFileSlots : public MemoryFileSlots {
         ++reads_;
         return MemoryFileSlots::read_record(slot, out, capacity, length);
     }
-    void take_buffered(int slot, std::size_t n) override {
-        ++reads_;
-        MemoryFileSlots::take_buffered(slot, n);
-    }
 
     bool write_record(int slot, const char* data, int length) override {
         // Only the output has records of fixed form; the dependency file's lines hold names.
@@ -48,8 +45,9 @@ class CheckedFileSlots : public MemoryFileSlots {
         written_ += bytes;
         if (written_ > OUTPUT_LIMIT) return false;
         long expansions = engine != nullptr ? engine->expansions_since_record() : 0;
-        if (reads_ != stall_reads_ || expansions != stall_expansions_) {
-            stall_reads_ = reads_;
+        const std::uintptr_t read = input_read();
+        if (read != stall_reads_ || expansions != stall_expansions_) {
+            stall_reads_ = read;
             stall_expansions_ = expansions;
             stalled_ = 0;
         }
@@ -61,10 +59,19 @@ class CheckedFileSlots : public MemoryFileSlots {
     }
 
   private:
+    // Changes whenever input is read: records through read_record, and records taken from the
+    // bytes the slots hold, which move where the held bytes begin.
+    std::uintptr_t input_read() const {
+        std::uintptr_t mark = static_cast<std::uintptr_t>(reads_);
+        for (const Held& held : held_) mark += reinterpret_cast<std::uintptr_t>(held.next);
+        return mark;
+    }
+
     static constexpr std::size_t OUTPUT_LIMIT = 4u << 20;
     static constexpr std::size_t STALL_LIMIT = 256u << 10;
     std::size_t written_ = 0;
-    long reads_ = 0, stall_reads_ = -1, stall_expansions_ = -1;
+    long reads_ = 0, stall_expansions_ = -1;
+    std::uintptr_t stall_reads_ = ~std::uintptr_t{0};
     std::size_t stalled_ = 0;
 };
 
