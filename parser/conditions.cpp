@@ -453,7 +453,7 @@ void Parser::copy_condition() {
     int depth = 1;
     for (;;) {
         t = copy_from_input(depth, 1, false);
-        if (t == NO_TOKEN) t = next(work_.data());
+        if (t == NO_TOKEN) t = next_on_line(work_.data());
         if (t == ';' || t == LEFT_BRACE || t == RIGHT_BRACE || t == EOF_CODE) {
             put_back(work_.data());
             diag_.report_error("MISSING PARENTHESIS IN CONDITION.");
@@ -475,7 +475,7 @@ void Parser::copy_condition() {
 void Parser::copy_statement_rest() {
     int depth = 0;
     Code t = copy_from_input(depth, 0, true);
-    if (t == NO_TOKEN) t = next(work_.data());
+    if (t == NO_TOKEN) t = next_on_line(work_.data());
     if (t == ';') {
         if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");
         return;
@@ -532,7 +532,7 @@ void Parser::copy_statement_rest() {
             while (ahead_[static_cast<std::size_t>(i++)] != EOS);
         } else {
             t = copy_from_input(depth, 0, true);
-            if (t == NO_TOKEN) t = next(work_.data());
+            if (t == NO_TOKEN) t = next_on_line(work_.data());
         }
         if (t == ';') {
             if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");

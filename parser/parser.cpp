@@ -245,21 +245,21 @@ bool Parser::can_keep(const Code* text) const {
     return text[1] == EOS && reads_alone(text[0]);
 }
 
-Code Parser::closing_step() {
+[[gnu::always_inline]] inline Code Parser::closing_step() {
     Code look = classify_from_line(token_.data());
     if (look == 0) look = classify_general(token_.data());
     // The token read ahead is kept in token_ for the dispatch loop, which reads it next, instead
     // of being put back and read again, where can_keep says that gives the same token and
-    // statement code. Only an until makes close_constructs read the input; the general path is
-    // then taken.
+    // statement code. An until kept there and taken by a repeat that close_constructs closes is
+    // used up there (see close_repeat), before close_constructs reads anything else.
     Code kept = 0;
-    if (look != STMT_UNTIL && (from_line_ ? word_as_read_ : can_keep(token_.data())))
+    if (from_line_ ? word_as_read_ : can_keep(token_.data()))
         kept = look;
     else
         put_back(token_.data());
     // Where close_constructs would stop at once: the bottom marker, a brace or a switch on top.
     Code top = stack_[stack_top_].kind;
-    if (stack_top_ != 1 && top != LEFT_BRACE && top != STMT_SWITCH) close_constructs(look);
+    if (stack_top_ != 1 && top != LEFT_BRACE && top != STMT_SWITCH) close_constructs(look, kept);
     return kept;
 }
 
@@ -290,92 +290,85 @@ void Parser::parse_source() {
         kept = 0;
         if (code == EOF_CODE) break;
         out_.begin_source_statement();
+        // The statements that complete themselves go on to the closing step after the switch;
+        // those that open a construct or wait for a statement of their own go round at once.
         if (code == STMT_OTHER) {  // the commonest statement, before the switch's tests
             copy_statement(token_.data(), token_word_length_);
-            kept = closing_step();
-            continue;
-        }
-        switch (code) {
-            case STMT_IF:
-                current_label_ = gen_if();
-                push(code, current_label_);
-                break;
-            case STMT_ELSE:
-                if (stack_[stack_top_].kind == STMT_IF)
-                    gen_else(stack_[stack_top_].label);
-                else
-                    diag_.report_error("ILLEGAL ELSE.");
-                push(code, current_label_);
-                break;
-            case STMT_WHILE:
-                current_label_ = gen_while();
-                push(code, current_label_);
-                break;
-            case STMT_REPEAT:
-                current_label_ = gen_repeat();
-                push(code, current_label_);
-                break;
-            case STMT_DO:
-                current_label_ = gen_do();
-                push(code, current_label_);
-                break;
-            case STMT_FOR: {
-                bool has_clause = false;
-                current_label_ = gen_for(has_clause);
-                push(code, current_label_, has_clause);
-                break;
+        } else {
+            switch (code) {
+                case STMT_IF:
+                    current_label_ = gen_if();
+                    push(code, current_label_);
+                    continue;
+                case STMT_ELSE:
+                    if (stack_[stack_top_].kind == STMT_IF)
+                        gen_else(stack_[stack_top_].label);
+                    else
+                        diag_.report_error("ILLEGAL ELSE.");
+                    push(code, current_label_);
+                    continue;
+                case STMT_WHILE:
+                    current_label_ = gen_while();
+                    push(code, current_label_);
+                    continue;
+                case STMT_REPEAT:
+                    current_label_ = gen_repeat();
+                    push(code, current_label_);
+                    continue;
+                case STMT_DO:
+                    current_label_ = gen_do();
+                    push(code, current_label_);
+                    continue;
+                case STMT_FOR: {
+                    bool has_clause = false;
+                    current_label_ = gen_for(has_clause);
+                    push(code, current_label_, has_clause);
+                    continue;
+                }
+                case STMT_SWITCH:
+                    current_label_ = gen_switch();
+                    push(code, current_label_);
+                    continue;
+                case STMT_LABEL:
+                    out_.check_user_label(token_.data());
+                    push(code, current_label_);
+                    continue;
+                case LEFT_BRACE:
+                    push(code, current_label_);
+                    continue;
+                case STMT_CASE:
+                case STMT_DEFAULT:
+                    if (long label = innermost_switch_label(); label != 0)
+                        gen_case(label, code);
+                    else
+                        diag_.report_error("ILLEGAL CASE OR DEFAULT.");
+                    continue;
+                case STMT_LITERAL:
+                    copy_literal_line();
+                    break;
+                case RIGHT_BRACE:
+                    close_brace();
+                    break;
+                case STMT_BREAK:
+                case STMT_NEXT:
+                    gen_break_next(code);
+                    break;
+                case STMT_RETURN:
+                    gen_return();
+                    break;
+                case STMT_STRING:
+                    gen_string();
+                    break;
+                default:  // ";" and until: nothing to write
+                    break;
             }
-            case STMT_SWITCH:
-                current_label_ = gen_switch();
-                push(code, current_label_);
-                break;
-            case STMT_LABEL:
-                out_.check_user_label(token_.data());
-                push(code, current_label_);
-                break;
-            case LEFT_BRACE:
-                push(code, current_label_);
-                break;
-            case STMT_CASE:
-            case STMT_DEFAULT:
-                if (long label = innermost_switch_label(); label != 0)
-                    gen_case(label, code);
-                else
-                    diag_.report_error("ILLEGAL CASE OR DEFAULT.");
-                break;
-            case STMT_LITERAL:
-                copy_literal_line();
-                kept = closing_step();
-                break;
-            case RIGHT_BRACE:
-                close_brace();
-                kept = closing_step();
-                break;
-            case STMT_BREAK:
-            case STMT_NEXT:
-                gen_break_next(code);
-                kept = closing_step();
-                break;
-            case STMT_RETURN:
-                gen_return();
-                kept = closing_step();
-                break;
-            case STMT_STRING:
-                gen_string();
-                kept = closing_step();
-                break;
-            case ';':
-            case STMT_UNTIL:
-                kept = closing_step();
-                break;
-            default:  // STMT_OTHER, taken before the switch
-                break;
         }
+        kept = closing_step();
     }
     if (stack_top_ != 1) diag_.report_error("UNEXPECTED EOF.");
 }
 
-void Parser::close_constructs(Code look) {
+void Parser::close_constructs(Code look, Code& kept) {
     // An until closing a repeat uses up its condition; the next statement is read as the new
     // lookahead only when an entry below asks for it (an if waiting for else, another repeat).
     bool stale = false;
@@ -407,7 +400,7 @@ void Parser::close_constructs(Code look) {
                 close_for(top.label, top.has_clause);
                 break;
             case STMT_REPEAT:
-                close_repeat(top.label, look);
+                close_repeat(top.label, look, kept);
                 stale = look == STMT_UNTIL;
                 break;
             default:

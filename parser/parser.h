@@ -72,7 +72,9 @@ class Parser {
     // as it stands (TokenSource::word_as_read), or one code that the token reader takes alone
     // without reading on (reads_alone).
     bool can_keep(const Code* text) const;
-    void close_constructs(Code look);
+    // kept: the statement code of look when closing_step keeps it in token_, else 0 (it is then
+    // put back); set to 0 when a construct uses that token up.
+    void close_constructs(Code look, Code& kept);
     void close_brace();
     // Label value of the innermost open switch on the construct stack; 0 when there is none.
     long innermost_switch_label() const;
@@ -81,6 +83,22 @@ class Parser {
     Code next(Code* buf) { return tokens_.next_token(buf, TOKEN_CAPACITY); }
     void skip_blanks() { in_.skip_blanks(src_.current_slot()); }
     void put_back(const Code* text) { in_.put_back_text(text); }
+    // next(buf) where the input goes on, straight from the line, with a code that read_token
+    // takes alone (reads_alone): taken from there, as next_token would give it (see
+    // token_on_line, which takes the same codes after blanks). The generators' reads after the
+    // fast path of copy_from_input, which stops at ";", ")" and the like, mostly take one.
+    Code next_on_line(Code* buf) {
+        if (src_.file_level >= 1) {
+            if (const Code* s = in_.unread_line();
+                s != nullptr && line_class(s[0]) == LineClass::ALONE) {
+                in_.take_line_codes(1);
+                buf[0] = s[0];
+                buf[1] = EOS;
+                return buf[0];
+            }
+        }
+        return next(buf);
+    }
     // The next token, blanks before it skipped.
     Code next_after_blanks(Code* buf) {
         if (Code t = token_on_line(buf); t != 0) return t;
@@ -128,7 +146,8 @@ class Parser {
     long gen_while();
     void close_while(long label);
     long gen_repeat();
-    void close_repeat(long label, Code look);
+    // kept as for close_constructs.
+    void close_repeat(long label, Code look, Code& kept);
     long gen_do();
     void close_do(long label);
     long gen_for(bool& has_clause);

@@ -94,6 +94,25 @@ const LoopCase UNTIL_LOOKAHEAD_CASES[] = {
      1},
 };
 
+// The until read ahead by the closing step: used up by the repeat that it closes, whether read
+// again (capitals, a definition) or not; a statement of its own where no repeat takes it.
+const LoopCase UNTIL_READ_AHEAD_CASES[] = {
+    {"UntilAfterIfInRepeat", "repeat\nif (b) x = 1\nuntil (a)\n",
+     lines({"23000 CONTINUE", "      IF(.NOT.(B))GOTO 23003", "      X = 1", "23003 CONTINUE",
+            "23001 IF(.NOT.(A))GOTO 23000", "23002 CONTINUE"}),
+     0},
+    {"CapitalisedUntil", "repeat\nx = 1\nUNTIL (a)\n",
+     lines({"23000 CONTINUE", "      X = 1", "23001 IF(.NOT.(A))GOTO 23000", "23002 CONTINUE"}), 0},
+    {"UntilFromADefinition", "define(stop,until)\nrepeat\nx = 1\nstop (a)\n",
+     lines({"23000 CONTINUE", "      X = 1", "23001 IF(.NOT.(A))GOTO 23000", "23002 CONTINUE"}), 0},
+    {"UntilWithoutRepeat", "x = 1\nuntil y = 2\n", lines({"      X = 1", "      Y = 2"}), 0},
+    {"UntilInsideTheRepeatsBraces", "repeat {\nuntil y = 2\n}\n",
+     lines({"23000 CONTINUE", "      Y = 2", "23001 GOTO 23000", "23002 CONTINUE"}), 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(UntilReadAhead, LoopTranslation,
+                         ::testing::ValuesIn(UNTIL_READ_AHEAD_CASES), case_name);
+
 INSTANTIATE_TEST_SUITE_P(UntilLookahead, LoopTranslation,
                          ::testing::ValuesIn(UNTIL_LOOKAHEAD_CASES), case_name);
 

@@ -254,6 +254,26 @@ const Case CASES[] = {
          "      V = 6",
      }),
      0},
+    // Where the fast path of a statement or condition stops, the next code is read by itself:
+    // a code of its own straight from the line, a bracket as a brace, "_" continuing the
+    // statement.
+    {"CodesReadWhereTheFastPathStops",
+     "x = 1; y = 2[z = 3]\n"
+     "if (a)[w = 4]\n"
+     "v = a _\n"
+     "+ b;u = (c))\n",
+     lines({
+         "      X = 1",
+         "      Y = 2",
+         "      Z = 3",
+         "      IF(.NOT.(A))GOTO 23000",
+         "      W = 4",
+         "23000 CONTINUE",
+         "      V = A + B",
+         "error at line 4: UNBALANCED PARENTHESES.",
+         "      U = (C))",
+     }),
+     1},
 
     // ---- ordinary statements ----
     {"StatementCommentAndIndentDropped", "      x = a+b  # sum\n", lines({"      X = A+B"}), 0},
