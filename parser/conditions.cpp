@@ -472,9 +472,7 @@ void Parser::copy_condition() {
 
 // rest -> tokens up to a line end, ";", a brace or the end of input; a line ending in an operator,
 // a comma, "(" or "_" goes on on the next one
-void Parser::copy_statement_rest() {
-    int depth = 0;
-    Code t = copy_from_input(depth, 0, true);
+void Parser::copy_statement_rest_from(Code t, int depth) {
     if (t == NO_TOKEN) t = next_on_line(work_.data());
     if (t == ';') {
         if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");

@@ -93,6 +93,22 @@ inline Code table_code(Code first, int n, std::uint64_t key) {
     return WORDS_BY_START[letter][static_cast<std::size_t>(n)].code_of(key);
 }
 
+// line_class(c) == LineClass::LETTER for the codes a line holds (to_internal): the letters are
+// the codes that "| 32" takes to 'a' to 'z'. None of the codes above 127 (opaque codes, EOS) comes
+// there; codes 1 and 2, which line_class also counts as letters (they are the class codes), are
+// not in any line, bytes 1 and 2 being outside the character table.
+constexpr bool is_letter_code(Code c) {
+    return static_cast<std::uint32_t>((c | 32) - 'a') < 26;
+}
+static_assert([] {
+    for (Code c = -2; c < 256; ++c)
+        if (c != LETTER_CLASS && c != DIGIT_CLASS &&
+            is_letter_code(c) !=
+                (c >= 0 && c < 128 && LINE_CLASS[static_cast<std::size_t>(c)] == LineClass::LETTER))
+            return false;
+    return !is_letter_code(EOS) && !is_letter_code(EOF_CODE) && !is_letter_code(OPAQUE_BASE + 'a');
+}());
+
 // The lowered code of each code below 128 that goes on a word (see in_word), 0 for any other.
 constexpr std::array<Code, 128> WORD_LOWER = [] {
     std::array<Code, 128> t{};
@@ -179,11 +195,15 @@ Code Parser::statement_code(const Code* word) {
             if (in_.pushback_count() != 0 || !in_.read_next_line(src_.current_slot())) return 0;
             s = in_.unread_line();
         }
+        // Most lines begin with a letter: tested first, the blanks skipped only where there
+        // is none.
         const Code* w = s;
-        while (*w == BLANK || *w == TAB) ++w;
         Code c = *w;
+        if (!is_letter_code(c)) {
+            while (c == BLANK || c == TAB) c = *++w;
+        }
         int p = static_cast<int>(w - s);
-        if (line_class(c) != LineClass::LETTER) {
+        if (!is_letter_code(c)) {
             if (c == '#' || c == NEWLINE) {
                 while (*w != NEWLINE) ++w;
                 in_.take_line_end(static_cast<int>(w - s) + 1);

@@ -123,7 +123,16 @@ class Parser {
     // stands, left unread.
     bool take_if(Code kind);
     void copy_condition();
-    void copy_statement_rest();
+    // The commonest rest, taken whole by the fast path up to its line end with the parentheses
+    // balanced, is done here; copy_statement_rest_from goes on with any other, from the token t
+    // (or NO_TOKEN) that the fast path handed over at this depth.
+    void copy_statement_rest() {
+        int depth = 0;
+        Code t = copy_from_input(depth, 0, true);
+        if (t == NEWLINE && depth == 0) return;
+        copy_statement_rest_from(t, depth);
+    }
+    void copy_statement_rest_from(Code t, int depth);
     // The fast path of copy_statement_rest and copy_condition (see copy_input_tokens), entered
     // when there is something to take: the current line, or codes pushed back. Returns the
     // token the general loop goes on with, its text in work_, or NO_TOKEN when that loop reads
@@ -168,8 +177,18 @@ class Parser {
 
     // statements.cpp
     void gen_return();
-    // word_length: the codes of first_token when it is a word, or 0.
-    void copy_statement(const Code* first_token, int word_length);
+    // statement -> any other first token, then the rest of the statement. word_length: the codes
+    // of first_token when it is a word, or 0. Inline, for the dispatch loop's commonest case.
+    [[gnu::always_inline]] void copy_statement(const Code* first_token, int word_length) {
+        out_.last_was_transfer = false;
+        out_.emit_indent();
+        if (word_length > 0)
+            out_.emit_plain(first_token, word_length);  // a word: emit_text, knowing its length
+        else
+            out_.emit_text(first_token);
+        copy_statement_rest();
+        out_.end_statement();
+    }
     void copy_literal_line();
 
     // strings.cpp

@@ -254,6 +254,24 @@ const Case CASES[] = {
          "      V = 6",
      }),
      0},
+    // The first letter of a statement is told from the codes next to the letters ("@", "[",
+    // "{", and "^" beside "_"), after blanks, a tab or none.
+    {"StatementsBeginningNextToTheLetters",
+     "Az = 1\n"
+     "  zA = 2\n"
+     "\t@b = 3\n"
+     "[c = 4]\n"
+     "{Zd = 5}\n"
+     "^e = 6\n",
+     lines({
+         "      AZ = 1",
+         "      ZA = 2",
+         "      @B = 3",
+         "      C = 4",
+         "      ZD = 5",
+         "      .NOT.E = 6",
+     }),
+     0},
     // Where the fast path of a statement or condition stops, the next code is read by itself:
     // a code of its own straight from the line, a bracket as a brace, "_" continuing the
     // statement.
