@@ -109,13 +109,26 @@ static_assert([] {
     return !is_letter_code(EOS) && !is_letter_code(EOF_CODE) && !is_letter_code(OPAQUE_BASE + 'a');
 }());
 
-// The lowered code of each code below 128 that goes on a word (see in_word), 0 for any other.
-constexpr std::array<Code, 128> WORD_LOWER = [] {
-    std::array<Code, 128> t{};
+// The lowered code of each code a line holds (to_internal) that goes on a word (see in_word), 0
+// for any other, indexed by the code's low byte: the codes of the table are their own bytes, and
+// an opaque code's low byte is a byte outside the table, which is no letter, digit, "." or "_".
+// Codes 1 and 2, which in_word also takes (they are the class codes), are in no line.
+constexpr std::array<Code, 256> WORD_LOWER = [] {
+    std::array<Code, 256> t{};
     for (Code c = 0; c < 128; ++c)
-        t[static_cast<std::size_t>(c)] = is_word_char(c) ? lower_code(c) : 0;
+        if (c != LETTER_CLASS && c != DIGIT_CLASS && is_word_char(c))
+            t[static_cast<std::size_t>(c)] = lower_code(c);
     return t;
 }();
+static_assert([] {
+    for (Code c = 0; c < 128; ++c) {
+        bool word = WORD_LOWER[static_cast<std::size_t>(c)] != 0;
+        bool in_table = c == 8 || c == TAB || (c >= ' ' && c <= '~' && c != '`');
+        if (in_table && word != is_word_char(c)) return false;
+        if (!in_table && word) return false;  // the low byte of an opaque code
+    }
+    return (OPAQUE_BASE & 0xFF) == 0 && (NEWLINE & 0xFF) == NEWLINE;
+}());
 
 }  // namespace
 
@@ -232,8 +245,7 @@ Code Parser::statement_code(const Code* word) {
         int n = 1;
         for (;; ++n) {
             Code d = w[n];
-            if (static_cast<std::uint32_t>(d) >= 128) break;
-            Code lowered = WORD_LOWER[static_cast<std::size_t>(d)];
+            Code lowered = WORD_LOWER[static_cast<std::uint32_t>(d) & 0xFFU];
             if (lowered == 0) break;
             buf[n] = lowered;
             capitals |= d ^ lowered;

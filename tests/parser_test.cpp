@@ -272,6 +272,24 @@ const Case CASES[] = {
          "      .NOT.E = 6",
      }),
      0},
+    // A byte outside the character table ends the first word: bytes 1 and 2 are codes of their
+    // own, not letters or digits, and the keyword before them stands (the if takes labels 23000
+    // and 23001).
+    {"FirstWordEndsAtAByteOutsideTheTable",
+     "if\x01 x = 1\n"
+     "while\x02 y = 2\n",
+     lines({
+         "error at line 1: MISSING LEFT PAREN.",
+         "      IF(.NOT.)GOTO 23000",
+         "      X = 1",
+         "23000 CONTINUE",
+         "error at line 2: MISSING LEFT PAREN.",
+         "23002 IF(.NOT.)GOTO 23003",
+         "      Y = 2",
+         "      GOTO 23002",
+         "23003 CONTINUE",
+     }),
+     1},
     // Where the fast path of a statement or condition stops, the next code is read by itself:
     // a code of its own straight from the line, a bracket as a brace, "_" continuing the
     // statement.
