@@ -312,6 +312,20 @@ const Case CASES[] = {
      1},
 
     // ---- ordinary statements ----
+    // A first word fits columns 7 to 72 with 66 codes, after a label too; a longer one goes on
+    // on a continuation line.
+    {"FirstWordsAtTheEndOfTheLine",
+     std::string(66, 'b') + " = 1\n" + std::string(67, 'c') + " = 2\n10 " + std::string(66, 'd') +
+         " = 3\n",
+     lines({
+         "      " + std::string(66, 'B'),
+         "     * = 1",
+         "      " + std::string(66, 'C'),
+         "     *C = 2",
+         "10    " + std::string(66, 'D'),
+         "     * = 3",
+     }),
+     0},
     {"StatementCommentAndIndentDropped", "      x = a+b  # sum\n", lines({"      X = A+B"}), 0},
     {"QuotedTextBecomesHollerith", "call show('Total', n)\n",
      lines({"      CALL SHOW(5HTotal, N)"}), 0},
