@@ -206,7 +206,10 @@ Code Parser::statement_code(const Code* word) {
         const Code* s = in_.unread_line();
         if (s == nullptr) {
             if (in_.pushback_count() != 0 || !in_.read_next_line(src_.current_slot())) return 0;
-            s = in_.unread_line();
+            // The record just read, all of it unread and nothing pushed back: unread_line, with
+            // no code put back to move into the line.
+            int limit = 0;
+            s = in_.codes_as_they_lie(limit);
         }
         // Most lines begin with a letter: tested first, the blanks skipped only where there
         // is none.
