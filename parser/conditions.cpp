@@ -418,6 +418,22 @@ Code Parser::token_on_line(Code* buf) {
     }
 }
 
+bool Parser::leave_line_end() {
+    // Must agree with skip_blanks, next_token and put_back: the blanks are read, the comment
+    // dropped (skip_comment) and the line end, counted as it is read, is put back, uncounted;
+    // what comes next is that NEWLINE, as from the line.
+    if (src_.file_level < 1) return false;
+    const Code* s = in_.unread_line();
+    if (s == nullptr) return false;
+    int p = 0;
+    while (s[p] == BLANK || s[p] == TAB) ++p;
+    if (s[p] == '#')
+        while (s[p] != NEWLINE) ++p;
+    if (s[p] != NEWLINE) return false;
+    in_.take_line_codes(p);
+    return true;
+}
+
 bool Parser::take_if(Code kind) {
     // A word that read_word reads from the line as it stands, with no capital, naming no
     // definition and neither function nor include, is read again from its text as it was read

@@ -197,15 +197,18 @@ void Parser::close_for(long label, bool has_clause) {
 
 // break -> "break" [level]; next -> "next" [level]
 void Parser::gen_break_next(Code code) {
-    Code t = next_after_blanks(work_.data());
     long n = 0;
-    std::int32_t level = 0;
-    if (parse_whole_decimal(work_.data(), level)) {
-        // The level less one wraps as well: break 2147483648 asks for loop 2147483648 and names
-        // none, rather than coming out as the innermost one.
-        n = static_cast<std::int32_t>(static_cast<std::uint32_t>(level) - 1U);
-    } else if (t != ';') {
-        put_back(work_.data());
+    // The line end read and put back: left in the line (see leave_line_end).
+    if (!leave_line_end()) {
+        Code t = next_after_blanks(work_.data());
+        std::int32_t level = 0;
+        if (parse_whole_decimal(work_.data(), level)) {
+            // The level less one wraps as well: break 2147483648 asks for loop 2147483648 and
+            // names none, rather than coming out as the innermost one.
+            n = static_cast<std::int32_t>(static_cast<std::uint32_t>(level) - 1U);
+        } else if (t != ';') {
+            put_back(work_.data());
+        }
     }
     for (int i = stack_top_; i >= 1; --i) {
         const Entry& e = stack_[i];

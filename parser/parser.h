@@ -125,6 +125,10 @@ class Parser {
     // number of decimal digits straight from the line: its kind, its text in buf. 0, with
     // nothing taken, where the input does not go on so.
     Code token_on_line(Code* buf);
+    // skip_blanks, next(buf) and put_back where they would give the line end (blanks or a
+    // comment before it) and put it back: the codes before its NEWLINE taken, which leaves the
+    // same to read (see CharInput::unread_line). False, with nothing taken, elsewhere.
+    bool leave_line_end();
     // Skips blanks and reads the next token: true, its text in work_, when it is of this kind
     // (not a word); else false, with the token put back or, a word that reads again as it
     // stands, left unread.

@@ -302,6 +302,14 @@ INSTANTIATE_TEST_SUITE_P(IncrementStore, LoopTranslation,
 // break and next
 
 const LoopCase BREAK_NEXT_CASES[] = {
+    // break and next at the line end, after blanks, a comment or a tab, or with a level before a
+    // comment; the lines after them keep their numbers.
+    {"BreakAndNextAtTheLineEnd",
+     "while (a) {\nbreak   # out\nx = 1\nnext\t\ny = 2\nbreak 1 # one\n\"abc\n}\n",
+     lines({"23000 IF(.NOT.(A))GOTO 23001", "      GOTO 23001", "      X = 1", "      GOTO 23000",
+            "      Y = 2", "      GOTO 23001", "error at line 7: MISSING QUOTE.", "      3Habc",
+            "      GOTO 23000", "23001 CONTINUE"}),
+     1},
     {"BreakTwoAndNextInForInWhile",
      "while (a) {\nfor (i = 1; i <= n; i = i + 1) {\nif (b(i) == 0) break 2\n"
      "if (b(i) < 0) next\n}\n}\n",
