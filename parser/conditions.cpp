@@ -418,6 +418,22 @@ Code Parser::token_on_line(Code* buf) {
     }
 }
 
+bool Parser::leave_line_end() {
+    // Must agree with skip_blanks, next_token and put_back: the blanks are read, the comment
+    // dropped (skip_comment) and the line end, counted as it is read, is put back, uncounted;
+    // what comes next is that NEWLINE, as from the line.
+    if (src_.file_level < 1) return false;
+    const Code* s = in_.unread_line();
+    if (s == nullptr) return false;
+    int p = 0;
+    while (s[p] == BLANK || s[p] == TAB) ++p;
+    if (s[p] == '#')
+        while (s[p] != NEWLINE) ++p;
+    if (s[p] != NEWLINE) return false;
+    in_.take_line_codes(p);
+    return true;
+}
+
 bool Parser::take_if(Code kind) {
     // A word that read_word reads from the line as it stands, with no capital, naming no
     // definition and neither function nor include, is read again from its text as it was read
@@ -453,7 +469,7 @@ void Parser::copy_condition() {
     int depth = 1;
     for (;;) {
         t = copy_from_input(depth, 1, false);
-        if (t == NO_TOKEN) t = next(work_.data());
+        if (t == NO_TOKEN) t = next_on_line(work_.data());
         if (t == ';' || t == LEFT_BRACE || t == RIGHT_BRACE || t == EOF_CODE) {
             put_back(work_.data());
             diag_.report_error("MISSING PARENTHESIS IN CONDITION.");
@@ -472,10 +488,8 @@ void Parser::copy_condition() {
 
 // rest -> tokens up to a line end, ";", a brace or the end of input; a line ending in an operator,
 // a comma, "(" or "_" goes on on the next one
-void Parser::copy_statement_rest() {
-    int depth = 0;
-    Code t = copy_from_input(depth, 0, true);
-    if (t == NO_TOKEN) t = next(work_.data());
+void Parser::copy_statement_rest_from(Code t, int depth) {
+    if (t == NO_TOKEN) t = next_on_line(work_.data());
     if (t == ';') {
         if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");
         return;
@@ -532,7 +546,7 @@ void Parser::copy_statement_rest() {
             while (ahead_[static_cast<std::size_t>(i++)] != EOS);
         } else {
             t = copy_from_input(depth, 0, true);
-            if (t == NO_TOKEN) t = next(work_.data());
+            if (t == NO_TOKEN) t = next_on_line(work_.data());
         }
         if (t == ';') {
             if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");

@@ -25,12 +25,17 @@ long Parser::gen_repeat() {
     return label + 1;
 }
 
-void Parser::close_repeat(long label, Code look) {
+void Parser::close_repeat(long label, Code look, Code& kept) {
     out_.last_was_transfer = false;
     out_.emit_number(label);
     if (look == STMT_UNTIL) {
-        classify_statement(look_.data());  // consumes the until
-        out_.begin_source_statement();     // whose condition follows, maybe on a later line
+        // The until is used up: kept in token_ by the closing step, which put back nothing, or
+        // put back and read again here, giving the same token.
+        if (kept != 0)
+            kept = 0;
+        else
+            classify_statement(look_.data());
+        out_.begin_source_statement();  // whose condition follows, maybe on a later line
         emit_if_not_goto(label - 1);
     } else {
         out_.emit_goto(label - 1);
@@ -90,7 +95,7 @@ long Parser::gen_for(bool& has_clause) {
             // The tokens that this loop only writes, taken straight from the input as
             // copy_condition takes them (stopping at ";", "_" and a ")" at depth 0).
             t = copy_from_input(depth, 0, false);
-            if (t == NO_TOKEN) t = next(work_.data());
+            if (t == NO_TOKEN) t = next_on_line(work_.data());
             if (t == ';') break;
             if (t == EOF_CODE) {
                 put_back(work_.data());
@@ -116,7 +121,7 @@ long Parser::gen_for(bool& has_clause) {
     int depth = 0;
     for (;;) {
         take_increment_tokens(depth, kept);
-        t = next(work_.data());
+        t = next_on_line(work_.data());
         if (t == '(') ++depth;
         if ((t == ')' && --depth < 0) || t == EOF_CODE) {
             if (!kept) out_.keep_source_place();
@@ -192,15 +197,18 @@ void Parser::close_for(long label, bool has_clause) {
 
 // break -> "break" [level]; next -> "next" [level]
 void Parser::gen_break_next(Code code) {
-    Code t = next_after_blanks(work_.data());
     long n = 0;
-    std::int32_t level = 0;
-    if (parse_whole_decimal(work_.data(), level)) {
-        // The level less one wraps as well: break 2147483648 asks for loop 2147483648 and names
-        // none, rather than coming out as the innermost one.
-        n = static_cast<std::int32_t>(static_cast<std::uint32_t>(level) - 1U);
-    } else if (t != ';') {
-        put_back(work_.data());
+    // The line end read and put back: left in the line (see leave_line_end).
+    if (!leave_line_end()) {
+        Code t = next_after_blanks(work_.data());
+        std::int32_t level = 0;
+        if (parse_whole_decimal(work_.data(), level)) {
+            // The level less one wraps as well: break 2147483648 asks for loop 2147483648 and
+            // names none, rather than coming out as the innermost one.
+            n = static_cast<std::int32_t>(static_cast<std::uint32_t>(level) - 1U);
+        } else if (t != ';') {
+            put_back(work_.data());
+        }
     }
     for (int i = stack_top_; i >= 1; --i) {
         const Entry& e = stack_[i];

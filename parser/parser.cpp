@@ -93,13 +93,42 @@ inline Code table_code(Code first, int n, std::uint64_t key) {
     return WORDS_BY_START[letter][static_cast<std::size_t>(n)].code_of(key);
 }
 
-// The lowered code of each code below 128 that goes on a word (see in_word), 0 for any other.
-constexpr std::array<Code, 128> WORD_LOWER = [] {
-    std::array<Code, 128> t{};
+// line_class(c) == LineClass::LETTER for the codes a line holds (to_internal): the letters are
+// the codes that "| 32" takes to 'a' to 'z'. None of the codes above 127 (opaque codes, EOS) comes
+// there; codes 1 and 2, which line_class also counts as letters (they are the class codes), are
+// not in any line, bytes 1 and 2 being outside the character table.
+constexpr bool is_letter_code(Code c) {
+    return static_cast<std::uint32_t>((c | 32) - 'a') < 26;
+}
+static_assert([] {
+    for (Code c = -2; c < 256; ++c)
+        if (c != LETTER_CLASS && c != DIGIT_CLASS &&
+            is_letter_code(c) !=
+                (c >= 0 && c < 128 && LINE_CLASS[static_cast<std::size_t>(c)] == LineClass::LETTER))
+            return false;
+    return !is_letter_code(EOS) && !is_letter_code(EOF_CODE) && !is_letter_code(OPAQUE_BASE + 'a');
+}());
+
+// The lowered code of each code a line holds (to_internal) that goes on a word (see in_word), 0
+// for any other, indexed by the code's low byte: the codes of the table are their own bytes, and
+// an opaque code's low byte is a byte outside the table, which is no letter, digit, "." or "_".
+// Codes 1 and 2, which in_word also takes (they are the class codes), are in no line.
+constexpr std::array<Code, 256> WORD_LOWER = [] {
+    std::array<Code, 256> t{};
     for (Code c = 0; c < 128; ++c)
-        t[static_cast<std::size_t>(c)] = is_word_char(c) ? lower_code(c) : 0;
+        if (c != LETTER_CLASS && c != DIGIT_CLASS && is_word_char(c))
+            t[static_cast<std::size_t>(c)] = lower_code(c);
     return t;
 }();
+static_assert([] {
+    for (Code c = 0; c < 128; ++c) {
+        bool word = WORD_LOWER[static_cast<std::size_t>(c)] != 0;
+        bool in_table = c == 8 || c == TAB || (c >= ' ' && c <= '~' && c != '`');
+        if (in_table && word != is_word_char(c)) return false;
+        if (!in_table && word) return false;  // the low byte of an opaque code
+    }
+    return (OPAQUE_BASE & 0xFF) == 0 && (NEWLINE & 0xFF) == NEWLINE;
+}());
 
 }  // namespace
 
@@ -177,13 +206,20 @@ Code Parser::statement_code(const Code* word) {
         const Code* s = in_.unread_line();
         if (s == nullptr) {
             if (in_.pushback_count() != 0 || !in_.read_next_line(src_.current_slot())) return 0;
-            s = in_.unread_line();
+            // The record just read, all of it unread and nothing pushed back: unread_line, with
+            // no code put back to move into the line.
+            int limit = 0;
+            s = in_.codes_as_they_lie(limit);
         }
+        // Most lines begin with a letter: tested first, the blanks skipped only where there
+        // is none.
         const Code* w = s;
-        while (*w == BLANK || *w == TAB) ++w;
         Code c = *w;
+        if (!is_letter_code(c)) {
+            while (c == BLANK || c == TAB) c = *++w;
+        }
         int p = static_cast<int>(w - s);
-        if (line_class(c) != LineClass::LETTER) {
+        if (!is_letter_code(c)) {
             if (c == '#' || c == NEWLINE) {
                 while (*w != NEWLINE) ++w;
                 in_.take_line_end(static_cast<int>(w - s) + 1);
@@ -212,8 +248,7 @@ Code Parser::statement_code(const Code* word) {
         int n = 1;
         for (;; ++n) {
             Code d = w[n];
-            if (static_cast<std::uint32_t>(d) >= 128) break;
-            Code lowered = WORD_LOWER[static_cast<std::size_t>(d)];
+            Code lowered = WORD_LOWER[static_cast<std::uint32_t>(d) & 0xFFU];
             if (lowered == 0) break;
             buf[n] = lowered;
             capitals |= d ^ lowered;
@@ -245,21 +280,21 @@ bool Parser::can_keep(const Code* text) const {
     return text[1] == EOS && reads_alone(text[0]);
 }
 
-Code Parser::closing_step() {
+[[gnu::always_inline]] inline Code Parser::closing_step() {
     Code look = classify_from_line(token_.data());
     if (look == 0) look = classify_general(token_.data());
     // The token read ahead is kept in token_ for the dispatch loop, which reads it next, instead
     // of being put back and read again, where can_keep says that gives the same token and
-    // statement code. Only an until makes close_constructs read the input; the general path is
-    // then taken.
+    // statement code. An until kept there and taken by a repeat that close_constructs closes is
+    // used up there (see close_repeat), before close_constructs reads anything else.
     Code kept = 0;
-    if (look != STMT_UNTIL && (from_line_ ? word_as_read_ : can_keep(token_.data())))
+    if (from_line_ ? word_as_read_ : can_keep(token_.data()))
         kept = look;
     else
         put_back(token_.data());
     // Where close_constructs would stop at once: the bottom marker, a brace or a switch on top.
     Code top = stack_[stack_top_].kind;
-    if (stack_top_ != 1 && top != LEFT_BRACE && top != STMT_SWITCH) close_constructs(look);
+    if (stack_top_ != 1 && top != LEFT_BRACE && top != STMT_SWITCH) close_constructs(look, kept);
     return kept;
 }
 
@@ -290,92 +325,85 @@ void Parser::parse_source() {
         kept = 0;
         if (code == EOF_CODE) break;
         out_.begin_source_statement();
+        // The statements that complete themselves go on to the closing step after the switch;
+        // those that open a construct or wait for a statement of their own go round at once.
         if (code == STMT_OTHER) {  // the commonest statement, before the switch's tests
             copy_statement(token_.data(), token_word_length_);
-            kept = closing_step();
-            continue;
-        }
-        switch (code) {
-            case STMT_IF:
-                current_label_ = gen_if();
-                push(code, current_label_);
-                break;
-            case STMT_ELSE:
-                if (stack_[stack_top_].kind == STMT_IF)
-                    gen_else(stack_[stack_top_].label);
-                else
-                    diag_.report_error("ILLEGAL ELSE.");
-                push(code, current_label_);
-                break;
-            case STMT_WHILE:
-                current_label_ = gen_while();
-                push(code, current_label_);
-                break;
-            case STMT_REPEAT:
-                current_label_ = gen_repeat();
-                push(code, current_label_);
-                break;
-            case STMT_DO:
-                current_label_ = gen_do();
-                push(code, current_label_);
-                break;
-            case STMT_FOR: {
-                bool has_clause = false;
-                current_label_ = gen_for(has_clause);
-                push(code, current_label_, has_clause);
-                break;
+        } else {
+            switch (code) {
+                case STMT_IF:
+                    current_label_ = gen_if();
+                    push(code, current_label_);
+                    continue;
+                case STMT_ELSE:
+                    if (stack_[stack_top_].kind == STMT_IF)
+                        gen_else(stack_[stack_top_].label);
+                    else
+                        diag_.report_error("ILLEGAL ELSE.");
+                    push(code, current_label_);
+                    continue;
+                case STMT_WHILE:
+                    current_label_ = gen_while();
+                    push(code, current_label_);
+                    continue;
+                case STMT_REPEAT:
+                    current_label_ = gen_repeat();
+                    push(code, current_label_);
+                    continue;
+                case STMT_DO:
+                    current_label_ = gen_do();
+                    push(code, current_label_);
+                    continue;
+                case STMT_FOR: {
+                    bool has_clause = false;
+                    current_label_ = gen_for(has_clause);
+                    push(code, current_label_, has_clause);
+                    continue;
+                }
+                case STMT_SWITCH:
+                    current_label_ = gen_switch();
+                    push(code, current_label_);
+                    continue;
+                case STMT_LABEL:
+                    out_.check_user_label(token_.data());
+                    push(code, current_label_);
+                    continue;
+                case LEFT_BRACE:
+                    push(code, current_label_);
+                    continue;
+                case STMT_CASE:
+                case STMT_DEFAULT:
+                    if (long label = innermost_switch_label(); label != 0)
+                        gen_case(label, code);
+                    else
+                        diag_.report_error("ILLEGAL CASE OR DEFAULT.");
+                    continue;
+                case STMT_LITERAL:
+                    copy_literal_line();
+                    break;
+                case RIGHT_BRACE:
+                    close_brace();
+                    break;
+                case STMT_BREAK:
+                case STMT_NEXT:
+                    gen_break_next(code);
+                    break;
+                case STMT_RETURN:
+                    gen_return();
+                    break;
+                case STMT_STRING:
+                    gen_string();
+                    break;
+                default:  // ";" and until: nothing to write
+                    break;
             }
-            case STMT_SWITCH:
-                current_label_ = gen_switch();
-                push(code, current_label_);
-                break;
-            case STMT_LABEL:
-                out_.check_user_label(token_.data());
-                push(code, current_label_);
-                break;
-            case LEFT_BRACE:
-                push(code, current_label_);
-                break;
-            case STMT_CASE:
-            case STMT_DEFAULT:
-                if (long label = innermost_switch_label(); label != 0)
-                    gen_case(label, code);
-                else
-                    diag_.report_error("ILLEGAL CASE OR DEFAULT.");
-                break;
-            case STMT_LITERAL:
-                copy_literal_line();
-                kept = closing_step();
-                break;
-            case RIGHT_BRACE:
-                close_brace();
-                kept = closing_step();
-                break;
-            case STMT_BREAK:
-            case STMT_NEXT:
-                gen_break_next(code);
-                kept = closing_step();
-                break;
-            case STMT_RETURN:
-                gen_return();
-                kept = closing_step();
-                break;
-            case STMT_STRING:
-                gen_string();
-                kept = closing_step();
-                break;
-            case ';':
-            case STMT_UNTIL:
-                kept = closing_step();
-                break;
-            default:  // STMT_OTHER, taken before the switch
-                break;
         }
+        kept = closing_step();
     }
     if (stack_top_ != 1) diag_.report_error("UNEXPECTED EOF.");
 }
 
-void Parser::close_constructs(Code look) {
+void Parser::close_constructs(Code look, Code& kept) {
     // An until closing a repeat uses up its condition; the next statement is read as the new
     // lookahead only when an entry below asks for it (an if waiting for else, another repeat).
     bool stale = false;
@@ -407,7 +435,7 @@ void Parser::close_constructs(Code look) {
                 close_for(top.label, top.has_clause);
                 break;
             case STMT_REPEAT:
-                close_repeat(top.label, look);
+                close_repeat(top.label, look, kept);
                 stale = look == STMT_UNTIL;
                 break;
             default:

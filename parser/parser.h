@@ -30,6 +30,13 @@
 
 namespace pp {
 
+// upper_code of each code below 128.
+inline constexpr std::array<Code, 128> UPPER_WORD_CODE = [] {
+    std::array<Code, 128> t{};
+    for (Code c = 0; c < 128; ++c) t[static_cast<std::size_t>(c)] = upper_code(c);
+    return t;
+}();
+
 class Parser {
   public:
     Parser(TokenSource& tokens, CharInput& in, StatementWriter& out, Diagnostics& diag,
@@ -72,7 +79,9 @@ class Parser {
     // as it stands (TokenSource::word_as_read), or one code that the token reader takes alone
     // without reading on (reads_alone).
     bool can_keep(const Code* text) const;
-    void close_constructs(Code look);
+    // kept: the statement code of look when closing_step keeps it in token_, else 0 (it is then
+    // put back); set to 0 when a construct uses that token up.
+    void close_constructs(Code look, Code& kept);
     void close_brace();
     // Label value of the innermost open switch on the construct stack; 0 when there is none.
     long innermost_switch_label() const;
@@ -81,6 +90,22 @@ class Parser {
     Code next(Code* buf) { return tokens_.next_token(buf, TOKEN_CAPACITY); }
     void skip_blanks() { in_.skip_blanks(src_.current_slot()); }
     void put_back(const Code* text) { in_.put_back_text(text); }
+    // next(buf) where the input goes on, straight from the line, with a code that read_token
+    // takes alone (reads_alone): taken from there, as next_token would give it (see
+    // token_on_line, which takes the same codes after blanks). The generators' reads after the
+    // fast path of copy_from_input, which stops at ";", ")" and the like, mostly take one.
+    Code next_on_line(Code* buf) {
+        if (src_.file_level >= 1) {
+            if (const Code* s = in_.unread_line();
+                s != nullptr && line_class(s[0]) == LineClass::ALONE) {
+                in_.take_line_codes(1);
+                buf[0] = s[0];
+                buf[1] = EOS;
+                return buf[0];
+            }
+        }
+        return next(buf);
+    }
     // The next token, blanks before it skipped.
     Code next_after_blanks(Code* buf) {
         if (Code t = token_on_line(buf); t != 0) return t;
@@ -100,12 +125,25 @@ class Parser {
     // number of decimal digits straight from the line: its kind, its text in buf. 0, with
     // nothing taken, where the input does not go on so.
     Code token_on_line(Code* buf);
+    // skip_blanks, next(buf) and put_back where they would give the line end (blanks or a
+    // comment before it) and put it back: the codes before its NEWLINE taken, which leaves the
+    // same to read (see CharInput::unread_line). False, with nothing taken, elsewhere.
+    bool leave_line_end();
     // Skips blanks and reads the next token: true, its text in work_, when it is of this kind
     // (not a word); else false, with the token put back or, a word that reads again as it
     // stands, left unread.
     bool take_if(Code kind);
     void copy_condition();
-    void copy_statement_rest();
+    // The commonest rest, taken whole by the fast path up to its line end with the parentheses
+    // balanced, is done here; copy_statement_rest_from goes on with any other, from the token t
+    // (or NO_TOKEN) that the fast path handed over at this depth.
+    void copy_statement_rest() {
+        int depth = 0;
+        Code t = copy_from_input(depth, 0, true);
+        if (t == NEWLINE && depth == 0) return;
+        copy_statement_rest_from(t, depth);
+    }
+    void copy_statement_rest_from(Code t, int depth);
     // The fast path of copy_statement_rest and copy_condition (see copy_input_tokens), entered
     // when there is something to take: the current line, or codes pushed back. Returns the
     // token the general loop goes on with, its text in work_, or NO_TOKEN when that loop reads
@@ -128,7 +166,8 @@ class Parser {
     long gen_while();
     void close_while(long label);
     long gen_repeat();
-    void close_repeat(long label, Code look);
+    // kept as for close_constructs.
+    void close_repeat(long label, Code look, Code& kept);
     long gen_do();
     void close_do(long label);
     long gen_for(bool& has_clause);
@@ -149,8 +188,27 @@ class Parser {
 
     // statements.cpp
     void gen_return();
-    // word_length: the codes of first_token when it is a word, or 0.
-    void copy_statement(const Code* first_token, int word_length);
+    // statement -> any other first token, then the rest of the statement. word_length: the codes
+    // of first_token when it is a word, or 0. Inline, for the dispatch loop's commonest case.
+    [[gnu::always_inline]] void copy_statement(const Code* first_token, int word_length) {
+        out_.last_was_transfer = false;
+        out_.emit_indent();
+        int columns = out_.stmt_len();
+        if (word_length > 0 && columns + word_length <= STMT_COLUMNS) {
+            // A word that fits the line, as emit_plain writes it: upper-cased after the columns
+            // in use. Its codes are below 128 (the fast path of classify_statement read it).
+            Code* column = out_.columns() + columns + 1;
+            for (int i = 0; i < word_length; ++i)
+                column[i] = UPPER_WORD_CODE[static_cast<std::size_t>(first_token[i])];
+            out_.set_columns_used(columns + word_length);
+        } else if (word_length > 0) {
+            out_.emit_plain(first_token, word_length);  // a word: emit_text, knowing its length
+        } else {
+            out_.emit_text(first_token);
+        }
+        copy_statement_rest();
+        out_.end_statement();
+    }
     void copy_literal_line();
 
     // strings.cpp

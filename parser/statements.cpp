@@ -1,4 +1,4 @@
-// return with a value, ordinary statements and literal lines.
+// return with a value and literal lines (ordinary statements: copy_statement, in parser.h).
 #include "parser/parser.h"
 
 namespace pp {
@@ -20,18 +20,6 @@ void Parser::gen_return() {
     out_.emit_ascii("return");
     out_.end_statement();
     out_.last_was_transfer = true;
-}
-
-// statement -> any other first token, then the rest of the statement
-void Parser::copy_statement(const Code* first_token, int word_length) {
-    out_.last_was_transfer = false;
-    out_.emit_indent();
-    if (word_length > 0)
-        out_.emit_plain(first_token, word_length);  // a word: emit_text, knowing its length
-    else
-        out_.emit_text(first_token);
-    copy_statement_rest();
-    out_.end_statement();
 }
 
 // literal -> "%" the rest of the line, copied as it stands

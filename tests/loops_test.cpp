@@ -94,6 +94,25 @@ const LoopCase UNTIL_LOOKAHEAD_CASES[] = {
      1},
 };
 
+// The until read ahead by the closing step: used up by the repeat that it closes, whether read
+// again (capitals, a definition) or not; a statement of its own where no repeat takes it.
+const LoopCase UNTIL_READ_AHEAD_CASES[] = {
+    {"UntilAfterIfInRepeat", "repeat\nif (b) x = 1\nuntil (a)\n",
+     lines({"23000 CONTINUE", "      IF(.NOT.(B))GOTO 23003", "      X = 1", "23003 CONTINUE",
+            "23001 IF(.NOT.(A))GOTO 23000", "23002 CONTINUE"}),
+     0},
+    {"CapitalisedUntil", "repeat\nx = 1\nUNTIL (a)\n",
+     lines({"23000 CONTINUE", "      X = 1", "23001 IF(.NOT.(A))GOTO 23000", "23002 CONTINUE"}), 0},
+    {"UntilFromADefinition", "define(stop,until)\nrepeat\nx = 1\nstop (a)\n",
+     lines({"23000 CONTINUE", "      X = 1", "23001 IF(.NOT.(A))GOTO 23000", "23002 CONTINUE"}), 0},
+    {"UntilWithoutRepeat", "x = 1\nuntil y = 2\n", lines({"      X = 1", "      Y = 2"}), 0},
+    {"UntilInsideTheRepeatsBraces", "repeat {\nuntil y = 2\n}\n",
+     lines({"23000 CONTINUE", "      Y = 2", "23001 GOTO 23000", "23002 CONTINUE"}), 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(UntilReadAhead, LoopTranslation,
+                         ::testing::ValuesIn(UNTIL_READ_AHEAD_CASES), case_name);
+
 INSTANTIATE_TEST_SUITE_P(UntilLookahead, LoopTranslation,
                          ::testing::ValuesIn(UNTIL_LOOKAHEAD_CASES), case_name);
 
@@ -283,6 +302,14 @@ INSTANTIATE_TEST_SUITE_P(IncrementStore, LoopTranslation,
 // break and next
 
 const LoopCase BREAK_NEXT_CASES[] = {
+    // break and next at the line end, after blanks, a comment or a tab, or with a level before a
+    // comment; the lines after them keep their numbers.
+    {"BreakAndNextAtTheLineEnd",
+     "while (a) {\nbreak   # out\nx = 1\nnext\t\ny = 2\nbreak 1 # one\n\"abc\n}\n",
+     lines({"23000 IF(.NOT.(A))GOTO 23001", "      GOTO 23001", "      X = 1", "      GOTO 23000",
+            "      Y = 2", "      GOTO 23001", "error at line 7: MISSING QUOTE.", "      3Habc",
+            "      GOTO 23000", "23001 CONTINUE"}),
+     1},
     {"BreakTwoAndNextInForInWhile",
      "while (a) {\nfor (i = 1; i <= n; i = i + 1) {\nif (b(i) == 0) break 2\n"
      "if (b(i) < 0) next\n}\n}\n",

@@ -254,8 +254,78 @@ const Case CASES[] = {
          "      V = 6",
      }),
      0},
+    // The first letter of a statement is told from the codes next to the letters ("@", "[",
+    // "{", and "^" beside "_"), after blanks, a tab or none.
+    {"StatementsBeginningNextToTheLetters",
+     "Az = 1\n"
+     "  zA = 2\n"
+     "\t@b = 3\n"
+     "[c = 4]\n"
+     "{Zd = 5}\n"
+     "^e = 6\n",
+     lines({
+         "      AZ = 1",
+         "      ZA = 2",
+         "      @B = 3",
+         "      C = 4",
+         "      ZD = 5",
+         "      .NOT.E = 6",
+     }),
+     0},
+    // A byte outside the character table ends the first word: bytes 1 and 2 are codes of their
+    // own, not letters or digits, and the keyword before them stands (the if takes labels 23000
+    // and 23001).
+    {"FirstWordEndsAtAByteOutsideTheTable",
+     "if\x01 x = 1\n"
+     "while\x02 y = 2\n",
+     lines({
+         "error at line 1: MISSING LEFT PAREN.",
+         "      IF(.NOT.)GOTO 23000",
+         "      X = 1",
+         "23000 CONTINUE",
+         "error at line 2: MISSING LEFT PAREN.",
+         "23002 IF(.NOT.)GOTO 23003",
+         "      Y = 2",
+         "      GOTO 23002",
+         "23003 CONTINUE",
+     }),
+     1},
+    // Where the fast path of a statement or condition stops, the next code is read by itself:
+    // a code of its own straight from the line, a bracket as a brace, "_" continuing the
+    // statement.
+    {"CodesReadWhereTheFastPathStops",
+     "x = 1; y = 2[z = 3]\n"
+     "if (a)[w = 4]\n"
+     "v = a _\n"
+     "+ b;u = (c))\n",
+     lines({
+         "      X = 1",
+         "      Y = 2",
+         "      Z = 3",
+         "      IF(.NOT.(A))GOTO 23000",
+         "      W = 4",
+         "23000 CONTINUE",
+         "      V = A + B",
+         "error at line 4: UNBALANCED PARENTHESES.",
+         "      U = (C))",
+     }),
+     1},
 
     // ---- ordinary statements ----
+    // A first word fits columns 7 to 72 with 66 codes, after a label too; a longer one goes on
+    // on a continuation line.
+    {"FirstWordsAtTheEndOfTheLine",
+     std::string(66, 'b') + " = 1\n" + std::string(67, 'c') + " = 2\n10 " + std::string(66, 'd') +
+         " = 3\n",
+     lines({
+         "      " + std::string(66, 'B'),
+         "     * = 1",
+         "      " + std::string(66, 'C'),
+         "     *C = 2",
+         "10    " + std::string(66, 'D'),
+         "     * = 3",
+     }),
+     0},
     {"StatementCommentAndIndentDropped", "      x = a+b  # sum\n", lines({"      X = A+B"}), 0},
     {"QuotedTextBecomesHollerith", "call show('Total', n)\n",
      lines({"      CALL SHOW(5HTotal, N)"}), 0},
