@@ -59,18 +59,9 @@ class StatementWriter {
     // character constants.
     void emit_text(const Code* s) {
         // A run of codes outside quotes that fits the current line goes straight into the
-        // buffer, as emit_char of each upper-cased code would put it while no continuation line
-        // is due (emit_plain_run, written out here to keep the code it stopped at); emit_text_rest
-        // goes on from the first code that needs more.
-        int len = stmt_len_;
-        Code* out = stmt_buf_.data();
-        Code c;
-        while ((c = *s) != EOS && c != '\'' && c != '"' && len < STMT_COLUMNS) {
-            out[++len] = upper_code(c);
-            ++s;
-        }
-        stmt_len_ = len;
-        if (c != EOS) emit_text_rest(s);
+        // buffer (emit_plain_run); emit_text_rest goes on from the first code that needs more.
+        s = emit_plain_run(s);
+        if (*s != EOS) emit_text_rest(s);
     }
     // emit_text of a quoted string of n codes at q, read in place (no EOS after it, no copy):
     // q[0] is an apostrophe or a quotation mark, q[n - 1] the same code, and neither that code
@@ -166,8 +157,7 @@ class StatementWriter {
     }
     // The codes of s outside quotes that fit the current line go straight into the buffer, as
     // emit_char of each upper-cased code would put them while no continuation line is due;
-    // returns the first code that needs more (a quote, EOS, or a code past column 72). The same
-    // loop begins emit_text.
+    // returns the first code that needs more (a quote, EOS, or a code past column 72).
     const Code* emit_plain_run(const Code* s) {
         int len = stmt_len_;
         Code* out = stmt_buf_.data();
