@@ -90,15 +90,9 @@ void LineMarkers::place_marker() {
     char* text = text_.data();
     text[0] = '#';
     text[1] = ' ';
-    int digit_count;
-    if (start_.line >= 0 && start_.line <= static_cast<long>(SMALL_NUMBER_LIMIT)) {
-        // Every line of a source of fewer than 100000 lines: number_text of it, written in place.
-        digit_count = small_number_text(static_cast<std::uint32_t>(start_.line), text + 2);
-    } else {
-        char digits[NUMBER_TEXT_CAPACITY];
-        digit_count = number_text(start_.line, digits);
-        std::memcpy(text + 2, digits, static_cast<std::size_t>(digit_count));
-    }
+    char digits[NUMBER_TEXT_CAPACITY];
+    const int digit_count = number_text(start_.line, digits);
+    std::memcpy(text + 2, digits, static_cast<std::size_t>(digit_count));
     int n = 2 + digit_count;
     text[n++] = ' ';
     text[n++] = '"';

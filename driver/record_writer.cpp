@@ -70,16 +70,8 @@ void RecordWriter::put_line_copied(const Code* s, int n) {
 }
 
 // What put_line does with the codes of the characters: the bytes are the characters, and hold no
-// line feed. They go into the output's buffer as one fixed-length copy when it has the room for
-// it; otherwise put_char takes them, and write_record the record.
+// line feed. put_char takes them, and write_record the record.
 void RecordWriter::put_generated_line(const char* text, int n) {
-    char* room = record_len_ == 0 ? files_.record_room(OUTPUT_SLOT, GENERATED_LINE_ROOM) : nullptr;
-    if (room != nullptr && n > 0 && n < GENERATED_LINE_ROOM) {
-        std::memcpy(room, text, GENERATED_LINE_ROOM);
-        ++records_written_;  // what write_record does with a record of n
-        files_.end_record(OUTPUT_SLOT, n);
-        return;
-    }
     for (int i = 0; i < n; ++i) put_char(static_cast<unsigned char>(text[i]));
     put_char(NEWLINE);
 }

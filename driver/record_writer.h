@@ -92,8 +92,8 @@ class RecordWriter {
         }
         put_line_copied(s, n);
     }
-    // put_line of a line of n characters of the translator's own (none of them a line end), n
-    // less than GENERATED_LINE_ROOM, at text, which holds GENERATED_LINE_ROOM of them.
+    // put_line of a line of n characters of the translator's own (none of them a line end), for
+    // a writer that found no line_room for it. Such lines are shorter than GENERATED_LINE_ROOM.
     static constexpr int GENERATED_LINE_ROOM = 32;
     void put_generated_line(const char* text, int n);
     void put_text(const Code* s) {

@@ -141,10 +141,19 @@ static_assert(GOTO_LENGTH + 5 < RecordWriter::GENERATED_LINE_ROOM, "a goto of fi
 
 }  // namespace
 
-// What end_statement does with a statement of the translator's own that is no blank line, in
-// characters: the line goes out without a marker.
-void StatementWriter::put_generated_line(const char* text, int length) {
-    out_.put_generated_line(text, length);
+// What end_statement does with a statement of the translator's own in an empty buffer, in
+// characters: the line, its number put in by fill (which returns its length), goes out
+// without a marker, laid out in the output's buffer when that has the room.
+template <typename Fill>
+void StatementWriter::put_own_line(const std::array<char, RecordWriter::GENERATED_LINE_ROOM>& line,
+                                   Fill fill) {
+    if (char* room = out_.line_room(RecordWriter::GENERATED_LINE_ROOM); room != nullptr) {
+        std::memcpy(room, line.data(), line.size());
+        out_.end_line_in_room(fill(room));
+        return;
+    }
+    auto text = line;
+    out_.put_generated_line(text.data(), fill(text.data()));
     stmt_len_ = 0;
     generated_ = false;
 }
@@ -154,17 +163,10 @@ void StatementWriter::emit_goto(long n) {
     if (stmt_len_ == 0 && n >= 0 && n <= LAST_LABEL) {
         // "goto n" in an empty buffer, as the general path below writes it: the word in the
         // columns emit_indent gives it, then the number, at most five digits, that fits the line.
-        // It is laid out in the output's buffer when that has the room (put_generated_line's).
-        if (char* room = out_.line_room(RecordWriter::GENERATED_LINE_ROOM); room != nullptr) {
-            std::memcpy(room, GOTO_LINE.data(), GOTO_LINE.size());
-            out_.end_line_in_room(
-                GOTO_LENGTH + small_number_text(static_cast<std::uint32_t>(n), room + GOTO_LENGTH));
-            return;
-        }
-        auto line = GOTO_LINE;
-        const int digits =
-            small_number_text(static_cast<std::uint32_t>(n), line.data() + GOTO_LENGTH);
-        put_generated_line(line.data(), GOTO_LENGTH + digits);
+        put_own_line(GOTO_LINE, [n](char* text) {
+            return GOTO_LENGTH +
+                   small_number_text(static_cast<std::uint32_t>(n), text + GOTO_LENGTH);
+        });
         return;
     }
     generated_ = stmt_len_ == 0;
@@ -184,16 +186,10 @@ void StatementWriter::emit_continue(long n) {
     if (stmt_len_ == 0 && n <= LAST_LABEL) {
         // "n continue" in an empty buffer, as the general path below writes it: the label, at
         // most five digits, in the label field, the word in the columns emit_indent gives it.
-        // It is laid out in the output's buffer when that has the room (put_generated_line's).
-        if (char* room = out_.line_room(RecordWriter::GENERATED_LINE_ROOM); room != nullptr) {
-            std::memcpy(room, CONTINUE_LINE.data(), CONTINUE_LINE.size());
-            small_number_text(static_cast<std::uint32_t>(n), room);
-            out_.end_line_in_room(CONTINUE_LENGTH);
-            return;
-        }
-        auto line = CONTINUE_LINE;
-        small_number_text(static_cast<std::uint32_t>(n), line.data());
-        put_generated_line(line.data(), CONTINUE_LENGTH);
+        put_own_line(CONTINUE_LINE, [n](char* text) {
+            small_number_text(static_cast<std::uint32_t>(n), text);
+            return CONTINUE_LENGTH;
+        });
         return;
     }
     generated_ = stmt_len_ == 0;

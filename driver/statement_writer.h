@@ -10,6 +10,7 @@
 // line (never before a continuation line).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -176,7 +177,8 @@ class StatementWriter {
     // emit_char of each of the n codes at s, as they are.
     void emit_codes(const Code* s, int n);
     void emit_number_rest(long long n);
-    void put_generated_line(const char* text, int length);
+    template <typename Fill>
+    void put_own_line(const std::array<char, RecordWriter::GENERATED_LINE_ROOM>& line, Fill fill);
 
     RecordWriter& out_;
     Diagnostics& diag_;
