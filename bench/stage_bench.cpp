@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "driver/codes.h"
-#include "driver/file_slots.h"
-#include "driver/translator.h"
+#include "app/translator.h"
+#include "base/codes.h"
+#include "files/file_slots.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include <array>
 
-#include "driver/capacities.h"
-#include "driver/char_input.h"
-#include "driver/diagnostics.h"
+#include "base/capacities.h"
+#include "input/char_input.h"
 #include "lexer/token_reader.h"
+#include "report/diagnostics.h"
 
 namespace pp {
 

@@ -9,12 +9,12 @@
 #include <array>
 #include <cstdint>
 
-#include "driver/capacities.h"
-#include "driver/codes.h"
-#include "driver/diagnostics.h"
-#include "driver/one_based.h"
-#include "driver/record_writer.h"
+#include "base/capacities.h"
+#include "base/codes.h"
+#include "base/one_based.h"
+#include "files/record_writer.h"
 #include "lexer/token_reader.h"
+#include "report/diagnostics.h"
 
 namespace pp {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "driver/char_input.h"
+#include "input/char_input.h"
 
 namespace pp {
 

@@ -16,16 +16,16 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/capacities.h"
-#include "driver/codes.h"
-#include "driver/dependency_file.h"
-#include "driver/file_slots.h"
+#include "base/capacities.h"
+#include "base/codes.h"
+#include "files/file_slots.h"
+#include "lexer/opened_files.h"
 
 namespace pp {
 
 class IncludeSearch {
   public:
-    IncludeSearch(FileSlots& files, DependencyFile& deps) : files_(files), deps_(deps) {}
+    IncludeSearch(FileSlots& files, OpenedFiles& deps) : files_(files), deps_(deps) {}
 
     // The extra folders searched after the including file's own, in order (set before a run).
     void set_folders(std::vector<std::string> folders) { folders_ = std::move(folders); }
@@ -52,7 +52,7 @@ class IncludeSearch {
     void remember_folder(int level, std::string_view path);
 
     FileSlots& files_;
-    DependencyFile& deps_;  // told of each file opened
+    OpenedFiles& deps_;  // told of each file opened
     std::vector<std::string> folders_;
     std::string_view output_;
     std::array<char, PATH_CAPACITY> included_{};  // a candidate that was the output file

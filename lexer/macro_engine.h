@@ -11,13 +11,13 @@
 
 #include <array>
 
-#include "driver/capacities.h"
-#include "driver/char_input.h"
-#include "driver/diagnostics.h"
-#include "driver/one_based.h"
+#include "base/capacities.h"
+#include "base/one_based.h"
+#include "input/char_input.h"
 #include "lexer/define_reader.h"
 #include "lexer/definition_table.h"
 #include "lexer/token_reader.h"
+#include "report/diagnostics.h"
 
 namespace pp {
 

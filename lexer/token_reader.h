@@ -10,10 +10,10 @@
 #include <array>
 #include <cstdint>
 
-#include "driver/char_input.h"
-#include "driver/codes.h"
-#include "driver/diagnostics.h"
-#include "driver/numbers.h"
+#include "base/codes.h"
+#include "base/numbers.h"
+#include "input/char_input.h"
+#include "report/diagnostics.h"
 
 namespace pp {
 

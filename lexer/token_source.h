@@ -9,13 +9,13 @@
 
 #include <array>
 
-#include "driver/capacities.h"
-#include "driver/char_input.h"
-#include "driver/diagnostics.h"
-#include "driver/file_slots.h"
-#include "driver/source_state.h"
+#include "base/capacities.h"
+#include "files/file_slots.h"
+#include "input/char_input.h"
 #include "lexer/include_search.h"
 #include "lexer/macro_engine.h"
+#include "report/diagnostics.h"
+#include "report/source_state.h"
 
 namespace pp {
 

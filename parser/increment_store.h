@@ -7,10 +7,10 @@
 // with "FOR CLAUSE TOO LONG.".
 #pragma once
 
-#include "driver/capacities.h"
-#include "driver/codes.h"
-#include "driver/diagnostics.h"
-#include "driver/one_based.h"
+#include "base/capacities.h"
+#include "base/codes.h"
+#include "base/one_based.h"
+#include "report/diagnostics.h"
 
 namespace pp {
 

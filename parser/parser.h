@@ -17,16 +17,16 @@
 #include <array>
 #include <cstdint>
 
-#include "driver/capacities.h"
-#include "driver/char_input.h"
-#include "driver/diagnostics.h"
-#include "driver/one_based.h"
-#include "driver/source_state.h"
-#include "driver/statement_writer.h"
+#include "base/capacities.h"
+#include "base/one_based.h"
+#include "input/char_input.h"
 #include "lexer/token_source.h"
+#include "output/statement_writer.h"
 #include "parser/increment_store.h"
 #include "parser/string_store.h"
 #include "parser/switch_table.h"
+#include "report/diagnostics.h"
+#include "report/source_state.h"
 
 namespace pp {
 

@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
-#include "driver/capacities.h"
-#include "driver/diagnostics.h"
-#include "driver/one_based.h"
+#include "base/capacities.h"
+#include "base/one_based.h"
+#include "report/diagnostics.h"
 
 namespace pp {
 

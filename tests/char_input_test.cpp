@@ -1,5 +1,5 @@
 // Character codes, 80-column line input, the push-back stack, and record reading from files.
-#include "driver/char_input.h"
+#include "input/char_input.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/file_slots.h"
-#include "tests/test_support.h"
+#include "files/file_slots.h"
+#include "tests/support/test_support.h"
 
 namespace pp {
 namespace {

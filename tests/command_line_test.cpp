@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace pp {
 namespace {

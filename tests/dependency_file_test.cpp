@@ -1,7 +1,7 @@
 // The dependency file: a Make rule naming the output and every file the run read, each once, in
 // the order opened, escaped for Make and Ninja; written after runs with errors, not when the run
 // could not start.
-#include "driver/dependency_file.h"
+#include "app/dependency_file.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/settings.h"
-#include "tests/test_support.h"
+#include "app/settings.h"
+#include "tests/support/test_support.h"
 
 namespace pp {
 namespace {

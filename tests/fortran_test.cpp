@@ -17,7 +17,7 @@
 #include <string>
 #include <tuple>
 
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace pp {
 namespace {

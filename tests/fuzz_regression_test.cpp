@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/settings.h"
-#include "tests/test_support.h"
+#include "app/settings.h"
+#include "tests/support/test_support.h"
 
 namespace pp::test {
 namespace {

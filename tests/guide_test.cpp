@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/build_support.h"
-#include "tests/test_support.h"
+#include "tests/support/build_support.h"
+#include "tests/support/test_support.h"
 
 namespace pp {
 namespace {

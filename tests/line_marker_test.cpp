@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace pp {
 namespace {

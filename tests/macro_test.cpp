@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "driver/capacities.h"
+#include "base/capacities.h"
 #include "lexer/token_reader.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace pp::test {
 namespace {

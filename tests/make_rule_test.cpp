@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/build_support.h"
+#include "tests/support/build_support.h"
 
 namespace pp {
 namespace {

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "tests/build_support.h"
-#include "tests/test_support.h"
+#include "tests/support/build_support.h"
+#include "tests/support/test_support.h"
 
 namespace pp {
 namespace {

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "tests/build_support.h"
+#include "tests/support/build_support.h"
 
 namespace pp {
 namespace {

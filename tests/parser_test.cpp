@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace pp::test {
 namespace {

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "driver/dialogue.h"
-#include "driver/translator.h"
-#include "tests/test_support.h"
+#include "app/dialogue.h"
+#include "app/translator.h"
+#include "tests/support/test_support.h"
 
 namespace pp {
 namespace {

@@ -1,5 +1,5 @@
 // Output statements: columns, continuations, Hollerith, goto/continue, labels, 80-column records.
-#include "driver/statement_writer.h"
+#include "output/statement_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "driver/file_slots.h"
-#include "driver/line_markers.h"
-#include "driver/run_stopped.h"
-#include "driver/source_state.h"
-#include "driver/translator.h"
-#include "tests/test_support.h"
+#include "app/translator.h"
+#include "base/run_stopped.h"
+#include "files/file_slots.h"
+#include "output/line_markers.h"
+#include "report/source_state.h"
+#include "tests/support/test_support.h"
 
 namespace pp {
 namespace {

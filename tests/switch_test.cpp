@@ -4,7 +4,7 @@
 #include <string>
 
 #include "parser/switch_table.h"
-#include "tests/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace pp::test {
 namespace {

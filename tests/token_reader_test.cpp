@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/capacities.h"
-#include "tests/test_support.h"
+#include "base/capacities.h"
+#include "tests/support/test_support.h"
 
 namespace pp::test {
 namespace {

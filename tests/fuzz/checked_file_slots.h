@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "driver/capacities.h"
-#include "driver/file_slots.h"
+#include "base/capacities.h"
+#include "files/file_slots.h"
 #include "lexer/macro_engine.h"
 
 namespace pp::fuzz {

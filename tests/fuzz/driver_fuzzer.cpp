@@ -22,9 +22,9 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/command_line.h"
-#include "driver/settings.h"
-#include "driver/translator.h"
+#include "app/command_line.h"
+#include "app/settings.h"
+#include "app/translator.h"
 #include "tests/fuzz/checked_file_slots.h"
 
 namespace {

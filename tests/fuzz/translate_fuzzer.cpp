@@ -21,8 +21,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/capacities.h"
-#include "driver/translator.h"
+#include "app/translator.h"
+#include "base/capacities.h"
 #include "tests/fuzz/checked_file_slots.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,0 +1,193 @@
+// The option table and its parsing. Each option is one add_option or add_flag call in
+// add_options, writing straight into a field of the settings; the help text is built from the
+// same calls, one line per option. Checks that need all options at once (the input, the
+// definitions) follow the parse.
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cerrno>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#ifndef PP_VERSION
+#define PP_VERSION "unknown"
+#endif
+
+namespace pp {
+
+namespace {
+
+// What the options are read into before the checks that turn them into settings.
+struct Arguments {
+    std::string input;
+    std::vector<std::string> definitions;
+    std::string output = "-";
+    std::string std_defs;
+    bool no_std_defs = false;
+};
+
+void add_options(CLI::App& app, Arguments& args, Settings& settings) {
+    app.add_option("INPUT", args.input, "the source to translate; - reads standard input");
+    app.add_option("-o,--output", args.output,
+                   "write the output to FILE (-, or no -o: standard output)")
+        ->type_name("FILE");
+    app.add_option("-D,--define", args.definitions,
+                   "define NAME as VALUE before the input's first line (no =VALUE: empty)")
+        ->type_name("NAME=VALUE")
+        ->allow_extra_args(false);
+    app.add_option("-I,--include-dir", settings.include_folders,
+                   "search DIR for included files, after the including file's own folder")
+        ->type_name("DIR")
+        ->allow_extra_args(false);
+    CLI::Option* std_defs =
+        app.add_option("--std-defs", args.std_defs,
+                       "read FILE as the standard definitions file, not the built-in one")
+            ->type_name("FILE");
+    CLI::Option* no_std_defs =
+        app.add_flag("--no-std-defs", args.no_std_defs, "read no standard definitions file");
+    std_defs->excludes(no_std_defs);
+    app.add_flag("-q,--quiet", settings.quiet,
+                 "no diagnostics on standard error (usage and file errors still shown)");
+    app.add_option("--depfile", settings.depfile,
+                   "write the dependency rule OUTPUT: INPUT INCLUDED... to FILE (needs -o)")
+        ->type_name("FILE");
+    app.add_flag("--line-markers", settings.line_markers,
+                 "add # LINE \"FILE\" lines, so that compilers name the source's lines");
+    app.add_flag("--character-constants", settings.character_constants,
+                 "write quoted text as character constants, not Hollerith constants");
+}
+
+// "-o, --output FILE" for the help line of an option.
+std::string option_label(const CLI::Option& option) {
+    std::string label;
+    for (const std::string& name : option.get_snames()) label += "-" + name + ", ";
+    if (label.empty()) label = "    ";
+    const std::vector<std::string>& long_names = option.get_lnames();
+    for (std::size_t i = 0; i < long_names.size(); ++i)
+        label += (i > 0 ? ", --" : "--") + long_names[i];
+    if (option.get_type_size() != 0) label += " " + option.get_type_name();
+    return label;
+}
+
+std::string help_text(const CLI::App& app) {
+    std::string text =
+        "Usage: preprocessor [OPTION]... INPUT\n"
+        "Translates INPUT, a structured Fortran source, into fixed-form Fortran.\n"
+        "Started without arguments, it asks for the names of the input and output files.\n\n";
+    // The descriptions start in one column, two blanks after the longest label.
+    std::size_t width = 0;
+    for (const CLI::Option* option : app.get_options())
+        if (!option->get_positional()) width = std::max(width, option_label(*option).size());
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->get_positional()) continue;
+        std::string label = option_label(*option);
+        text += "  " + label + std::string(width + 2 - label.size(), ' ') +
+                option->get_description() + "\n";
+    }
+    std::string built_in = build_std_defs_name();
+    text += "\nThe built-in standard definitions file: " +
+            (built_in.empty() ? std::string("none") : built_in) + ".\n";
+    return text;
+}
+
+CommandLineResult usage_error(std::ostream& err, const std::string& problem) {
+    err << "preprocessor: " << problem << " (see 'preprocessor --help')\n";
+    return {false, 2};
+}
+
+// Writes the help or the version to standard output: a run that ends there, unless the
+// stream cannot take it (a full disk, a closed descriptor), which is a failed write. A reader
+// that went away (a closed pipe) wanted no more: that needs no message, as for the translation.
+CommandLineResult answer(std::ostream& out, std::ostream& err, const std::string& text) {
+    errno = 0;
+    out << text << std::flush;
+    if (out) return {false, 0};
+    if (errno != EPIPE) err << "preprocessor: cannot write <stdout>\n";
+    return {false, 2};
+}
+
+}  // namespace
+
+const char* program_version() {
+    return PP_VERSION;
+}
+
+CommandLineResult read_command_line(int argc, const char* const* argv, Settings& settings,
+                                    std::ostream& out, std::ostream& err) {
+    CLI::App app("", "preprocessor");
+    // Unknown words are collected rather than refused, so that the message can name them well.
+    app.allow_extras();
+    Arguments args;
+    add_options(app, args, settings);
+    app.set_help_flag("-h,--help", "show this summary and exit");
+    app.set_version_flag("--version", std::string("preprocessor ") + PP_VERSION,
+                         "show the program's name and version and exit");
+    // The parser reads "--output=" as "--output" and takes the next argument for its value, a
+    // source that would then be overwritten or read as something else: an option with a value
+    // written with '=' and nothing after it is refused before parsing.
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--") break;
+        if (arg.size() < 4 || arg.substr(0, 2) != "--" || arg.back() != '=') continue;
+        const CLI::Option* option =
+            app.get_option_no_throw(std::string(arg.substr(0, arg.size() - 1)));
+        if (option != nullptr && option->get_type_size() != 0)
+            return usage_error(err, "option " + option->get_name() + " needs a value");
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        return answer(out, err, help_text(app));
+    } catch (const CLI::CallForVersion& e) {
+        return answer(out, err, std::string(e.what()) + "\n");
+    } catch (const CLI::ArgumentMismatch& e) {
+        // CLI11 says "--output: 1 required FILE missing" or "--output: At Most 1 required...".
+        std::string text = e.what();
+        std::string option = text.substr(0, text.find(':'));
+        if (text.find("missing") != std::string::npos)
+            return usage_error(err, "option " + option + " needs a value");
+        if (text.find("At Most") != std::string::npos)
+            return usage_error(err, "option " + option + " given more than once");
+        return usage_error(err, text);
+    } catch (const CLI::ParseError& e) {
+        return usage_error(err, e.what());
+    }
+    for (const std::string& extra : app.remaining()) {
+        if (extra == "--") continue;
+        if (extra.size() > 1 && extra[0] == '-')
+            return usage_error(err, "unknown option '" + extra + "'");
+        return usage_error(err, "more than one input: '" + args.input + "' and '" + extra + "'");
+    }
+    if (app.get_option("INPUT")->count() == 0) return usage_error(err, "no input file given");
+    if (app.get_option("--output")->count() > 0 && args.output.empty())
+        return usage_error(err, "option --output needs a file name");
+    settings.input_is_stdin = args.input == "-";
+    settings.input = settings.input_is_stdin ? std::string() : args.input;
+    settings.output_is_stdout = args.output == "-";
+    settings.output = settings.output_is_stdout ? std::string() : args.output;
+    if (app.get_option("--depfile")->count() > 0) {
+        if (settings.depfile.empty() || settings.depfile == "-")
+            return usage_error(err, "option --depfile needs a file name");
+        if (settings.output_is_stdout)
+            return usage_error(err, "option --depfile needs an output file (-o FILE)");
+    }
+    if (args.no_std_defs) {
+        settings.std_defs.clear();
+    } else if (app.get_option("--std-defs")->count() > 0) {
+        settings.std_defs = args.std_defs;
+    } else {
+        settings.std_defs = build_std_defs_name();
+    }
+    for (const std::string& text : args.definitions) {
+        Definition d;
+        std::string problem = parse_definition(text, d);
+        if (!problem.empty()) return usage_error(err, "-D " + text + ": " + problem);
+        settings.definitions.push_back(std::move(d));
+    }
+    return {true, 0};
+}
+
+}  // namespace pp

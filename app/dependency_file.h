@@ -1,0 +1,60 @@
+// The dependency file: one rule in Make syntax, `OUTPUT: INPUT INCLUDED...`, naming every file
+// the run opened for reading, so that a build translates the source again when any of them
+// changes.
+//
+// While translating, each name opened for reading (the input, the standard definitions file,
+// each included file as the include search opened it) is recorded once, in the order opened, in
+// a fixed pool. After the run the rule is written: names escaped as Make and Ninja read them (a
+// blank as "\ ", '#' as "\#", ':' as "\:", '$' as "$$"), the list continued over lines ending
+// in " \".
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "base/capacities.h"
+#include "files/file_slots.h"
+#include "lexer/opened_files.h"
+
+namespace pp {
+
+class DependencyFile final : public OpenedFiles {
+  public:
+    // Names are recorded only while enabled (a dependency file was asked for).
+    void set_enabled(bool on) { enabled_ = on; }
+    bool enabled() const { return enabled_; }
+    void reset() {
+        count_ = 0;
+        overflowed_ = false;
+    }
+
+    // Records a name opened for reading, unless it was recorded before.
+    void record(std::string_view name) override;
+    bool contains(std::string_view name) const;
+    // contains, and also true when a recorded name is another name or a link for that file.
+    bool contains_file(std::string_view name, const FileSlots& files) const;
+    // False when more names were opened than the pool holds: the rule would be incomplete.
+    bool complete() const { return !overflowed_; }
+
+    // The rule for `target`, one line end after each of its lines.
+    std::string rule(std::string_view target) const;
+    // Writes the rule into the file `path` on `slot`; false when it cannot be written.
+    bool write(FileSlots& files, int slot, std::string_view path, std::string_view target) const;
+
+  private:
+    std::string_view name(int k) const {
+        return {pool_.data() + start_[static_cast<std::size_t>(k)],
+                static_cast<std::size_t>(start_[static_cast<std::size_t>(k) + 1] -
+                                         start_[static_cast<std::size_t>(k)])};
+    }
+
+    bool enabled_ = false;
+    std::array<char, DEPENDENCY_POOL_CAPACITY> pool_{};
+    std::array<int, DEPENDENCY_NAME_CAPACITY + 1>
+        start_{};  // name k: pool_[start_[k], start_[k+1])
+    int count_ = 0;
+    bool overflowed_ = false;
+};
+
+}  // namespace pp

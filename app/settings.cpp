@@ -1,0 +1,63 @@
+// Settings defaults, the dialogue's settings, and the check of a definition given before the input.
+#include "app/settings.h"
+
+#include "app/translator.h"
+#include "base/capacities.h"
+
+namespace pp {
+
+namespace {
+
+bool is_letter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool is_word_char(char c) {
+    return is_letter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_';
+}
+
+}  // namespace
+
+std::string build_std_defs_name() {
+    return std::string(built_in_definitions_name().substr(0, OPEN_NAME_LENGTH));
+}
+
+Settings dialogue_settings(std::string_view input, std::string_view output,
+                           std::string_view std_defs_name) {
+    Settings s;
+    s.input = input;
+    s.output = output;
+    s.std_defs = std_defs_name.substr(0, OPEN_NAME_LENGTH);
+    s.quiet = true;
+    return s;
+}
+
+std::string parse_definition(std::string_view text, Definition& definition) {
+    std::size_t equals = text.find('=');
+    std::string_view name = text.substr(0, equals);
+    std::string_view value = equals == std::string_view::npos ? "" : text.substr(equals + 1);
+    // A define reads its name as one word token, of at most TOKEN_CAPACITY - 2 characters.
+    bool word = !name.empty() && is_letter(name[0]);
+    for (char c : name) word = word && is_word_char(c);
+    if (!word)
+        return "'" + std::string(name) +
+               "' is not a name (a letter, then letters, digits, '.' or '_')";
+    if (name.size() > static_cast<std::size_t>(TOKEN_CAPACITY - 2))
+        return "the name '" + std::string(name) + "' is longer than " +
+               std::to_string(TOKEN_CAPACITY - 2) + " characters";
+    // The body of define(NAME,VALUE) ends at the parenthesis that closes the list.
+    int depth = 0;
+    for (char c : value) {
+        if (c == '(') ++depth;
+        if (c == ')' && --depth < 0) break;
+    }
+    if (depth != 0) return "the value of '" + std::string(name) + "' has an unbalanced parenthesis";
+    if (value.size() > static_cast<std::size_t>(DEFINITION_CAPACITY - 1))
+        return "the value of '" + std::string(name) + "' is longer than " +
+               std::to_string(DEFINITION_CAPACITY - 1) + " characters";
+    definition.name = name;
+    definition.value = value;
+    return {};
+}
+
+}  // namespace pp

@@ -1,0 +1,197 @@
+// The run sequence.
+#include "app/translator.h"
+
+#include <memory>
+#include <ostream>
+
+#include "base/run_stopped.h"
+#include "std_defs_name.h"
+
+namespace pp {
+
+std::string_view built_in_definitions_name() {
+    return STD_DEFS_NAME;
+}
+
+Translator::Translator(FileSlots& files, std::string_view std_defs_name)
+    : files_(files),
+      std_defs_name_(std_defs_name),
+      record_(files),
+      markers_(record_, src_),
+      diag_(record_, src_),
+      input_(files, src_, diag_),
+      writer_(record_, diag_, markers_),
+      reader_(input_, diag_),
+      defs_(record_, diag_),
+      define_(input_, reader_, diag_),
+      engine_(input_, reader_, defs_, define_, diag_),
+      include_search_(files, deps_),
+      tokens_(engine_, input_, src_, files, include_search_, diag_),
+      parser_(tokens_, input_, writer_, diag_, src_) {}
+
+void Translator::run_translation(const Settings& settings) {
+    engine_.install_builtins();
+    writer_.next_label = FIRST_GENERATED_LABEL;
+    const std::string& std_defs = settings.std_defs;
+    if (!std_defs.empty()) {
+        int slot = ++src_.last_slot_number;
+        if (!files_.open_read(slot, std_defs)) {
+            --src_.last_slot_number;
+            diag_.report_message("CAN'T OPEN STANDARD DEFINITIONS FILE.");
+        } else {
+            deps_.record(std_defs);
+            src_.file_slot[1] = slot;
+            include_search_.set_main_file(std_defs);
+            diag_.set_main_name(std_defs);
+            markers_.start_source(std_defs);
+            parser_.parse_source();
+            files_.close(slot);
+            --src_.last_slot_number;
+        }
+    }
+    // As if define(NAME,VALUE) stood before the input's first line; the settings hold only
+    // definitions a define could hold, and the buffers hold every such one.
+    for (const Definition& d : settings.definitions) {
+        std::size_t n = 0;
+        for (; n < d.name.size() && n + 1 < given_name_.size(); ++n)
+            given_name_[n] = to_internal(static_cast<unsigned char>(d.name[n]));
+        given_name_[n] = EOS;
+        n = 0;
+        for (; n < d.value.size() && n + 1 < given_body_.size(); ++n)
+            given_body_[n] =
+                d.value[n] == '\n' ? NEWLINE : to_internal(static_cast<unsigned char>(d.value[n]));
+        given_body_[n] = EOS;
+        defs_.install_definition(given_name_.data(), given_body_.data());
+    }
+    src_.file_slot[1] = INPUT_SLOT;
+    include_search_.set_main_file(settings.input_is_stdin ? std::string_view() : settings.input);
+    diag_.set_main_name(settings.input_label());
+    markers_.start_source(settings.input_label());
+    parser_.parse_source();
+}
+
+int Translator::run(std::string_view input_name, std::string_view output_name, std::ostream& err) {
+    return run(dialogue_settings(input_name, output_name, std_defs_name_), err);
+}
+
+int Translator::run(const Settings& settings, std::ostream& err) {
+    // The names the dependency rule uses: a standard stream is "-".
+    std::string_view input_name = settings.input_is_stdin ? "-" : std::string_view(settings.input);
+    std::string_view output_name =
+        settings.output_is_stdout ? "-" : std::string_view(settings.output);
+    const std::string& dependency_path = settings.depfile;
+    writer_.set_character_constants(settings.character_constants);
+    markers_.set_enabled(settings.line_markers);
+    deps_.set_enabled(!dependency_path.empty());
+    if (deps_.enabled() && ((!settings.input_is_stdin && dependency_path == input_name) ||
+                            (!settings.output_is_stdout && dependency_path == output_name))) {
+        err << "preprocessor: the dependency file '" << dependency_path
+            << "' is the input or the output file\n";
+        return 2;
+    }
+    bool opened = settings.input_is_stdin ? files_.open_stdin(INPUT_SLOT)
+                                          : files_.open_read(INPUT_SLOT, settings.input);
+    if (!opened) {
+        err << "preprocessor: cannot open input file '" << settings.input_label()
+            << "': " << files_.error_text(INPUT_SLOT) << '\n';
+        return 2;
+    }
+    const std::string refusal = overwrite_refusal(settings);
+    if (!refusal.empty()) {
+        err << "preprocessor: " << refusal << '\n';
+        files_.close(INPUT_SLOT);
+        return 2;
+    }
+    deps_.reset();
+    if (!settings.input_is_stdin) deps_.record(input_name);
+    opened = settings.output_is_stdout ? files_.open_stdout(OUTPUT_SLOT)
+                                       : files_.open_write(OUTPUT_SLOT, settings.output);
+    if (!opened) {
+        err << "preprocessor: cannot create output file '" << settings.output
+            << "': " << files_.error_text(OUTPUT_SLOT) << '\n';
+        files_.close(INPUT_SLOT);
+        return 2;
+    }
+    include_search_.set_folders(settings.include_folders);
+    include_search_.set_output(output_name == "-" ? std::string_view() : output_name);
+    ConsoleSink console(err);
+    diag_.set_console(settings.quiet ? nullptr : &console);
+    int status;
+    try {
+        run_translation(settings);
+        record_.flush();
+        status = diag_.error_count() > 0 ? 1 : 0;
+    } catch (const RunStopped& stop) {
+        if (!stop.console_message.empty()) err << stop.console_message << '\n';
+        status = 2;
+    }
+    diag_.set_console(nullptr);
+    for (int slot = 0; slot < FILE_SLOT_COUNT; ++slot)
+        if (slot != OUTPUT_SLOT) files_.close(slot);
+    // Whatever the ending, the output written so far is the run's answer and goes into place;
+    // a file layer that could not write all of it leaves the old file instead, and so does an
+    // output that the source includes, which would otherwise be lost.
+    // A reader that went away (a closed pipe) wanted no more output: that needs no message.
+    if (!include_search_.output_included().empty()) {
+        files_.discard(OUTPUT_SLOT);
+        err << "preprocessor: the output file '" << settings.output << "' is the included file '"
+            << include_search_.output_included() << "'\n";
+        status = 2;
+    } else if (!files_.close(OUTPUT_SLOT)) {
+        if (!files_.reader_gone(OUTPUT_SLOT))
+            err << "preprocessor: cannot write " << files_.slot_name(OUTPUT_SLOT) << ": "
+                << files_.error_text(OUTPUT_SLOT) << '\n';
+        status = 2;
+    }
+    if (deps_.enabled() && !write_dependency_file(dependency_path, output_name, err)) status = 2;
+    return status;
+}
+
+std::string Translator::overwrite_refusal(const Settings& settings) const {
+    const std::string& std_defs = settings.std_defs;
+    if (!settings.output_is_stdout) {
+        const std::string& output = settings.output;
+        if (files_.reads_file(output))
+            return "the output file '" + output + "' is the input file '" +
+                   std::string(settings.input_label()) + "'";
+        if (!std_defs.empty() && files_.same_file(output, std_defs))
+            return "the output file '" + output + "' is the standard definitions file '" +
+                   std_defs + "'";
+    }
+    if (deps_.enabled()) {
+        const std::string& deps = settings.depfile;
+        if (files_.reads_file(deps) ||
+            (!settings.output_is_stdout && files_.same_file(deps, settings.output)))
+            return "the dependency file '" + deps + "' is the input or the output file";
+        if (!std_defs.empty() && files_.same_file(deps, std_defs))
+            return "the dependency file '" + deps + "' is a file the run read";
+    }
+    return {};
+}
+
+bool Translator::write_dependency_file(std::string_view dependency_path,
+                                       std::string_view output_name, std::ostream& err) {
+    if (!deps_.complete()) {
+        err << "preprocessor: too many files were read to list them in the dependency file '"
+            << dependency_path << "'\n";
+        return false;
+    }
+    if (deps_.contains_file(dependency_path, files_)) {
+        err << "preprocessor: the dependency file '" << dependency_path
+            << "' is a file the run read\n";
+        return false;
+    }
+    if (!deps_.write(files_, DEPENDENCY_SLOT, dependency_path, output_name)) {
+        err << "preprocessor: cannot write dependency file '" << dependency_path
+            << "': " << files_.error_text(DEPENDENCY_SLOT) << '\n';
+        return false;
+    }
+    return true;
+}
+
+int run(const Settings& settings, FileSlots& files, std::ostream& err) {
+    auto translator = std::make_unique<Translator>(files);
+    return translator->run(settings, err);
+}
+
+}  // namespace pp

@@ -1,0 +1,146 @@
+// The record writer: turns output characters into records of the output file (slot 16), at most
+// 80 characters each. A line end writes the record; a longer line goes out as several records.
+// It counts the records written, which is the line a compiler reading the output has reached.
+#pragma once
+
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "base/capacities.h"
+#include "base/codes.h"
+#include "base/one_based.h"
+#include "files/file_slots.h"
+
+namespace pp {
+
+// Codes narrowed to bytes together, and the whole number of them a record holds.
+inline constexpr int NARROW_STRETCH = 16;
+static_assert(RECORD_COLUMNS % NARROW_STRETCH == 0, "a record is a whole number of stretches");
+
+// Writes the bytes of the n codes at s (0 <= n <= RECORD_COLUMNS), to_external of each, to out, a
+// stretch of NARROW_STRETCH at a time: the last stretch may run past the n codes, and s and out
+// must hold n rounded up to a whole stretch. Returns true when one of the n bytes is a line feed,
+// as a search of them would tell. narrow_codes does this with the machine's vector instructions
+// where it has them, narrow_codes_plainly in plain C++ (and serves where there are none).
+bool narrow_codes(const Code* s, int n, char* out);
+bool narrow_codes_plainly(const Code* s, int n, char* out);
+
+#if defined(__SSE2__)
+// narrow_codes_plainly in the vector instructions every x86-64 processor has, for 1 <= n <=
+// RECORD_COLUMNS: the low bytes of four codes are kept, then packed to 16 bits and to 8 (the
+// values, 0 to 255, pass both packings unchanged), and the line feeds among them are found as a
+// bit mask, one bit for each byte. Every stretch but the last is all of the line; of the last, the
+// first n - i bytes are.
+inline bool narrow_stretches(const Code* s, int n, char* out) {
+    static_assert(NARROW_STRETCH == 16, "one vector of bytes");
+    const __m128i low_bytes = _mm_set1_epi32(0xFF);
+    const __m128i line_feeds = _mm_set1_epi8('\n');
+    auto stretch = [&](int i) {
+        const auto* codes = reinterpret_cast<const __m128i*>(s + i);
+        const __m128i a = _mm_and_si128(_mm_loadu_si128(codes), low_bytes);
+        const __m128i b = _mm_and_si128(_mm_loadu_si128(codes + 1), low_bytes);
+        const __m128i c = _mm_and_si128(_mm_loadu_si128(codes + 2), low_bytes);
+        const __m128i d = _mm_and_si128(_mm_loadu_si128(codes + 3), low_bytes);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, line_feeds)));
+    };
+    unsigned hits = 0;
+    int i = 0;
+    for (; n - i > NARROW_STRETCH; i += NARROW_STRETCH) hits |= stretch(i);
+    hits |= stretch(i) & ((1U << (n - i)) - 1);
+    return hits != 0;
+}
+#else
+inline bool narrow_stretches(const Code* s, int n, char* out) {
+    return narrow_codes_plainly(s, n, out);
+}
+#endif
+
+class RecordWriter {
+  public:
+    explicit RecordWriter(FileSlots& files) : files_(files) {}
+
+    // Adds one code to the record; a line end (or a full record) writes it out.
+    void put_char(Code c) {
+        if (record_len_ >= RECORD_COLUMNS || c == NEWLINE) {
+            if (record_len_ >= 1) write_record();
+            record_len_ = 0;
+            if (c == NEWLINE) return;
+        }
+        record_buf_[++record_len_] = to_external(c);
+    }
+    // put_char of the n codes at s and then of a line end. s must hold at least RECORD_COLUMNS
+    // codes, even when n is less (the statement buffer does): a short line is converted in
+    // stretches that may run past its end.
+    void put_line(const Code* s, int n) {
+        // What put_line_copied does with a line that starts an empty record and fits it, when
+        // the output's buffer has the room for the whole stretches of the longest record: the
+        // bytes go straight there. Otherwise put_line_copied takes the line, and write_record
+        // the record, making room or failing as it does: the buffer is written out at the same
+        // record whichever path a record takes.
+        char* room = files_.record_room(OUTPUT_SLOT, LINE_ROOM);
+        if (room != nullptr && record_len_ == 0 &&
+            static_cast<unsigned>(n - 1) < static_cast<unsigned>(RECORD_COLUMNS) &&
+            !narrow_stretches(s, n, room)) {
+            ++records_written_;  // what write_record does with a record of n
+            files_.end_record(OUTPUT_SLOT, n);
+            return;
+        }
+        put_line_copied(s, n);
+    }
+    // put_line of a line of n characters of the translator's own (none of them a line end), for
+    // a writer that found no line_room for it. Such lines are shorter than GENERATED_LINE_ROOM.
+    static constexpr int GENERATED_LINE_ROOM = 32;
+    void put_generated_line(const char* text, int n);
+    void put_text(const Code* s) {
+        for (; *s != EOS; ++s) put_char(*s);
+    }
+    void put_ascii(std::string_view s) {
+        for (char c : s) put_char(static_cast<unsigned char>(c));
+    }
+    // The record filled so far, not yet written.
+    std::string_view pending() const {
+        return {record_buf_.data() + 1, static_cast<std::size_t>(record_len_)};
+    }
+    // Writes a record still being filled (only a line that was never ended).
+    void flush() {
+        if (record_len_ > 0) write_record();
+        record_len_ = 0;
+    }
+    // Writes one whole line as a single record, however long (a line marker).
+    void put_whole_line(const char* data, int length);
+    // For a writer that lays a line of its own out in place: where it goes when no record is
+    // being filled and the output's buffer has `size` bytes free; nullptr otherwise, and
+    // put_whole_line or put_generated_line takes the line. The writer may put bytes anywhere in
+    // the `size` bytes; end_line_in_room then takes the first `length` of them (length < size,
+    // none of them a line feed) as a record, as put_whole_line of them would.
+    char* line_room(int size) {
+        return record_len_ == 0 ? files_.record_room(OUTPUT_SLOT, size) : nullptr;
+    }
+    void end_line_in_room(int length) {
+        ++records_written_;  // what write_record does with a record of length
+        files_.end_record(OUTPUT_SLOT, length);
+    }
+    // Records written so far: the output's line count.
+    long records_written() const { return records_written_; }
+
+  private:
+    // The bytes put_line may write in the output's buffer: the stretches of a whole record and
+    // the line feed after it.
+    static constexpr int LINE_ROOM = RECORD_COLUMNS + 1;
+    static_assert(RECORD_COLUMNS % NARROW_STRETCH == 0, "the stretches of a record end with it");
+    void put_line_copied(const Code* s, int n);
+    void put_line_rest(const Code* s, int n);
+    void write_record();
+
+    FileSlots& files_;
+    OneBased<char, RECORD_COLUMNS> record_buf_{};  // columns 1..80
+    int record_len_ = 0;
+    long records_written_ = 0;
+};
+
+}  // namespace pp

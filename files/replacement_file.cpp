@@ -1,0 +1,120 @@
+// Temporary file, links followed, one rename.
+#include "files/replacement_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace pp {
+
+namespace {
+
+// Copies `n` bytes and a NUL to dst + at; false (ENAMETOOLONG) when they do not fit.
+bool put_path(std::array<char, PATH_CAPACITY + 1>& dst, std::size_t at, const char* text,
+              std::size_t n) {
+    if (at + n >= dst.size()) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    std::memcpy(dst.data() + at, text, n);
+    dst[at + n] = '\0';
+    return true;
+}
+
+// Bytes of `path` up to and including its last slash: its folder, empty for a bare name.
+std::size_t folder_length(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash != nullptr ? static_cast<std::size_t>(slash - path) + 1 : 0;
+}
+
+mode_t new_file_mode() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+// Follows `name` through symbolic links to the path that is to be replaced. A link to a file that
+// does not exist yet leads to the path where it will be created.
+bool ReplacementFile::resolve_links(const char* name) {
+    if (!put_path(target_, 0, name, std::strlen(name))) return false;
+    Path link;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(target_.data(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        if (hops == MAX_LINK_HOPS) {
+            errno = ELOOP;
+            return false;
+        }
+        ssize_t n = ::readlink(target_.data(), link.data(), link.size() - 1);
+        if (n < 0) return false;
+        std::size_t keep = link[0] == '/' ? 0 : folder_length(target_.data());
+        if (!put_path(target_, keep, link.data(), static_cast<std::size_t>(n))) return false;
+    }
+}
+
+int ReplacementFile::open(const char* name) {
+    temp_[0] = '\0';
+    replaces_existing = false;
+    if (!resolve_links(name)) return -1;
+    struct stat st {};
+    if (::stat(target_.data(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return -1;
+        }
+        if (!S_ISREG(st.st_mode)) return ::open(target_.data(), O_WRONLY | O_CLOEXEC);
+        if (::access(target_.data(), W_OK) != 0) return -1;
+        replaces_existing = true;
+        replaced_device = static_cast<unsigned long>(st.st_dev);
+        replaced_inode = static_cast<unsigned long>(st.st_ino);
+    }
+    // NAME.XXXXXX beside the target; a short name in its folder when that would be too long.
+    const std::size_t length = std::strlen(target_.data());
+    const std::size_t folder = folder_length(target_.data());
+    static constexpr char SUFFIX[] = ".XXXXXX";
+    static constexpr char SHORT_NAME[] = ".preprocessor.XXXXXX";
+    bool fits = length - folder + sizeof SUFFIX - 1 <= NAME_MAX &&
+                put_path(temp_, 0, target_.data(), length) &&
+                put_path(temp_, length, SUFFIX, sizeof SUFFIX - 1);
+    if (!fits && !(put_path(temp_, 0, target_.data(), folder) &&
+                   put_path(temp_, folder, SHORT_NAME, sizeof SHORT_NAME - 1))) {
+        temp_[0] = '\0';
+        return -1;
+    }
+    int fd = ::mkostemp(temp_.data(), O_CLOEXEC);
+    if (fd < 0) {
+        temp_[0] = '\0';
+        return -1;
+    }
+    // The new file gets the permissions of the one it replaces, or those of a newly created file.
+    ::fchmod(fd, replaces_existing ? (st.st_mode & 0777) : new_file_mode());
+    return fd;
+}
+
+bool ReplacementFile::commit() {
+    if (temp_[0] == '\0') return true;
+    if (::rename(temp_.data(), target_.data()) != 0) {
+        int error = errno;
+        abandon();
+        errno = error;
+        return false;
+    }
+    temp_[0] = '\0';
+    return true;
+}
+
+void ReplacementFile::abandon() {
+    if (temp_[0] == '\0') return;
+    ::unlink(temp_.data());
+    temp_[0] = '\0';
+}
+
+}  // namespace pp

@@ -1,0 +1,214 @@
+// Character input: the code set, line input and the push-back stack.
+//
+// Every input file is read record by record into one shared line buffer of 80 columns, each byte
+// mapped to its character code; trailing blanks are trimmed and the line ends with NEWLINE. Codes
+// that a later stage read one too far, and the text that macros produce, are put back on a stack
+// of 300 codes and handed out again before the rest of the line. The line counter of the current
+// file level follows every NEWLINE handed out or put back.
+#pragma once
+
+#include <array>
+
+#include "base/capacities.h"
+#include "base/codes.h"
+#include "base/one_based.h"
+#include "files/file_slots.h"
+#include "report/diagnostics.h"
+#include "report/source_state.h"
+
+namespace pp {
+
+// The code of one external byte: its own value for the characters of the table, else opaque.
+Code to_internal(unsigned char byte);
+
+// Bytes mapped to codes together: a record's 80 columns are five such stretches.
+inline constexpr int MAP_STRETCH = 16;
+// Maps the bytes at in to codes at out, a stretch at a time, up to the stretch that holds the first
+// line end (line feed or carriage return) among the first n bytes, n being a whole number of
+// stretches: returns the line end's position, or -1 when there is none. The codes before it (all n
+// when there is none) are to_internal's; the rest of its stretch gets codes of no meaning, and
+// later stretches are not touched. map_to_line_end does this with the machine's vector
+// instructions where it has them, map_to_line_end_plainly in plain C++ (and serves where there are
+// none).
+int map_to_line_end(const char* in, int n, Code* out);
+int map_to_line_end_plainly(const char* in, int n, Code* out);
+
+class CharInput {
+  public:
+    CharInput(FileSlots& files, SourceState& src, Diagnostics& diag)
+        : files_(files), src_(src), diag_(diag) {
+        line_buffer_[LINE_COLUMNS + 1] = NEWLINE;
+        pushback_[PUSHBACK_CAPACITY + 1] = EOS;
+    }
+
+    // The next code of the current line, reading a record from `slot` when it is used up; EOF at
+    // the end of the file. No push-back, no line counting.
+    Code read_line_char(int slot) {
+        if (line_pos_ > LINE_COLUMNS || line_buffer_[line_pos_] == NEWLINE)
+            return read_record(slot);
+        return line_buffer_[++line_pos_];
+    }
+
+    // The next input code: push-back first, then the current line. Counts lines.
+    Code next_char(int slot) {
+        Code c = pushback_count_ > 0 ? pushback_[PUSHBACK_CAPACITY + 1 - pushback_count_--]
+                                     : read_line_char(slot);
+        if (c == NEWLINE) ++src_.line_count[src_.file_level];
+        return c;
+    }
+
+    void put_back_char(Code c) {
+        if (pushback_count_ >= PUSHBACK_CAPACITY)
+            diag_.report_fatal("TOO MANY CHARACTERS PUSHED BACK.");
+        pushback_[PUSHBACK_CAPACITY - pushback_count_++] = c;
+        if (c == NEWLINE) --src_.line_count[src_.file_level];
+    }
+
+    // Pushes an EOS-ended string so that it is read again in its own order.
+    void put_back_text(const Code* s) {
+        int n = 0;
+        while (s[n] != EOS) ++n;
+        put_back_run(s, n);
+    }
+    // put_back_char of s[n-1] down to s[0]. When all of them fit, one test of the room and a
+    // block copy below the top; else code by code, so that the overflow is reported at the same
+    // code.
+    void put_back_run(const Code* s, int n) {
+        if (pushback_count_ + n > PUSHBACK_CAPACITY) {
+            while (n > 0) put_back_char(s[--n]);
+            return;
+        }
+        Code* to = pushback_.data() + PUSHBACK_CAPACITY + 1 - pushback_count_ - n;
+        int lines = 0;
+        for (int i = 0; i < n; ++i) {
+            to[i] = s[i];
+            lines += s[i] == NEWLINE;
+        }
+        pushback_count_ += n;
+        src_.line_count[src_.file_level] -= lines;
+    }
+
+    // The codes pushed back, in the order they will be read: pushback_count() of them, and a
+    // code after the last that is none of the table (EOS).
+    const Code* pushed_back() const {
+        return pushback_.data() + PUSHBACK_CAPACITY + 1 - pushback_count_;
+    }
+    // Marks the first n codes of pushed_back() as read; none of them may be a NEWLINE.
+    void take_pushed_codes(int n) { pushback_count_ -= n; }
+
+    // True when the input goes on, straight from the current line, with blanks or tabs and then
+    // a code that is neither a line end nor a comment's "#": reading a token there gives one
+    // blank and leaves that code put back.
+    bool blanks_then_token_follow() const {
+        return pushback_count_ == 0 && line_blanks_then_token();
+    }
+    // The same for the current line alone: true as well when codes are pushed back before it,
+    // for when they have been read.
+    bool line_blanks_then_token() const {
+        if (line_pos_ > LINE_COLUMNS || line_buffer_[line_pos_] == NEWLINE) return false;
+        int p = line_pos_ + 1;
+        if (line_buffer_[p] != BLANK && line_buffer_[p] != TAB) return false;
+        while (line_buffer_[p] == BLANK || line_buffer_[p] == TAB) ++p;
+        return line_buffer_[p] != NEWLINE && line_buffer_[p] != '#';
+    }
+
+    // Reads past blanks and tabs and puts the first other code back.
+    void skip_blanks(int slot) {
+        Code c;
+        do c = next_char(slot);
+        while (c == BLANK || c == TAB);
+        put_back_char(c);
+    }
+
+    // The unread codes of the current line, when nothing is pushed back: the first of them, with
+    // the line's NEWLINE after the last; nullptr when codes are pushed back or the line is used up.
+    // Taking them straight from here (take_line_codes) is reading them with next_char. A single
+    // code put back that is the line's code last read (the one a token reader read too far) goes
+    // back into the line: read from there, it comes in the same place of the same sequence.
+    const Code* unread_line() {
+        if (pushback_count_ == 1 && line_pos_ >= 1 && line_pos_ <= LINE_COLUMNS + 1 &&
+            pushback_[PUSHBACK_CAPACITY] == line_buffer_[line_pos_]) {
+            pushback_count_ = 0;
+            --line_pos_;
+        }
+        if (pushback_count_ != 0 || line_pos_ > LINE_COLUMNS || line_buffer_[line_pos_] == NEWLINE)
+            return nullptr;
+        return line_buffer_.data() + line_pos_ + 1;
+    }
+    // The codes read next, as they lie: those pushed back (limit: how many), or with none the
+    // rest of the line (unread_line; limit lies past its NEWLINE); nullptr when the line is used
+    // up. take_straight(n) marks the first n as read; none of them may be a NEWLINE.
+    const Code* straight_codes(int& limit) {
+        unread_line();
+        return codes_as_they_lie(limit);
+    }
+    // The same without moving a code put back into the line: nothing changes.
+    const Code* codes_as_they_lie(int& limit) const {
+        if (pushback_count_ > 0) {
+            limit = pushback_count_;
+            return pushed_back();
+        }
+        limit = LINE_COLUMNS + 1;
+        if (line_pos_ > LINE_COLUMNS || line_buffer_[line_pos_] == NEWLINE) return nullptr;
+        return line_buffer_.data() + line_pos_ + 1;
+    }
+    void take_straight(int n) {
+        if (pushback_count_ > 0)
+            pushback_count_ -= n;
+        else
+            line_pos_ += n;
+    }
+
+    // With nothing pushed back and the line used up: reads the next record of slot now, where
+    // next_char would read it for its next code, and leaves all its codes unread. False at the
+    // end of the file; next_char then answers EOF without reading again.
+    bool read_next_line(int slot) {
+        if (read_record(slot) == EOF_CODE) {
+            end_pending_ = true;
+            return false;
+        }
+        line_pos_ = 0;  // position 0 holds no NEWLINE: the next code read is column 1
+        return true;
+    }
+    // Marks the first n codes of unread_line() as read; none of them may be its NEWLINE.
+    void take_line_codes(int n) { line_pos_ += n; }
+    // The same for n codes of which the last is the NEWLINE: the line is counted, as next_char
+    // counts it.
+    void take_line_end(int n) {
+        line_pos_ += n;
+        ++src_.line_count[src_.file_level];
+    }
+
+    int pushback_count() const { return pushback_count_; }
+    void reset_pushback() {
+        pushback_count_ = 0;
+        end_pending_ = false;
+    }
+
+    // Records read so far from any file: the macro engine's expansion budget starts again with
+    // each one.
+    long records_read() const { return records_read_; }
+
+  private:
+    // The next record of slot in its codes, or EOF_CODE: most records straight from the bytes the
+    // slot holds, the others through read_held_record (out of line, so that the common way stays
+    // short), which reads them with FileSlots::read_record.
+    Code read_record(int slot);
+    [[gnu::noinline]] Code read_held_record(int slot);
+    Code line_read(int length);
+
+    FileSlots& files_;
+    SourceState& src_;
+    Diagnostics& diag_;
+    OneBased<Code, LINE_COLUMNS + 1> line_buffer_{};  // columns 1..80 and the NEWLINE after them
+    int line_pos_ = LINE_COLUMNS + 1;
+    // The stack grows down from position PUSHBACK_CAPACITY, so that the codes read next lie in
+    // their reading order; the position after it holds EOS.
+    OneBased<Code, PUSHBACK_CAPACITY + 1> pushback_{};
+    int pushback_count_ = 0;
+    long records_read_ = 0;
+    bool end_pending_ = false;               // read_next_line met the end of the file
+    OneBased<char, LINE_COLUMNS> record_{};  // bytes of the record being read
+};
+
+}  // namespace pp

@@ -1,0 +1,116 @@
+// Where statements begin, and the markers written when the compiler's count would drift.
+#include "output/line_markers.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "base/codes.h"
+#include "base/numbers.h"
+
+namespace pp {
+
+void LineMarkers::push_place() {
+    // Every open for loop is a construct stack entry: one more would stop the run first.
+    if (kept_count_ < static_cast<int>(kept_.size())) {
+        remember_start();
+        kept_[static_cast<std::size_t>(kept_count_)] = start_;
+    }
+    ++kept_count_;
+}
+
+void LineMarkers::pop_place() {
+    if (kept_count_ == 0) return;
+    --kept_count_;
+    if (kept_count_ < static_cast<int>(kept_.size()))
+        start_ = kept_[static_cast<std::size_t>(kept_count_)];
+}
+
+void LineMarkers::remember_start() {
+    const Code* name = src_.level_name(src_.reported_level(start_.line));
+    start_.in_main = name[0] == EOS;
+    std::size_t i = 0;
+    for (; name[i] != EOS && i + 1 < start_.name.size(); ++i) start_.name[i] = name[i];
+    start_.name[i] = EOS;
+}
+
+bool LineMarkers::same_file(const Place& a, const Place& b, std::string_view main_name) {
+    if (a.in_main && b.in_main) return true;
+    // An included file may carry the main file's name: the compiler sees one name.
+    auto code_at = [&](const Place& p, std::size_t i) -> Code {
+        if (!p.in_main) return p.name[i];
+        return i < main_name.size() ? static_cast<unsigned char>(main_name[i]) : EOS;
+    };
+    for (std::size_t i = 0;; ++i) {
+        Code ca = code_at(a, i), cb = code_at(b, i);
+        if (ca != cb) return false;
+        if (ca == EOS) return true;
+    }
+}
+
+void LineMarkers::append(char c) {
+    if (text_len_ < static_cast<int>(text_.size()))
+        text_[static_cast<std::size_t>(text_len_++)] = c;
+}
+
+void LineMarkers::append_name(char c) {
+    if (c == '"' || c == '\\') append('\\');
+    append(c);
+}
+
+void LineMarkers::place_marker() {
+    // The line the compiler gives the next record on its own.
+    long counted = marker_.line + (out_.records_written() - marker_record_);
+    if (marked_ && counted == start_.line && same_file(start_, marker_, main_name_)) return;
+
+    if (start_.in_main && start_.line >= 0 &&
+        start_.line <= static_cast<long>(SMALL_NUMBER_LIMIT)) {
+        // A marker naming the main file, as the general path below writes it, laid out in the
+        // output's buffer when that has the room for the longest such line and its line feed:
+        // "# ", five digits, " \"", the escaped name, "\"".
+        char* room = out_.line_room(2 + 5 + 2 + main_text_len_ + 1 + 1);
+        if (room != nullptr) {
+            room[0] = '#';
+            room[1] = ' ';
+            int n = 2 + small_number_text(static_cast<std::uint32_t>(start_.line), room + 2);
+            room[n++] = ' ';
+            room[n++] = '"';
+            std::memcpy(room + n, main_text_.data(), static_cast<std::size_t>(main_text_len_));
+            n += main_text_len_;
+            room[n++] = '"';
+            out_.end_line_in_room(n);
+            marker_ = start_;
+            marker_record_ = out_.records_written();
+            marked_ = true;
+            return;
+        }
+    }
+
+    // "# ", the line and " \"" always fit the text: the name is appended up to its room.
+    static_assert(NUMBER_TEXT_CAPACITY + 4 <= 32, "the text has room for a line number");
+    char* text = text_.data();
+    text[0] = '#';
+    text[1] = ' ';
+    char digits[NUMBER_TEXT_CAPACITY];
+    const int digit_count = number_text(start_.line, digits);
+    std::memcpy(text + 2, digits, static_cast<std::size_t>(digit_count));
+    int n = 2 + digit_count;
+    text[n++] = ' ';
+    text[n++] = '"';
+    text_len_ = n;
+    if (start_.in_main) {
+        // Escaped already, and at most 2 * PATH_CAPACITY characters: it fits as well.
+        std::memcpy(text + n, main_text_.data(), static_cast<std::size_t>(main_text_len_));
+        text_len_ += main_text_len_;
+    } else {
+        for (std::size_t i = 0; start_.name[i] != EOS; ++i)
+            append_name(to_external(start_.name[i]));
+    }
+    append('"');
+    out_.put_whole_line(text_.data(), text_len_);
+
+    marker_ = start_;
+    marker_record_ = out_.records_written();
+    marked_ = true;
+}
+
+}  // namespace pp

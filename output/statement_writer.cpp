@@ -1,0 +1,239 @@
+// Statement text, numbers, jumps and labels.
+#include "output/statement_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "base/numbers.h"
+
+namespace pp {
+
+namespace {
+
+// Copies n codes from s to out, four at a time: most texts are short, and a call to copy them
+// costs more than they do.
+inline void copy_codes(Code* out, const Code* s, int n) {
+    int k = 0;
+    for (; k + 4 <= n; k += 4) std::memcpy(out + k, s + k, 4 * sizeof(Code));
+    for (; k < n; ++k) out[k] = s[k];
+}
+
+}  // namespace
+
+// Goes on from a quote, or from a code that begins a continuation line; each quoted string or
+// other code is followed by the run of codes that emit_plain_run takes.
+void StatementWriter::emit_text_rest(const Code* s) {
+    for (Code c = *s; c != EOS; c = *s) {
+        if (c == '\'' || c == '"') {
+            const Code* close = s + 1;
+            while (*close != EOS && *close != c) ++close;
+            if (*close == c) {
+                emit_quoted_text(s + 1, static_cast<int>(close - s - 1));
+                s = emit_plain_run(close + 1);
+                continue;
+            }
+            // A quote without a partner is an ordinary character.
+        }
+        emit_char(upper_code(c));
+        s = emit_plain_run(s + 1);
+    }
+}
+
+// The quoted characters keep their case: 'abc' becomes 3Habc, or 'abc' as a character constant,
+// in which an apostrophe of the text is doubled.
+void StatementWriter::emit_quoted_text(const Code* text, int count) {
+    if (!character_constants_) {
+        emit_number(count);
+        emit_char('H');
+        if (stmt_len_ + count <= STMT_COLUMNS) {
+            // The text fits the line: what emit_codes does then.
+            copy_codes(stmt_buf_.data() + stmt_len_ + 1, text, count);
+            stmt_len_ += count;
+        } else {
+            emit_codes(text, count);
+        }
+        return;
+    }
+    emit_char('\'');
+    int k = 0;
+    while (k < count) {
+        // While two more codes fit the line, each code goes in as emit_char puts it, an
+        // apostrophe twice; the code at the line's end goes through emit_char.
+        int len = stmt_len_;
+        Code* out = stmt_buf_.data();
+        for (; k < count && len + 2 <= STMT_COLUMNS; ++k) {
+            if (text[k] == '\'') out[++len] = '\'';
+            out[++len] = text[k];
+        }
+        stmt_len_ = len;
+        if (k == count) break;
+        if (text[k] == '\'') emit_char('\'');
+        emit_char(text[k]);
+        ++k;
+    }
+    emit_char('\'');
+}
+
+void StatementWriter::emit_codes(const Code* s, int n) {
+    // As much as fits the line goes in as one copy, what emit_char of each code does then; a
+    // full line is written and a continuation line begun, as emit_char does.
+    for (;;) {
+        const int room = STMT_COLUMNS - stmt_len_;
+        const int fit = room < n ? (room > 0 ? room : 0) : n;
+        copy_codes(stmt_buf_.data() + stmt_len_ + 1, s, fit);
+        stmt_len_ += fit;
+        s += fit;
+        n -= fit;
+        if (n == 0) return;
+        begin_continuation_line();
+    }
+}
+
+void StatementWriter::emit_number_rest(long long n) {
+    if (stmt_len_ + NUMBER_TEXT_CAPACITY <= STMT_COLUMNS) {
+        // Any number fits the line: its codes go straight into the buffer, as emit_char of
+        // each digit would put them.
+        stmt_len_ += number_codes(n, stmt_buf_.data() + stmt_len_ + 1);
+        return;
+    }
+    char digits[NUMBER_TEXT_CAPACITY];
+    int count = number_text(n, digits);
+    if (stmt_len_ + count <= STMT_COLUMNS) {
+        // The number fits the line: what emit_char of each digit does then.
+        Code* out = stmt_buf_.data() + stmt_len_ + 1;
+        for (int i = 0; i < count; ++i) out[i] = digits[i];
+        stmt_len_ += count;
+        return;
+    }
+    for (int i = 0; i < count; ++i) emit_char(digits[i]);
+}
+
+namespace {
+
+// What emit_indent and then emit_ascii of a word put after the len codes at out[1..] while
+// neither runs past column 72 (the caller checks that neither can); returns the new length.
+int put_indented_word(Code* out, int len, std::string_view word) {
+    while (len < FIRST_TEXT_COLUMN - 1) out[++len] = BLANK;
+    for (char c : word) out[++len] = upper_code(c);
+    return len;
+}
+
+// What put_indented_word of the word puts in an empty buffer, as characters: columns 1 to 6
+// blank, then the word upper-cased; with room for a record of a generated line.
+template <std::size_t N>
+constexpr std::array<char, RecordWriter::GENERATED_LINE_ROOM> indented_word(const char (&word)[N]) {
+    std::array<char, RecordWriter::GENERATED_LINE_ROOM> line{};
+    for (int i = 0; i < FIRST_TEXT_COLUMN - 1; ++i) line[static_cast<std::size_t>(i)] = ' ';
+    for (std::size_t j = 0; j + 1 < N; ++j)
+        line[FIRST_TEXT_COLUMN - 1 + j] = static_cast<char>(upper_code(word[j]));
+    return line;
+}
+constexpr char GOTO_WORD[] = "goto ";
+constexpr auto GOTO_LINE = indented_word(GOTO_WORD);
+constexpr int GOTO_LENGTH = FIRST_TEXT_COLUMN - 1 + sizeof GOTO_WORD - 1;
+constexpr char CONTINUE_WORD[] = "continue";
+constexpr auto CONTINUE_LINE = indented_word(CONTINUE_WORD);
+constexpr int CONTINUE_LENGTH = FIRST_TEXT_COLUMN - 1 + sizeof CONTINUE_WORD - 1;
+static_assert(GOTO_LENGTH + 5 < RecordWriter::GENERATED_LINE_ROOM, "a goto of five digits fits");
+
+}  // namespace
+
+// What end_statement does with a statement of the translator's own in an empty buffer, in
+// characters: the line, its number put in by fill (which returns its length), goes out
+// without a marker, laid out in the output's buffer when that has the room.
+template <typename Fill>
+void StatementWriter::put_own_line(const std::array<char, RecordWriter::GENERATED_LINE_ROOM>& line,
+                                   Fill fill) {
+    if (char* room = out_.line_room(RecordWriter::GENERATED_LINE_ROOM); room != nullptr) {
+        std::memcpy(room, line.data(), line.size());
+        out_.end_line_in_room(fill(room));
+        return;
+    }
+    auto text = line;
+    out_.put_generated_line(text.data(), fill(text.data()));
+    stmt_len_ = 0;
+    generated_ = false;
+}
+
+void StatementWriter::emit_goto(long n) {
+    if (last_was_transfer) return;
+    if (stmt_len_ == 0 && n >= 0 && n <= LAST_LABEL) {
+        // "goto n" in an empty buffer, as the general path below writes it: the word in the
+        // columns emit_indent gives it, then the number, at most five digits, that fits the line.
+        put_own_line(GOTO_LINE, [n](char* text) {
+            return GOTO_LENGTH +
+                   small_number_text(static_cast<std::uint32_t>(n), text + GOTO_LENGTH);
+        });
+        return;
+    }
+    generated_ = stmt_len_ == 0;
+    if (stmt_len_ < FIRST_TEXT_COLUMN) {
+        stmt_len_ = put_indented_word(stmt_buf_.data(), stmt_len_, "goto ");
+    } else {
+        emit_indent();
+        emit_ascii("goto ");
+    }
+    emit_number(n);
+    end_statement();
+}
+
+void StatementWriter::emit_continue(long n) {
+    last_was_transfer = false;
+    if (n <= 0 && stmt_len_ == 0) return;
+    if (stmt_len_ == 0 && n <= LAST_LABEL) {
+        // "n continue" in an empty buffer, as the general path below writes it: the label, at
+        // most five digits, in the label field, the word in the columns emit_indent gives it.
+        put_own_line(CONTINUE_LINE, [n](char* text) {
+            small_number_text(static_cast<std::uint32_t>(n), text);
+            return CONTINUE_LENGTH;
+        });
+        return;
+    }
+    generated_ = stmt_len_ == 0;
+    if (n > 0) emit_number(n);
+    if (stmt_len_ < FIRST_TEXT_COLUMN) {
+        stmt_len_ = put_indented_word(stmt_buf_.data(), stmt_len_, "continue");
+    } else {
+        emit_indent();
+        emit_ascii("continue");
+    }
+    end_statement();
+}
+
+// Continuation lines begun at column 72, and literal lines written as continuation lines.
+bool StatementWriter::is_continuation_line() const {
+    if (stmt_len_ < CONTINUATION_COLUMN) return false;
+    for (int i = 1; i <= LABEL_FIELD_COLUMNS; ++i)
+        if (stmt_buf_[i] != BLANK) return false;
+    return stmt_buf_[CONTINUATION_COLUMN] != BLANK && stmt_buf_[CONTINUATION_COLUMN] != '0';
+}
+
+void StatementWriter::end_statement() {
+    // Most statements have their text from column 7 on: a code there that is no blank answers
+    // at once what the scan of the columns from 1 would.
+    bool blank = stmt_len_ < FIRST_TEXT_COLUMN || stmt_buf_[FIRST_TEXT_COLUMN] == BLANK;
+    for (int i = 1; i <= stmt_len_ && blank; ++i) blank = stmt_buf_[i] == BLANK;
+    if (!blank) {
+        // A line marker may stand before a statement, never between the lines of one. The
+        // translator's own jumps and labels belong to no source line: they go on the count.
+        if (markers_.enabled() && !generated_ && !is_continuation_line()) markers_.place_marker();
+        out_.put_line(stmt_buf_.data() + 1, stmt_len_);
+    }
+    stmt_len_ = 0;
+    generated_ = false;
+}
+
+void StatementWriter::check_user_label(const Code* text) {
+    last_was_transfer = false;
+    int length = 0;
+    while (text[length] != EOS) ++length;
+    if (length == 5 && text[0] == '2' && text[1] == '3')
+        diag_.report_warning("WARNING: POSSIBLE LABEL CONFLICT.");
+    emit_text(text);
+    emit_indent();
+}
+
+}  // namespace pp

@@ -1,0 +1,192 @@
+// Output statement assembly and labels.
+//
+// Generators append characters, texts and numbers to the statement buffer, which lays them out in
+// fixed-form columns: label field 1-5, continuation mark in column 6, text from column 7 to 72.
+// Letters outside quotes are upper-cased and quoted text becomes a Hollerith constant (or, when
+// asked, a character constant between apostrophes). A finished
+// statement goes to the record writer as one line; blank statements are never written. The
+// generated labels count up from next_label, and a goto right after an unconditional transfer is
+// left out. When line markers are on, the marker stage may put a line before a statement's first
+// line (never before a continuation line).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "base/capacities.h"
+#include "base/codes.h"
+#include "base/numbers.h"
+#include "base/one_based.h"
+#include "files/record_writer.h"
+#include "output/line_markers.h"
+#include "report/diagnostics.h"
+
+namespace pp {
+
+inline constexpr int LABEL_FIELD_COLUMNS = 5;  // columns 1-5 hold the statement label
+inline constexpr int CONTINUATION_COLUMN = 6;  // the column that marks a continuation line
+inline constexpr int FIRST_TEXT_COLUMN = 7;    // statement text runs from here to STMT_COLUMNS
+inline constexpr Code CONTINUATION_MARK = '*';
+inline constexpr long FIRST_GENERATED_LABEL = 23000;  // generated labels count up from here
+
+class StatementWriter {
+  public:
+    StatementWriter(RecordWriter& out, Diagnostics& diag, LineMarkers& markers)
+        : out_(out), diag_(diag), markers_(markers) {}
+
+    // Appends one code, beginning a continuation line when 72 columns are in use.
+    void emit_char(Code c) {
+        if (stmt_len_ >= STMT_COLUMNS) {
+            end_statement();
+            for (int i = 1; i <= LABEL_FIELD_COLUMNS; ++i) stmt_buf_[i] = BLANK;
+            stmt_buf_[CONTINUATION_COLUMN] = CONTINUATION_MARK;
+            stmt_len_ = CONTINUATION_COLUMN;
+        }
+        stmt_buf_[++stmt_len_] = c;
+    }
+    // Pads with blanks so that the next character lands in FIRST_TEXT_COLUMN.
+    void emit_indent() {
+        // Below column 7 emit_char never begins a continuation line: the blanks go in directly,
+        // six of them from the first free column, a fixed number; those past column 6 lie beyond
+        // the columns in use, where the buffer holds nothing that counts.
+        if (stmt_len_ < FIRST_TEXT_COLUMN - 1) {
+            Code* out = stmt_buf_.data() + stmt_len_ + 1;
+            for (int i = 0; i < FIRST_TEXT_COLUMN - 1; ++i) out[i] = BLANK;
+            stmt_len_ = FIRST_TEXT_COLUMN - 1;
+        }
+    }
+    // Appends an EOS-ended string: letters upper-cased, quoted text as Hollerith constants or
+    // character constants.
+    void emit_text(const Code* s) {
+        // A run of codes outside quotes that fits the current line goes straight into the
+        // buffer (emit_plain_run); emit_text_rest goes on from the first code that needs more.
+        s = emit_plain_run(s);
+        if (*s != EOS) emit_text_rest(s);
+    }
+    // emit_text of a quoted string of n codes at q, read in place (no EOS after it, no copy):
+    // q[0] is an apostrophe or a quotation mark, q[n - 1] the same code, and neither that code
+    // nor EOS stands between them. It goes out as emit_text of those n codes and EOS writes it.
+    void emit_quoted(const Code* q, int n) { emit_quoted_text(q + 1, n - 2); }
+    // emit_text for n codes without quotes (and without EOS among them), the same block copy
+    // while they fit the line.
+    void emit_plain(const Code* s, int n) {
+        int len = stmt_len_;
+        int fit = STMT_COLUMNS - len < n ? STMT_COLUMNS - len : n;
+        Code* out = stmt_buf_.data() + len + 1;
+        for (int i = 0; i < fit; ++i) out[i] = upper_code(s[i]);
+        stmt_len_ = len + fit;
+        for (int i = fit; i < n; ++i) emit_char(upper_code(s[i]));
+    }
+    // For a fast path that writes text while it fits the line (what emit_text does then): the
+    // buffer, position p being column p, and the columns in use, stored back with
+    // set_columns_used.
+    Code* columns() { return stmt_buf_.data(); }
+    void set_columns_used(int n) { stmt_len_ = n; }
+    // emit_text for a fragment of the translator's own (lower-case ASCII, no quotes).
+    void emit_ascii(std::string_view s) {
+        // What emit_char of each code does while the fragment fits the line.
+        int n = static_cast<int>(s.size());
+        if (stmt_len_ + n <= STMT_COLUMNS) {
+            for (int i = 0; i < n; ++i) stmt_buf_[stmt_len_ + 1 + i] = upper_code(s[i]);
+            stmt_len_ += n;
+            return;
+        }
+        for (char c : s) emit_char(upper_code(c));
+    }
+    [[gnu::always_inline]] void emit_number(long long n) {
+        // A number of up to five digits that fits the line goes straight into the buffer, as
+        // emit_char of each digit would put it; emit_number_rest serves all the others.
+        if (n >= 0 && n <= SMALL_NUMBER_LIMIT && stmt_len_ + 5 <= STMT_COLUMNS) {
+            stmt_len_ +=
+                small_number_codes(static_cast<std::uint32_t>(n), stmt_buf_.data() + stmt_len_ + 1);
+            return;
+        }
+        emit_number_rest(n);
+    }
+    // Writes the statement "goto n", unless the last statement was an unconditional transfer.
+    void emit_goto(long n);
+    // Clears the transfer flag and writes "n continue" (nothing for n <= 0 with an empty buffer).
+    void emit_continue(long n);
+    // Writes the buffer as one output line unless it is blank, and empties it.
+    void end_statement();
+    // Places a statement label written by the user; warns when it may clash with generated ones.
+    void check_user_label(const Code* text);
+    // Returns next_label and advances it by n. A label past LAST_LABEL would reach into column
+    // 6 and break this statement and every later one, so the run stops there.
+    long reserve_labels(int n) {
+        long first = next_label;
+        if (first + n - 1 > LAST_LABEL) diag_.report_fatal("TOO MANY LABELS.");
+        next_label += n;
+        return first;
+    }
+
+    // A source statement begins: the lines written from now on belong to its place (line
+    // markers).
+    void begin_source_statement() { markers_.note_statement_start(); }
+    // Keeps the current place for text written later (a for loop's increment clause), and
+    // makes the lines written from now on belong to the place kept last, dropping it.
+    void keep_source_place() { markers_.keep_place(); }
+    void resume_kept_place() { markers_.resume_kept_place(); }
+
+    // Literal lines: stored as they are, without columns or case changes.
+    void append_raw(Code c) {
+        if (stmt_len_ < STMT_BUF_CAPACITY - 2) stmt_buf_[++stmt_len_] = c;
+    }
+
+    // Quoted text as character constants ('It''s') instead of Hollerith constants (2HIt1Hs).
+    void set_character_constants(bool on) { character_constants_ = on; }
+
+    int stmt_len() const { return stmt_len_; }
+    void reset() {
+        stmt_len_ = 0;
+        generated_ = false;
+    }
+
+    bool last_was_transfer = false;           // an unconditional jump was just written
+    long next_label = FIRST_GENERATED_LABEL;  // the next generated label
+
+  private:
+    bool is_continuation_line() const;  // blank label field, a mark in column 6
+    // What emit_char does with a full line: writes it and begins a continuation line (written
+    // out in emit_char, which the parser takes in).
+    void begin_continuation_line() {
+        end_statement();
+        for (int i = 1; i <= LABEL_FIELD_COLUMNS; ++i) stmt_buf_[i] = BLANK;
+        stmt_buf_[CONTINUATION_COLUMN] = CONTINUATION_MARK;
+        stmt_len_ = CONTINUATION_COLUMN;
+    }
+    // The codes of s outside quotes that fit the current line go straight into the buffer, as
+    // emit_char of each upper-cased code would put them while no continuation line is due;
+    // returns the first code that needs more (a quote, EOS, or a code past column 72).
+    const Code* emit_plain_run(const Code* s) {
+        int len = stmt_len_;
+        Code* out = stmt_buf_.data();
+        Code c;
+        while ((c = *s) != EOS && c != '\'' && c != '"' && len < STMT_COLUMNS) {
+            out[++len] = upper_code(c);
+            ++s;
+        }
+        stmt_len_ = len;
+        return s;
+    }
+    void emit_text_rest(const Code* s);
+    // The count codes between a pair of quotes, as emit_text writes them: a Hollerith constant
+    // or a character constant.
+    void emit_quoted_text(const Code* text, int count);
+    // emit_char of each of the n codes at s, as they are.
+    void emit_codes(const Code* s, int n);
+    void emit_number_rest(long long n);
+    template <typename Fill>
+    void put_own_line(const std::array<char, RecordWriter::GENERATED_LINE_ROOM>& line, Fill fill);
+
+    RecordWriter& out_;
+    Diagnostics& diag_;
+    LineMarkers& markers_;
+    OneBased<Code, STMT_BUF_CAPACITY> stmt_buf_{};  // columns 1.., plus line end and EOS
+    int stmt_len_ = 0;
+    bool generated_ = false;  // the statement is a goto or continue of the translator's own
+    bool character_constants_ = false;
+};
+
+}  // namespace pp

@@ -1,0 +1,80 @@
+// Error lines, fatal stops and plain messages.
+#include "report/diagnostics.h"
+
+#include "base/numbers.h"
+#include "base/run_stopped.h"
+
+namespace pp {
+
+void Diagnostics::to_console(std::string_view severity, std::string_view text) {
+    long line = 0;
+    int level = src_.reported_level(line);
+    std::string_view file = main_name_;
+    if (level > 1) {
+        const Code* name = src_.level_name(level);
+        std::size_t n = 0;
+        for (; name[n] != EOS && n < console_name_.size(); ++n)
+            console_name_[n] = to_external(name[n]);
+        file = std::string_view(console_name_.data(), n);
+    }
+    console_->report(file, line, severity, text);
+}
+
+void Diagnostics::console_warning(std::string_view text) {
+    if (console_ != nullptr) to_console("warning", text);
+}
+
+void Diagnostics::write_error_line(std::string_view message) {
+    out_.put_ascii("error at line ");
+    long line = 0;
+    int level = src_.reported_level(line);
+    char digits[NUMBER_TEXT_CAPACITY];
+    int n = number_text(line, digits);
+    out_.put_ascii(std::string_view(digits, static_cast<std::size_t>(n)));
+    const Code* name = src_.level_name(level);
+    if (name[0] != EOS) {
+        out_.put_ascii(" in ");
+        out_.put_text(name);
+    }
+    out_.put_char(':');
+    out_.put_char(' ');
+    out_.put_ascii(message);
+    out_.put_char(NEWLINE);
+}
+
+void Diagnostics::report_error(std::string_view message) {
+    ++error_count_;
+    write_error_line(message);
+    if (console_ != nullptr) to_console("error", message);
+}
+
+void Diagnostics::report_warning(std::string_view message) {
+    write_error_line(message);
+    if (console_ != nullptr) {
+        // The severity says what the prefix of the output's line says.
+        constexpr std::string_view PREFIX = "WARNING: ";
+        if (message.substr(0, PREFIX.size()) == PREFIX) message.remove_prefix(PREFIX.size());
+        to_console("warning", message);
+    }
+}
+
+void Diagnostics::report_fatal(std::string_view message) {
+    ++error_count_;
+    write_error_line(message);
+    if (console_ != nullptr) to_console("fatal error", message);
+    stop();
+}
+
+void Diagnostics::report_message(std::string_view message) {
+    ++error_count_;
+    // Whatever the caller put on the line already (a name) is part of the message.
+    if (console_ != nullptr) console_->report_plain(out_.pending(), message);
+    out_.put_ascii(message);
+    out_.put_char(NEWLINE);
+}
+
+void Diagnostics::stop() {
+    throw RunStopped{};
+}
+
+}  // namespace pp

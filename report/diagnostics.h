@@ -1,0 +1,53 @@
+// Diagnostics: every message goes into the output file, among the generated lines, the moment the
+// problem is found. An error line names the line (and the included file, if any); a fatal report
+// then stops the run by throwing RunStopped; a plain message is written without a line number.
+// When a console sink is set, every report also goes there at the same moment, naming the file
+// and line it concerns; the main input's file has the name it was given as.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "files/record_writer.h"
+#include "report/console_sink.h"
+#include "report/source_state.h"
+
+namespace pp {
+
+class Diagnostics {
+  public:
+    Diagnostics(RecordWriter& out, const SourceState& src) : out_(out), src_(src) {}
+
+    // "error at line N[ in NAME]: MESSAGE"; counts as an error of the run.
+    void report_error(std::string_view message);
+    // The same line, not counted as an error (the label warning).
+    void report_warning(std::string_view message);
+    // report_error, then the run stops.
+    [[noreturn]] void report_fatal(std::string_view message);
+    // The message as the end of the current output line; counts as an error of the run.
+    void report_message(std::string_view message);
+    // Stops the run after a plain message.
+    [[noreturn]] void stop();
+    // A warning for the console alone (none when no sink is set); not an error of the run.
+    void console_warning(std::string_view text);
+
+    // The second sink (null: none), and the name the main input has there.
+    void set_console(ConsoleSink* console) { console_ = console; }
+    void set_main_name(std::string_view name) { main_name_ = name; }
+
+    int error_count() const { return error_count_; }
+    void reset() { error_count_ = 0; }
+
+  private:
+    void write_error_line(std::string_view message);
+    void to_console(std::string_view severity, std::string_view text);
+
+    RecordWriter& out_;
+    const SourceState& src_;
+    int error_count_ = 0;
+    ConsoleSink* console_ = nullptr;
+    std::string_view main_name_;
+    std::array<char, NAME_STACK_CAPACITY> console_name_{};  // an included file's name
+};
+
+}  // namespace pp

@@ -1,0 +1,79 @@
+// The bookkeeping of the open input files: nesting level, the slot and line counter of each level,
+// and the stack of included file names that error lines print. Shared by the line reader (which
+// counts lines), the token source (which opens and closes included files) and the diagnostics.
+//
+// The line end of an include line is read after the switch to the included file, behind whatever
+// is left of that line. So the switch counts that line end for the file holding the include at
+// once, and the included file starts at line 0, reaching line 1 when the line end is read there.
+// While a level is still at line 0, what is read belongs to the include line, and reports name
+// that line of the file that holds it.
+#pragma once
+
+#include "base/capacities.h"
+#include "base/codes.h"
+#include "base/one_based.h"
+
+namespace pp {
+
+struct SourceState {
+    int file_level = 1;  // 1 = the main input, up to MAX_FILE_LEVEL; 0 after the main input ended
+    OneBased<int, MAX_FILE_LEVEL> file_slot{};    // slot read at each level (position 0 unused)
+    OneBased<long, MAX_FILE_LEVEL> line_count{};  // line being read at each level; position 0
+                                                  // counts line ends read after the end
+    OneBased<Code, NAME_STACK_CAPACITY> name_stack{};    // names, EOS-ended; position 1 is the EOS
+                                                         // of the main input's empty name
+    int name_stack_next = 2;                             // next free position of name_stack
+    int last_slot_number = FIRST_NESTED_SLOT - 1;        // highest slot taken by a nested source
+    OneBased<int, MAX_FILE_LEVEL> include_line_level{};  // per level: the level holding the
+                                                         // include line that opened it
+
+    // The slot of the current level; after the main input ended, still the main input's slot.
+    int current_slot() const { return file_slot[file_level >= 1 ? file_level : 1]; }
+
+    // Enters the included file just opened on `slot` (its name already pushed on name_stack).
+    void enter_included(int slot) {
+        int holder = file_level;
+        if (holder > 1 && line_count[holder] == 0)
+            holder = include_line_level[holder];  // same include line
+        ++line_count[file_level];
+        int level = ++file_level;
+        file_slot[level] = slot;
+        line_count[level] = 0;
+        include_line_level[level] = holder;
+    }
+
+    // The level whose file reports name (level 1 after the main input ended) and its line.
+    int reported_level(long& line) const {
+        int level = file_level >= 1 ? file_level : 1;
+        if (level > 1 && line_count[level] == 0) {
+            level = include_line_level[level];
+            line = line_count[level] - 1;
+            return level;
+        }
+        line = line_count[level];
+        return level;
+    }
+
+    // Position on name_stack of the name of the file read at `level` (1 for the main input,
+    // whose name is empty). Closing the innermost level frees name_stack from there on.
+    int name_start(int level) const {
+        int p = 1;
+        for (int l = 1; l < level; ++l) {
+            while (name_stack[p] != EOS) ++p;
+            ++p;
+        }
+        return p;
+    }
+    // The name of the file read at `level`: empty for the main input, else its include name.
+    const Code* level_name(int level) const { return &name_stack[name_start(level)]; }
+
+    // Start of a translation run: only the main input, unnamed, at line 1.
+    void reset_run() {
+        file_level = 1;
+        line_count[1] = 1;
+        name_stack[1] = EOS;
+        name_stack_next = 2;
+    }
+};
+
+}  // namespace pp
