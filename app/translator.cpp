@@ -103,7 +103,7 @@ int Translator::run(const Settings& settings, std::ostream& err) {
         return 2;
     }
     deps_.reset();
-    if (!settings.input_is_stdin) deps_.record(input_name);
+    if (!settings.input_is_stdin) deps_.record_input(input_name);
     opened = settings.output_is_stdout ? files_.open_stdout(OUTPUT_SLOT)
                                        : files_.open_write(OUTPUT_SLOT, settings.output);
     if (!opened) {
