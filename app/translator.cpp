@@ -82,6 +82,7 @@ int Translator::run(const Settings& settings, std::ostream& err) {
     const std::string& dependency_path = settings.depfile;
     writer_.set_character_constants(settings.character_constants);
     markers_.set_enabled(settings.line_markers);
+    files_.set_keep_unchanged(settings.keep_unchanged);
     deps_.set_enabled(!dependency_path.empty());
     if (deps_.enabled() && ((!settings.input_is_stdin && dependency_path == input_name) ||
                             (!settings.output_is_stdout && dependency_path == output_name))) {
