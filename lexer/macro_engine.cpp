@@ -221,7 +221,7 @@ void MacroEngine::open_call(const Code* body, int body_length, bool markers, con
     // argument list; what followed the name stays in the input after the expansion.
     // A "(" that comes next as it lies is left there: read and put back, it would be the same.
     int limit = 0;
-    const Code* next = in_.straight_codes(limit);
+    const Code* next = FAST_PATHS ? in_.straight_codes(limit) : nullptr;
     bool paren = next != nullptr && next[0] == '(';
     if (!paren && !(next != nullptr && pass_token(next, limit))) {
         paren = reader_.read_token(buf, capacity, slot) == '(';
@@ -232,7 +232,7 @@ void MacroEngine::open_call(const Code* body, int body_length, bool markers, con
     // The empty argument list "()" that the loop would read back at once and close the call
     // with: the call is closed here instead, as that ")" closes it, when the two codes would fit
     // on the push-back stack (else they go back, for its overflow to be reported).
-    if (in_.pushback_count() + 2 > PUSHBACK_CAPACITY) {
+    if (!FAST_PATHS || in_.pushback_count() + 2 > PUSHBACK_CAPACITY) {
         in_.put_back_text(EMPTY_ARGUMENTS);
         return;
     }

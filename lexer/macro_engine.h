@@ -12,6 +12,7 @@
 #include <array>
 
 #include "base/capacities.h"
+#include "base/fast_paths.h"
 #include "base/one_based.h"
 #include "input/char_input.h"
 #include "lexer/define_reader.h"
@@ -33,6 +34,7 @@ class MacroEngine {
         Code t = reader_.read_token(buf, capacity, slot);
         // The usual token needs no expansion and leaves at once: neither a word nor "$(", or a
         // word that names no definition. expand_from does the same with it.
+        if (!FAST_PATHS) return expand_from(t, buf, capacity, slot);
         if (t != WORD_TOKEN && t != LITERAL_OPEN_TOKEN) return t;
         if (t == WORD_TOKEN) {
             int body_length = 0;
@@ -111,7 +113,7 @@ class MacroEngine {
     bool collect_straight(int capacity);
     // The next raw token for expand_from, what a collecting call only appends taken first.
     Code next_raw_token(Code* buf, int capacity, int slot) {
-        if (call_depth_ > 0 && collect_straight(capacity)) return ')';
+        if (FAST_PATHS && call_depth_ > 0 && collect_straight(capacity)) return ')';
         return reader_.read_token(buf, capacity, slot);
     }
     // What expand_from does with a word that names the definition body (body_length codes,

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "base/codes.h"
+#include "base/fast_paths.h"
 #include "base/numbers.h"
 #include "input/char_input.h"
 #include "report/diagnostics.h"
