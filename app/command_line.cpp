@@ -61,6 +61,11 @@ void add_options(CLI::App& app, Arguments& args, Settings& settings) {
         "leave an output file (and the dependency file) untouched when its text is the same");
     app.add_flag("--character-constants", settings.character_constants,
                  "write quoted text as character constants, not Hollerith constants");
+    app.add_flag("--structured", settings.structured,
+                 "write IF THEN, DO WHILE, EXIT, CYCLE and SELECT CASE instead of labels and "
+                 "GOTOs");
+    app.add_flag("--upper-case-keywords", settings.upper_case_keywords,
+                 "with --structured: write the translator's own words in upper case");
 }
 
 // "-o, --output FILE" for the help line of an option.

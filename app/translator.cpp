@@ -80,7 +80,9 @@ int Translator::run(const Settings& settings, std::ostream& err) {
     std::string_view output_name =
         settings.output_is_stdout ? "-" : std::string_view(settings.output);
     const std::string& dependency_path = settings.depfile;
-    writer_.set_character_constants(settings.character_constants);
+    writer_.set_character_constants(settings.character_constants || settings.structured);
+    writer_.set_structured(settings.structured, settings.upper_case_keywords);
+    parser_.set_structured(settings.structured);
     markers_.set_enabled(settings.line_markers);
     files_.set_keep_unchanged(settings.keep_unchanged);
     deps_.set_enabled(!dependency_path.empty());

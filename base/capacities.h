@@ -36,6 +36,10 @@ inline constexpr int INCREMENT_STORE_CAPACITY = 200;  // increment clauses of op
 inline constexpr int SWITCH_TABLE_CAPACITY = 1000;    // headers and case entries of open switches
 inline constexpr int SWITCH_TABLE_LIMIT = 997;        // last start position of a header or entry
 inline constexpr int STRING_BUFFER_CAPACITY = 500;    // names and values of pending strings
+inline constexpr int HELD_OUTPUT_CAPACITY = 1 << 20;  // bytes of output held while loops are open
+                                                      // in the structured form
+inline constexpr int HELD_OUTPUT_MARGIN = 1 << 17;    // room the held output keeps for a statement
+inline constexpr int NEXT_SITE_CAPACITY = 200;        // next statements of open repeat loops
 
 inline constexpr int REPLY_CAPACITY = 255;                         // one console reply
 inline constexpr int CONSOLE_LINE_CAPACITY = PATH_CAPACITY + 256;  // one report on standard error

@@ -62,7 +62,7 @@ void RecordWriter::put_line_copied(const Code* s, int n) {
         char* bytes = record_buf_.data() + 1;
         if (!narrow_codes(s, n, bytes)) {  // what write_record does with a record of n
             ++records_written_;
-            if (!files_.write_record(OUTPUT_SLOT, bytes, n)) stop_on_write_failure();
+            if (!store_record(bytes, n)) stop_on_write_failure();
             return;
         }
     }
@@ -84,7 +84,7 @@ void RecordWriter::put_line_rest(const Code* s, int n) {
 
 void RecordWriter::write_record() {
     ++records_written_;
-    if (!files_.write_record(OUTPUT_SLOT, record_buf_.data() + 1, record_len_)) {
+    if (!store_record(record_buf_.data() + 1, record_len_)) {
         record_len_ = 0;
         stop_on_write_failure();
     }
@@ -95,12 +95,82 @@ void RecordWriter::write_record() {
 void RecordWriter::put_whole_line(const char* data, int length) {
     flush();
     ++records_written_;
+    if (held_) {
+        if (!store_record(data, length)) stop_on_write_failure();
+        return;
+    }
     if (char* room = files_.record_room(OUTPUT_SLOT, length + 1); room != nullptr) {
         std::memcpy(room, data, static_cast<std::size_t>(length));
         files_.end_record(OUTPUT_SLOT, length);
         return;
     }
     if (!files_.write_record(OUTPUT_SLOT, data, length)) stop_on_write_failure();
+}
+
+bool RecordWriter::store_record(const char* data, int length) {
+    if (!held_) return files_.write_record(OUTPUT_SLOT, data, length);
+    if (held_len_ + length + 1 > HELD_OUTPUT_CAPACITY) {
+        // A statement larger than the margin the parser keeps: what is held goes out, and the
+        // records before stay as they are.
+        release();
+        held_ = true;
+        return files_.write_record(OUTPUT_SLOT, data, length);
+    }
+    if (held_len_ == 0) held_first_ = records_written_;
+    std::memcpy(held_buf_.data() + held_len_, data, static_cast<std::size_t>(length));
+    held_len_ += length;
+    held_buf_[static_cast<std::size_t>(held_len_++)] = '\n';
+    return true;
+}
+
+void RecordWriter::release() {
+    flush();
+    held_ = false;
+    int start = 0;
+    for (int i = 0; i < held_len_; ++i) {
+        if (held_buf_[static_cast<std::size_t>(i)] != '\n') continue;
+        if (!files_.write_record(OUTPUT_SLOT, held_buf_.data() + start, i - start)) {
+            held_len_ = 0;
+            stop_on_write_failure();
+        }
+        start = i + 1;
+    }
+    held_len_ = 0;
+    held_first_ = records_written_ + 1;
+}
+
+int RecordWriter::held_start(long record) const {
+    if (held_len_ == 0 || record < held_first_ || record > records_written_) return -1;
+    int p = 0;
+    for (long r = held_first_; r < record; ++r) {
+        while (held_buf_[static_cast<std::size_t>(p)] != '\n') ++p;
+        ++p;
+    }
+    return p;
+}
+
+std::string_view RecordWriter::held_record(long record) const {
+    int p = held_start(record);
+    if (p < 0) return {};
+    int e = p;
+    while (held_buf_[static_cast<std::size_t>(e)] != '\n') ++e;
+    return {held_buf_.data() + p, static_cast<std::size_t>(e - p)};
+}
+
+bool RecordWriter::change_held(long record, int at, int remove, std::string_view text) {
+    int p = held_start(record);
+    if (p < 0) return false;
+    int length = static_cast<int>(held_record(record).size());
+    if (at > length || at + remove > length) return false;
+    int grow = static_cast<int>(text.size()) - remove;
+    if (held_len_ + grow > HELD_OUTPUT_CAPACITY) return false;
+    char* b = held_buf_.data();
+    std::memmove(b + p + at + static_cast<int>(text.size()), b + p + at + remove,
+                 static_cast<std::size_t>(held_len_ - (p + at + remove)));
+    std::memcpy(b + p + at, text.data(), text.size());
+    held_len_ += grow;
+    for (char c : text) records_written_ += c == '\n';
+    return true;
 }
 
 }  // namespace pp

@@ -3,6 +3,7 @@
 // It counts the records written, which is the line a compiler reading the output has reached.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -82,7 +83,7 @@ class RecordWriter {
         // bytes go straight there. Otherwise put_line_copied takes the line, and write_record
         // the record, making room or failing as it does: the buffer is written out at the same
         // record whichever path a record takes.
-        char* room = files_.record_room(OUTPUT_SLOT, LINE_ROOM);
+        char* room = held_ ? nullptr : files_.record_room(OUTPUT_SLOT, LINE_ROOM);
         if (room != nullptr && record_len_ == 0 &&
             static_cast<unsigned>(n - 1) < static_cast<unsigned>(RECORD_COLUMNS) &&
             !narrow_stretches(s, n, room)) {
@@ -119,7 +120,7 @@ class RecordWriter {
     // the `size` bytes; end_line_in_room then takes the first `length` of them (length < size,
     // none of them a line feed) as a record, as put_whole_line of them would.
     char* line_room(int size) {
-        return record_len_ == 0 ? files_.record_room(OUTPUT_SLOT, size) : nullptr;
+        return record_len_ == 0 && !held_ ? files_.record_room(OUTPUT_SLOT, size) : nullptr;
     }
     void end_line_in_room(int length) {
         ++records_written_;  // what write_record does with a record of length
@@ -127,6 +128,22 @@ class RecordWriter {
     }
     // Records written so far: the output's line count.
     long records_written() const { return records_written_; }
+
+    // Held records (the structured form, where a loop's first line may gain a construct name
+    // once its body shows that one is needed): from hold() on, records are kept in a buffer of
+    // HELD_OUTPUT_CAPACITY bytes and counted as written; release() writes them out. While held,
+    // a record can still be changed by number (its records_written() value just after it was
+    // written): `remove` bytes from byte `at` are replaced with `text`, which may hold line
+    // feeds (new records, counted as written). False when the record is no longer held or the
+    // buffer has no room; nothing is changed then.
+    void hold() { held_ = true; }
+    void release();
+    bool holding() const { return held_; }
+    // Bytes still free in the held buffer.
+    int held_room() const { return HELD_OUTPUT_CAPACITY - held_len_; }
+    bool change_held(long record, int at, int remove, std::string_view text);
+    // The bytes of a held record; a null view when it is not held.
+    std::string_view held_record(long record) const;
 
   private:
     // The bytes put_line may write in the output's buffer: the stretches of a whole record and
@@ -136,11 +153,19 @@ class RecordWriter {
     void put_line_copied(const Code* s, int n);
     void put_line_rest(const Code* s, int n);
     void write_record();
+    // files_.write_record of one record, or its keeping while records are held.
+    bool store_record(const char* data, int length);
+    // Position of held record `record` in held_, or -1.
+    int held_start(long record) const;
 
     FileSlots& files_;
     OneBased<char, RECORD_COLUMNS> record_buf_{};  // columns 1..80
     int record_len_ = 0;
     long records_written_ = 0;
+    bool held_ = false;
+    long held_first_ = 1;  // number of the first held record
+    int held_len_ = 0;     // bytes held, each record ended by a line feed
+    std::array<char, HELD_OUTPUT_CAPACITY> held_buf_{};
 };
 
 }  // namespace pp

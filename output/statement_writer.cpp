@@ -183,6 +183,11 @@ void StatementWriter::emit_goto(long n) {
 void StatementWriter::emit_continue(long n) {
     last_was_transfer = false;
     if (n <= 0 && stmt_len_ == 0) return;
+    if (structured_) {  // a user's label waiting for its statement, at the current depth
+        if (n > 0) emit_number(n);
+        emit_own_statement("continue");
+        return;
+    }
     if (stmt_len_ == 0 && n <= LAST_LABEL) {
         // "n continue" in an empty buffer, as the general path below writes it: the label, at
         // most five digits, in the label field, the word in the columns emit_indent gives it.
@@ -214,6 +219,11 @@ bool StatementWriter::is_continuation_line() const {
 void StatementWriter::end_statement() {
     // Most statements have their text from column 7 on: a code there that is no blank answers
     // at once what the scan of the columns from 1 would.
+    // The structured form: no blanks at the end of a statement (a literal line stays as it is,
+    // and a full line may be one that goes on, in quoted text).
+    if (structured_ && !raw_ && stmt_len_ < STMT_COLUMNS)
+        while (stmt_len_ > FIRST_TEXT_COLUMN && stmt_buf_[stmt_len_] == BLANK) --stmt_len_;
+    raw_ = false;
     bool blank = stmt_len_ < FIRST_TEXT_COLUMN || stmt_buf_[FIRST_TEXT_COLUMN] == BLANK;
     for (int i = 1; i <= stmt_len_ && blank; ++i) blank = stmt_buf_[i] == BLANK;
     if (!blank) {

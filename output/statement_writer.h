@@ -55,6 +55,11 @@ class StatementWriter {
             for (int i = 0; i < FIRST_TEXT_COLUMN - 1; ++i) out[i] = BLANK;
             stmt_len_ = FIRST_TEXT_COLUMN - 1;
         }
+        // The structured form: the blanks of the nesting depth (none in the classic form).
+        if (indent_ > 0 && stmt_len_ == FIRST_TEXT_COLUMN - 1) {
+            for (int i = 1; i <= indent_; ++i) stmt_buf_[stmt_len_ + i] = BLANK;
+            stmt_len_ += indent_;
+        }
     }
     // Appends an EOS-ended string: letters upper-cased, quoted text as Hollerith constants or
     // character constants.
@@ -87,12 +92,22 @@ class StatementWriter {
     void emit_ascii(std::string_view s) {
         // What emit_char of each code does while the fragment fits the line.
         int n = static_cast<int>(s.size());
+        if (!upper_keywords_) {
+            for (char c : s) emit_char(static_cast<unsigned char>(c));
+            return;
+        }
         if (stmt_len_ + n <= STMT_COLUMNS) {
             for (int i = 0; i < n; ++i) stmt_buf_[stmt_len_ + 1 + i] = upper_code(s[i]);
             stmt_len_ += n;
             return;
         }
         for (char c : s) emit_char(upper_code(c));
+    }
+    // A whole statement of the translator's own: emit_indent, emit_ascii of s, end_statement.
+    void emit_own_statement(std::string_view s) {
+        emit_indent();
+        emit_ascii(s);
+        end_statement();
     }
     [[gnu::always_inline]] void emit_number(long long n) {
         // A number of up to five digits that fits the line goes straight into the buffer, as
@@ -131,16 +146,49 @@ class StatementWriter {
 
     // Literal lines: stored as they are, without columns or case changes.
     void append_raw(Code c) {
+        raw_ = true;
         if (stmt_len_ < STMT_BUF_CAPACITY - 2) stmt_buf_[++stmt_len_] = c;
     }
 
     // Quoted text as character constants ('It''s') instead of Hollerith constants (2HIt1Hs).
     void set_character_constants(bool on) { character_constants_ = on; }
 
+    // The structured form: each statement indented by the nesting depth, two columns a level
+    // (at most MAX_INDENT columns, so that a statement always has room), and the translator's
+    // own words in lower case unless upper case is asked for.
+    static constexpr int MAX_INDENT = 30;
+    void set_structured(bool on, bool upper_keywords) {
+        structured_ = on;
+        upper_keywords_ = !on || upper_keywords;
+    }
+    bool structured() const { return structured_; }
+    bool upper_keywords() const { return upper_keywords_; }
+    void set_depth(int depth) {
+        depth_ = depth;
+        indent_ = 2 * depth < MAX_INDENT ? 2 * depth : MAX_INDENT;
+    }
+    int depth() const { return depth_; }
+    // The column (from 0) where a statement's text begins at the current depth.
+    int text_offset() const { return FIRST_TEXT_COLUMN - 1 + indent_; }
+
+    // Held records, for the parser (see RecordWriter::hold).
+    void hold_records() { out_.hold(); }
+    void release_records() {
+        if (out_.holding()) out_.release();
+    }
+    bool holding_records() const { return out_.holding(); }
+    int held_room() const { return out_.held_room(); }
+    long records_written() const { return out_.records_written(); }
+    bool change_held(long record, int at, int remove, std::string_view text) {
+        return out_.change_held(record, at, remove, text);
+    }
+    std::string_view held_record(long record) const { return out_.held_record(record); }
+
     int stmt_len() const { return stmt_len_; }
     void reset() {
         stmt_len_ = 0;
         generated_ = false;
+        set_depth(0);
     }
 
     bool last_was_transfer = false;           // an unconditional jump was just written
@@ -187,6 +235,11 @@ class StatementWriter {
     int stmt_len_ = 0;
     bool generated_ = false;  // the statement is a goto or continue of the translator's own
     bool character_constants_ = false;
+    bool structured_ = false;
+    bool raw_ = false;  // the statement is a literal line
+    bool upper_keywords_ = true;
+    int depth_ = 0;
+    int indent_ = 0;  // blanks after column 6 at the current depth
 };
 
 }  // namespace pp

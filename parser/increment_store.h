@@ -25,6 +25,8 @@ class IncrementStore {
     void append(const Code* text);
     // The innermost clause, EOS-ended.
     const Code* innermost_clause() const { return &store_[clause_start(count_ - 1)]; }
+    // Clause k (0: the outermost), EOS-ended.
+    const Code* clause(int k) const { return &store_[clause_start(k)]; }
     // Drops the innermost clause.
     void pop_clause() { --count_; }
     int clause_count() const { return count_; }

@@ -67,12 +67,20 @@ void Parser::close_do(long label) {
 
 // for -> "for" "(" [init] ";" [condition] ";" [increment] ")" statement;
 // labels L (test), L+1 (increment), L+2 (exit)
+//
+// The structured form (hooks marked "structured"): the init, then "do while (" condition ")" or
+// "do", no labels.
 long Parser::gen_for(bool& has_clause) {
     has_clause = false;
-    long label = out_.reserve_labels(3);
+    long label = structured_ ? 0 : out_.reserve_labels(3);
     out_.emit_continue(0);
     if (next_after_blanks(work_.data()) != '(') {
         diag_.report_error("MISSING LEFT PAREN.");
+        if (structured_) {
+            begin_head();
+            out_.emit_ascii("do");
+            end_head();
+        }
         return label;
     }
     // Initial clause.
@@ -83,13 +91,25 @@ long Parser::gen_for(bool& has_clause) {
     }
     // Condition clause.
     Code t = 0;
-    if (take_if(';')) {
-        out_.emit_continue(label);
+    const bool condition = !take_if(';');
+    if (!condition) {
+        if (structured_) {
+            begin_head();
+            out_.emit_ascii("do");
+            end_head();
+        } else {
+            out_.emit_continue(label);
+        }
+    } else if (structured_) {
+        begin_head();
+        out_.emit_ascii("do while (");
     } else {
         out_.emit_number(label);
         out_.emit_indent();
         out_.emit_ascii("if(.not.");
         out_.emit_char('(');
+    }
+    if (condition) {
         int depth = 0;
         for (;;) {
             // The tokens that this loop only writes, taken straight from the input as
@@ -99,6 +119,10 @@ long Parser::gen_for(bool& has_clause) {
             if (t == ';') break;
             if (t == EOF_CODE) {
                 put_back(work_.data());
+                if (structured_) {  // structured: the head as far as it goes
+                    out_.emit_char(')');
+                    end_head();
+                }
                 return label;
             }
             if (t == '_' || t == NEWLINE) continue;
@@ -108,8 +132,12 @@ long Parser::gen_for(bool& has_clause) {
             if (depth < 0) break;
         }
         out_.emit_char(')');
-        out_.emit_char(')');
-        out_.emit_goto(label + 2);
+        if (structured_) {
+            end_head();
+        } else {
+            out_.emit_char(')');
+            out_.emit_goto(label + 2);
+        }
         if (depth < 0) diag_.report_error("INVALID FOR CLAUSE.");
     }
     // Increment clause: stored until the loop's statement is complete, and written then as from
@@ -211,6 +239,7 @@ void Parser::gen_break_next(Code code) {
             put_back(work_.data());
         }
     }
+    bool innermost = true;  // no loop passed over
     for (int i = stack_top_; i >= 1; --i) {
         const Entry& e = stack_[i];
         if (e.kind != STMT_WHILE && e.kind != STMT_DO && e.kind != STMT_FOR &&
@@ -218,7 +247,12 @@ void Parser::gen_break_next(Code code) {
             continue;
         if (n > 0) {
             --n;
+            innermost = false;
             continue;
+        }
+        if (structured_) {
+            structured_break_next(code, i, innermost);
+            return;
         }
         out_.emit_goto(code == STMT_BREAK ? e.label + 1 : e.label);
         out_.last_was_transfer = true;

@@ -144,6 +144,12 @@ void Parser::reset_run() {
     stack_[1] = Entry{EOF_CODE, 0, false};
     current_label_ = 0;
     kept_ahead_ = 0;
+    names_given_ = 0;
+    head_depth_ = 0;
+    head_record_ = 0;
+    head_own_end_ = true;
+    pending_else_ = 0;
+    site_count_ = 0;
     from_line_ = false;
     token_word_length_ = 0;
 }
@@ -271,7 +277,10 @@ Code Parser::statement_code(const Code* word) {
 
 void Parser::push(Code kind, long label, bool has_clause) {
     if (stack_top_ >= CONSTRUCT_STACK_CAPACITY) diag_.report_fatal("STACK OVERFLOW IN PARSER.");
-    stack_[++stack_top_] = Entry{kind, label, has_clause};
+    stack_[++stack_top_] =
+        Entry{kind, label, has_clause, head_depth_, head_record_, 0, 0, false, head_own_end_};
+    head_own_end_ = true;
+    head_record_ = 0;
 }
 
 bool Parser::can_keep(const Code* text) const {
@@ -325,6 +334,11 @@ void Parser::parse_source() {
         Code code = kept != 0 ? kept : classify_statement(token_.data());
         kept = 0;
         if (code == EOF_CODE) break;
+        bool chain = false;  // the structured form: an if written as "else if"
+        if (pending_else_ != 0) {
+            chain = code == STMT_IF;
+            write_pending_else(chain);
+        }
         out_.begin_source_statement();
         // The statements that complete themselves go on to the closing step after the switch;
         // those that open a construct or wait for a statement of their own go round at once.
@@ -333,26 +347,50 @@ void Parser::parse_source() {
         } else {
             switch (code) {
                 case STMT_IF:
-                    current_label_ = gen_if();
+                    if (structured_)
+                        structured_if();
+                    else
+                        current_label_ = gen_if();
                     push(code, current_label_);
+                    stack_[stack_top_].chained = chain;
                     continue;
                 case STMT_ELSE:
-                    if (stack_[stack_top_].kind == STMT_IF)
-                        gen_else(stack_[stack_top_].label);
-                    else
+                    if (stack_[stack_top_].kind == STMT_IF) {
+                        if (structured_) {
+                            // Its line is written when the next statement shows whether it
+                            // is an "else if".
+                            head_depth_ = stack_[stack_top_].depth;
+                            head_own_end_ = !stack_[stack_top_].chained;
+                            pending_else_ = stack_top_ + 1;
+                        } else {
+                            gen_else(stack_[stack_top_].label);
+                        }
+                    } else {
                         diag_.report_error("ILLEGAL ELSE.");
+                        head_depth_ = out_.depth();
+                        head_own_end_ = false;
+                    }
                     push(code, current_label_);
                     continue;
                 case STMT_WHILE:
-                    current_label_ = gen_while();
+                    if (structured_)
+                        structured_while();
+                    else
+                        current_label_ = gen_while();
                     push(code, current_label_);
                     continue;
                 case STMT_REPEAT:
-                    current_label_ = gen_repeat();
+                    if (structured_)
+                        structured_repeat();
+                    else
+                        current_label_ = gen_repeat();
                     push(code, current_label_);
                     continue;
                 case STMT_DO:
-                    current_label_ = gen_do();
+                    if (structured_)
+                        structured_do();
+                    else
+                        current_label_ = gen_do();
                     push(code, current_label_);
                     continue;
                 case STMT_FOR: {
@@ -362,7 +400,10 @@ void Parser::parse_source() {
                     continue;
                 }
                 case STMT_SWITCH:
-                    current_label_ = gen_switch();
+                    if (structured_)
+                        structured_switch();
+                    else
+                        current_label_ = gen_switch();
                     push(code, current_label_);
                     continue;
                 case STMT_LABEL:
@@ -399,8 +440,10 @@ void Parser::parse_source() {
                     break;
             }
         }
+        if (structured_) after_statement_held();
         kept = closing_step();
     }
+    if (structured_) finish_structured();
     if (stack_top_ != 1) diag_.report_error("UNEXPECTED EOF.");
 }
 
@@ -414,6 +457,13 @@ void Parser::close_constructs(Code look, Code& kept) {
             look = classify_statement(look_.data());
             put_back(look_.data());
             stale = false;
+        }
+        if (structured_ && top.kind != LEFT_BRACE && top.kind != STMT_SWITCH) {
+            if (top.kind == STMT_IF && look == STMT_ELSE) return;
+            structured_close(top, look, kept);
+            stale = top.kind == STMT_REPEAT && look == STMT_UNTIL;
+            --stack_top_;
+            continue;
         }
         switch (top.kind) {
             case LEFT_BRACE:

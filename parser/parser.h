@@ -40,6 +40,9 @@ inline constexpr std::array<Code, 128> UPPER_WORD_CODE = [] {
 
 class Parser {
   public:
+    // The structured form: constructs of the modern language instead of labels and jumps.
+    void set_structured(bool on) { structured_ = on; }
+
     Parser(TokenSource& tokens, CharInput& in, StatementWriter& out, Diagnostics& diag,
            SourceState& src)
         : tokens_(tokens),
@@ -64,6 +67,14 @@ class Parser {
         Code kind;        // statement code, LEFT_BRACE, or EOF_CODE for the bottom marker
         long label;       // label value of the construct
         bool has_clause;  // for: an increment clause was stored for this loop
+        // The structured form (see structured.cpp).
+        int depth = 0;         // nesting depth of the construct's first statement
+        long head = 0;         // a loop: the record of its first line, while held
+        int name = 0;          // a loop: the number of its construct name (loop_N), or 0
+        int block = 0;         // a repeat: the number of the block its next statements leave
+        bool chained = false;  // an if written as "else if", or the else before it
+        bool own_end = true;   // the construct writes its own end (not a do with a user label,
+                               // nor an else found where no if was)
     };
 
     void reset_run();
@@ -186,6 +197,44 @@ class Parser {
     void emit_switch_table(long label, std::int64_t default_label);
     void emit_switch_tests(long label, std::int64_t default_label);
     void emit_switch_variable(long label);
+
+    // structured.cpp: the generators of the structured form, and the construct names and
+    // blocks its loops take on when a break or next needs them.
+    bool structured_ = false;
+    int names_given_ = 0;  // construct names given in this run
+    int head_depth_ = 0;   // what push stores for the construct just opened
+    long head_record_ = 0;
+    bool head_own_end_ = true;
+    int pending_else_ = 0;  // an else whose line waits to see whether an if follows
+    struct NextSite {
+        int entry;    // the repeat it continues
+        long record;  // its cycle statement
+    };
+    OneBased<NextSite, NEXT_SITE_CAPACITY> sites_{};
+    int site_count_ = 0;
+    static bool is_loop(Code kind) {
+        return kind == STMT_WHILE || kind == STMT_DO || kind == STMT_FOR || kind == STMT_REPEAT;
+    }
+    void begin_head();
+    void end_head();
+    void write_pending_else(bool chained);
+    void structured_if();
+    void structured_while();
+    void structured_repeat();
+    void structured_do();
+    void structured_close(const Entry& e, Code look, Code& kept);
+    void structured_break_next(Code code, int target, bool innermost);
+    void structured_switch();
+    void structured_case(Code code);
+    void structured_close_switch(const Entry& e);
+    int loop_name(int entry);
+    void block_repeat(int entry);
+    void after_statement_held();
+    void finish_structured();
+    int innermost_switch() const;
+    // The clause of the for loop at entry, EOS-ended.
+    const Code* clause_of(int entry) const;
+    void shift_records(long after, long by);
 
     // statements.cpp
     void gen_return();

@@ -35,6 +35,10 @@ void Parser::gen_case(long label, Code code) {
         diag_.report_error("ILLEGAL CASE OR DEFAULT.");
         return;
     }
+    if (structured_) {
+        structured_case(code);
+        return;
+    }
     out_.emit_goto(label + 1);  // the previous block ends the construct
     long block = out_.reserve_labels(1);
     out_.last_was_transfer = true;
@@ -47,6 +51,7 @@ void Parser::gen_case(long label, Code code) {
 
 // value ["-" value] {"," value ["-" value]} ":", each entered into the table for block
 void Parser::read_case_list(long block) {
+    bool first = true;
     for (;;) {
         std::int32_t low, high;
         Code t;
@@ -64,6 +69,15 @@ void Parser::read_case_list(long block) {
             high = low;
         }
         switches_.insert_case(low, high, block);
+        if (structured_) {  // structured: the entry in the case statement
+            if (!first) out_.emit_ascii(", ");
+            out_.emit_number(low);
+            if (high != low) {
+                out_.emit_char(':');
+                out_.emit_number(high);
+            }
+        }
+        first = false;
         if (t == ':') return;
         if (t != ',') diag_.report_error("ILLEGAL CASE SYNTAX.");
     }
@@ -210,6 +224,10 @@ void Parser::emit_switch_tests(long label, std::int64_t d) {
 
 // "}" of a switch: the end of the last block, then the dispatch section at label L
 void Parser::close_switch(long label) {
+    if (structured_) {
+        structured_close_switch(stack_[stack_top_]);
+        return;
+    }
     out_.emit_goto(label + 1);  // the last block ends the construct
     std::int64_t d = switches_.default_label();
     if (d == 0) d = label + 1;  // unmatched values continue after the construct
