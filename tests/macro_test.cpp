@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/capacities.h"
+#include "base/token_kinds.h"
+#include "lexer/builtin_codes.h"
 #include "lexer/token_reader.h"
 #include "tests/support/test_support.h"
 
@@ -347,6 +349,25 @@ TEST(MacroEngine, ResultLongerThanPushBackStack) {
     {
         Rig rig("w");
         install(rig, "w", repeat("x,", 150));
+        EXPECT_EQ(run_until_stop(rig), "error at line 1: TOO MANY CHARACTERS PUSHED BACK.\n");
+    }
+}
+
+// The token after a name is put back before the call's result, so the result lies above it:
+// with "()" after the name of a definition that takes no arguments, the "(" waits under the body.
+// A body one code short of the push-back stack fits; one of its full size does not.
+TEST(MacroEngine, ParenAfterNameLiesUnderTheResult) {
+    auto body_of = [](int n) { return repeat("x,", n / 2) + (n % 2 == 1 ? "x" : ""); };
+    {
+        Rig rig("w()");
+        std::string body = body_of(PUSHBACK_CAPACITY - 1);
+        install(rig, "w", body);
+        EXPECT_EQ(expand_lines(rig), Lines{body + "()"});
+        EXPECT_EQ(rig.output(), "");
+    }
+    {
+        Rig rig("w()");
+        install(rig, "w", body_of(PUSHBACK_CAPACITY));
         EXPECT_EQ(run_until_stop(rig), "error at line 1: TOO MANY CHARACTERS PUSHED BACK.\n");
     }
 }
