@@ -84,6 +84,7 @@ int Translator::run(const Settings& settings, std::ostream& err) {
     writer_.set_character_constants(settings.character_constants || settings.structured);
     writer_.set_structured(settings.structured, settings.upper_case_keywords);
     parser_.set_structured(settings.structured);
+    engine_.set_keep_case(settings.structured);
     markers_.set_enabled(settings.line_markers);
     files_.set_keep_unchanged(settings.keep_unchanged);
     deps_.set_enabled(!dependency_path.empty());

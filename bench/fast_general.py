@@ -27,7 +27,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import output_cases  # noqa: E402
 
-MODES = [[], ["--line-markers", "--character-constants"]]
+MODES = [[], ["--line-markers", "--character-constants"], ["--structured"],
+         ["--structured", "--line-markers", "--upper-case-keywords"]]
 
 
 def build(folder, options, targets, jobs):

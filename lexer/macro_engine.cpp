@@ -149,7 +149,7 @@ Code MacroEngine::expand_from(Code t, Code* buf, int capacity, int slot, bool un
                 continue;
             }
             if (call_depth_ == 0) {
-                lower_token(buf);
+                if (!keep_case_) lower_token(buf);
                 return WORD_TOKEN;
             }
             append_text(buf);

@@ -42,7 +42,7 @@ class MacroEngine {
             bool markers = false;
             const Code* body = defs_.find_text(buf, reader_.token_length(), body_length, markers);
             if (body == nullptr) {
-                word_as_read_ = lower_token(buf);
+                word_as_read_ = keep_case_ || lower_token(buf);
                 return WORD_TOKEN;
             }
             act_on_definition(body, body_length, markers, buf, buf, capacity, slot);
@@ -87,6 +87,10 @@ class MacroEngine {
     static bool takes_arguments(Code first, bool markers);
     // Lowers the letters of token; true when it had no capital, so that its text is unchanged.
     static bool lower_token(Code* token);
+    // Words that name no definition leave as they were written, not lowered (the structured
+    // form keeps the source's letter case).
+    void set_keep_case(bool on) { keep_case_ = on; }
+    bool keeps_case() const { return keep_case_; }
 
     // True when the last token delivered is a word that was read as it stands: undefined, with no
     // capital, and not the result of an expansion. Read again from its own text it gives the same
@@ -181,8 +185,9 @@ class MacroEngine {
     OneBased<Code, EVAL_STACK_CAPACITY> eval_stack_{};  // text of all entries
     int eval_next_ = 1;
     std::array<Code, DEFINITION_CAPACITY> definition_{};  // body read by define, ifdef or ifnotdef
-    bool word_as_read_ = false;                           // see word_as_read()
-    std::array<Code, NUMBER_TEXT_CAPACITY> number_{};     // a based number's text (fast path)
+    bool keep_case_ = false;
+    bool word_as_read_ = false;                        // see word_as_read()
+    std::array<Code, NUMBER_TEXT_CAPACITY> number_{};  // a based number's text (fast path)
     long expansions_ = 0;     // expansions counted since record budget_record_ was read
     long budget_record_ = 0;  // records_read() when expansions_ was last started again
 };

@@ -9,11 +9,13 @@ Code TokenSource::handle_token(Code t, Code* buf, int capacity) {
     for (;;) {
         while (t != EOF_CODE) {
             // Most tokens are told apart from both words by their first code.
-            if (buf[0] == 'f' && text_equals(buf, "function")) {
+            // A word is lowered here unless the case is kept (see MacroEngine::set_keep_case):
+            // lowered, it is function or include.
+            if ((buf[0] | 32) == 'f' && lowered_equals(buf, "function")) {
                 handle_function();
                 return WORD_TOKEN;
             }
-            if (buf[0] != 'i' || !text_equals(buf, "include")) return t;
+            if ((buf[0] | 32) != 'i' || !lowered_equals(buf, "include")) return t;
             handle_include();
             t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
         }

@@ -32,14 +32,14 @@ class TokenSource {
         Code t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
         // The usual token, returned at once: not the end of a file, and told apart from both
         // words acted on here by its first code. handle_token does the same for it.
-        if (FAST_PATHS && t != EOF_CODE && buf[0] != 'f' && buf[0] != 'i') return t;
+        if (FAST_PATHS && t != EOF_CODE && (buf[0] | 32) != 'f' && (buf[0] | 32) != 'i') return t;
         return handle_token(t, buf, capacity);
     }
 
     // True when the last token is a word that, put back and read again, gives the same token with
     // nothing reported, counted or acted on (see MacroEngine::word_as_read); function is acted on.
     bool word_as_read(const Code* buf) const {
-        return engine_.word_as_read() && !text_equals(buf, "function");
+        return engine_.word_as_read() && !lowered_equals(buf, "function");
     }
 
     // True when the word at s (length codes, as the token reader read it from the line) names no
@@ -78,6 +78,13 @@ class TokenSource {
     void reset() { function_name_[0] = EOS; }
 
   private:
+    // True when the EOS-ended text s, lowered, is the ASCII word w.
+    static bool lowered_equals(const Code* s, const char* w) {
+        int i = 0;
+        for (; w[i] != '\0'; ++i)
+            if (lower_code(s[i]) != static_cast<unsigned char>(w[i])) return false;
+        return s[i] == EOS;
+    }
     // True when the word at s, lowered, is the ASCII word w.
     static bool is_lowered(const Code* s, int length, const char* w) {
         int i = 0;

@@ -37,7 +37,7 @@ void StatementWriter::emit_text_rest(const Code* s) {
             }
             // A quote without a partner is an ordinary character.
         }
-        emit_char(upper_code(c));
+        emit_char(text_code(c));
         s = emit_plain_run(s + 1);
     }
 }

@@ -79,9 +79,9 @@ class StatementWriter {
         int len = stmt_len_;
         int fit = STMT_COLUMNS - len < n ? STMT_COLUMNS - len : n;
         Code* out = stmt_buf_.data() + len + 1;
-        for (int i = 0; i < fit; ++i) out[i] = upper_code(s[i]);
+        for (int i = 0; i < fit; ++i) out[i] = text_code(s[i]);
         stmt_len_ = len + fit;
-        for (int i = fit; i < n; ++i) emit_char(upper_code(s[i]));
+        for (int i = fit; i < n; ++i) emit_char(text_code(s[i]));
     }
     // For a fast path that writes text while it fits the line (what emit_text does then): the
     // buffer, position p being column p, and the columns in use, stored back with
@@ -162,6 +162,10 @@ class StatementWriter {
         upper_keywords_ = !on || upper_keywords;
     }
     bool structured() const { return structured_; }
+    // The structured form keeps the letters of the text as they are; the classic one upper-cases
+    // them (outside quotes both).
+    bool keeps_case() const { return structured_; }
+    Code text_code(Code c) const { return structured_ ? c : upper_code(c); }
     bool upper_keywords() const { return upper_keywords_; }
     void set_depth(int depth) {
         depth_ = depth;
@@ -212,7 +216,7 @@ class StatementWriter {
         Code* out = stmt_buf_.data();
         Code c;
         while ((c = *s) != EOS && c != '\'' && c != '"' && len < STMT_COLUMNS) {
-            out[++len] = upper_code(c);
+            out[++len] = text_code(c);
             ++s;
         }
         stmt_len_ = len;

@@ -96,12 +96,9 @@ RestClass rest_class(Code c) {
                                                : RestClass::STOP;
 }
 
-// upper_code of each code below 128, for the codes of words and numbers.
-constexpr std::array<Code, 128> UPPER_OF = [] {
-    std::array<Code, 128> t{};
-    for (Code c = 0; c < 128; ++c) t[static_cast<std::size_t>(c)] = upper_code(c);
-    return t;
-}();
+// upper_code of each code below 128, for the codes of words and numbers; SAME_WORD_CODE where
+// the case is kept.
+constexpr std::array<Code, 128> UPPER_OF = UPPER_WORD_CODE;
 
 // TokenReader::operator_text of each operator character, followed by "=" or not, upper-cased as
 // the statement writer writes it.
@@ -109,7 +106,9 @@ struct UpperOperator {
     std::array<Code, 6> text{};
     int length = 0;
 };
-constexpr std::array<std::array<UpperOperator, 2>, 128> UPPER_OPERATOR = [] {
+// The same in lower case, for the structured form, which writes the text as it comes.
+template <bool upper>
+constexpr std::array<std::array<UpperOperator, 2>, 128> operator_table() {
     std::array<std::array<UpperOperator, 2>, 128> t{};
     for (Code c = 0; c < 128; ++c) {
         if (!is_operator_char(c)) continue;
@@ -117,11 +116,13 @@ constexpr std::array<std::array<UpperOperator, 2>, 128> UPPER_OPERATOR = [] {
             UpperOperator& op = t[static_cast<std::size_t>(c)][static_cast<std::size_t>(eq)];
             const Code* text = TokenReader::operator_text(c, eq != 0, op.length);
             for (int k = 0; k < op.length; ++k)
-                op.text[static_cast<std::size_t>(k)] = upper_code(text[k]);
+                op.text[static_cast<std::size_t>(k)] = upper ? upper_code(text[k]) : text[k];
         }
     }
     return t;
-}();
+}
+constexpr std::array<std::array<UpperOperator, 2>, 128> UPPER_OPERATOR = operator_table<true>();
+constexpr std::array<std::array<UpperOperator, 2>, 128> LOWER_OPERATOR = operator_table<false>();
 
 }  // namespace
 
@@ -157,6 +158,10 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
     int columns = out_.stmt_len();
     const DefinitionTable& defs = tokens_.definitions();  // what definition_of looks in
     Code number[NUMBER_TEXT_CAPACITY];
+    // Words and operators in the case the writer gives them (see StatementWriter::keeps_case).
+    const bool keep = out_.keeps_case();
+    const Code* word_case = keep ? SAME_WORD_CODE.data() : UPPER_OF.data();
+    const auto& operators = keep ? LOWER_OPERATOR : UPPER_OPERATOR;
     // A word or a number is written upper-cased after the columns in use while it is read, and
     // kept there when it fits the line: the buffer holds a whole token past the last column.
     static_assert(STMT_BUF_CAPACITY >= STMT_COLUMNS + PUSHBACK_CAPACITY + 2);
@@ -183,9 +188,9 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
             switch (rest_class(c)) {
                 case RestClass::LETTER: {
                     Code* w = column + columns + 1;
-                    w[0] = UPPER_OF[static_cast<std::size_t>(c)];
+                    w[0] = word_case[static_cast<std::size_t>(c)];
                     for (; in_word(s[i + n]); ++n)
-                        w[n] = UPPER_OF[static_cast<std::size_t>(s[i + n])];
+                        w[n] = word_case[static_cast<std::size_t>(s[i + n])];
                     // A longer word read_word reads in parts.
                     if (i + n >= limit || n >= TOKEN_CAPACITY - 2) goto stop;
                     int body_length = 0;
@@ -296,8 +301,7 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                 case RestClass::OPERATOR: {
                     bool eq = s[i + 1] == '=';
                     n = eq ? 2 : 1;
-                    const UpperOperator& op =
-                        UPPER_OPERATOR[static_cast<std::size_t>(c)][eq ? 1U : 0U];
+                    const UpperOperator& op = operators[static_cast<std::size_t>(c)][eq ? 1U : 0U];
                     text = op.text.data();
                     text_length = op.length;
                     if (i + n >= limit) goto stop;
@@ -335,9 +339,10 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
             }
             cont_at = -1;
             if (text_length == 1 && columns < STMT_COLUMNS) {
-                column[++columns] = upper_code(text[0]);
+                column[++columns] = keep ? text[0] : upper_code(text[0]);
             } else if (columns + text_length <= STMT_COLUMNS) {
-                for (int k = 0; k < text_length; ++k) column[columns + 1 + k] = upper_code(text[k]);
+                for (int k = 0; k < text_length; ++k)
+                    column[columns + 1 + k] = keep ? text[k] : upper_code(text[k]);
                 columns += text_length;
             } else {
                 out_.set_columns_used(columns);

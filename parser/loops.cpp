@@ -197,7 +197,8 @@ void Parser::take_increment_tokens(int& depth, bool& kept) {
         }
         if (!kept) out_.keep_source_place();
         kept = true;
-        for (int i = 0; i < t.text_length; ++i) text[i] = lower_code(t.text[i]);
+        for (int i = 0; i < t.text_length; ++i)
+            text[i] = structured_ ? t.text[i] : lower_code(t.text[i]);  // as next_token gives it
         text[t.text_length] = EOS;
         increments_.append(text);
         used += t.length;

@@ -191,9 +191,9 @@ Code Parser::statement_code(const Code* word) {
     int n = 0;
     for (; n <= KEYWORD_MAX_LENGTH && word[n] != EOS; ++n) {
         if (static_cast<std::uint32_t>(word[n]) >= 128) return STMT_OTHER;
-        key = word_key(key, word[n]);
+        key = word_key(key, lower_code(word[n]));  // a word keeps its case in the structured form
     }
-    Code code = table_code(word[0], n, key);
+    Code code = table_code(lower_code(word[0]), n, key);
     return code != 0 ? code : STMT_OTHER;
 }
 
@@ -264,20 +264,25 @@ Code Parser::statement_code(const Code* word) {
             in_.take_line_codes(p);
             return 0;
         }
+        if (structured_)  // the word as written, as the token source gives it then
+            for (int i = 0; i < n; ++i) buf[i] = w[i];
         buf[n] = EOS;
         in_.take_line_codes(p + n);
         from_line_ = true;
         if (buf == token_.data()) token_word_length_ = n;
         // Read again from its lowered text it is the same word when nothing was lowered.
-        word_as_read_ = capitals == 0;
+        word_as_read_ = capitals == 0 || structured_;
         return code;
     }
 }
 
 void Parser::push(Code kind, long label, bool has_clause) {
     if (stack_top_ >= CONSTRUCT_STACK_CAPACITY) diag_.report_fatal("STACK OVERFLOW IN PARSER.");
-    stack_[++stack_top_] =
-        Entry{kind, label, has_clause, head_depth_, head_record_, 0, 0, false, head_own_end_};
+    Entry& e = stack_[++stack_top_];
+    e = Entry{kind, label, has_clause};
+    e.depth = head_depth_;  // the structured form's (see structured.cpp)
+    e.head = head_record_;
+    e.own_end = head_own_end_;
     head_own_end_ = true;
     head_record_ = 0;
 }

@@ -20,6 +20,7 @@
 #include "base/capacities.h"
 #include "base/fast_paths.h"
 #include "base/one_based.h"
+#include "base/statement_codes.h"
 #include "input/char_input.h"
 #include "lexer/token_source.h"
 #include "output/statement_writer.h"
@@ -31,10 +32,16 @@
 
 namespace pp {
 
-// upper_code of each code below 128.
+// upper_code of each code below 128, and each such code as it is (the structured form, which
+// keeps the source's case).
 inline constexpr std::array<Code, 128> UPPER_WORD_CODE = [] {
     std::array<Code, 128> t{};
     for (Code c = 0; c < 128; ++c) t[static_cast<std::size_t>(c)] = upper_code(c);
+    return t;
+}();
+inline constexpr std::array<Code, 128> SAME_WORD_CODE = [] {
+    std::array<Code, 128> t{};
+    for (Code c = 0; c < 128; ++c) t[static_cast<std::size_t>(c)] = c;
     return t;
 }();
 
@@ -72,6 +79,7 @@ class Parser {
         long head = 0;         // a loop: the record of its first line, while held
         int name = 0;          // a loop: the number of its construct name (loop_N), or 0
         int block = 0;         // a repeat: the number of the block its next statements leave
+        int name_uses = 0;     // the break and next statements that name it, which keep the name
         bool chained = false;  // an if written as "else if", or the else before it
         bool own_end = true;   // the construct writes its own end (not a do with a user label,
                                // nor an else found where no if was)
@@ -209,6 +217,7 @@ class Parser {
     struct NextSite {
         int entry;    // the repeat it continues
         long record;  // its cycle statement
+        bool named;   // which names the loop
     };
     OneBased<NextSite, NEXT_SITE_CAPACITY> sites_{};
     int site_count_ = 0;
@@ -248,8 +257,10 @@ class Parser {
             // A word that fits the line, as emit_plain writes it: upper-cased after the columns
             // in use. Its codes are below 128 (the fast path of classify_statement read it).
             Code* column = out_.columns() + columns + 1;
+            const Code* word_case =
+                out_.keeps_case() ? SAME_WORD_CODE.data() : UPPER_WORD_CODE.data();
             for (int i = 0; i < word_length; ++i)
-                column[i] = UPPER_WORD_CODE[static_cast<std::size_t>(first_token[i])];
+                column[i] = word_case[static_cast<std::size_t>(first_token[i])];
             out_.set_columns_used(columns + word_length);
         } else if (word_length > 0) {
             out_.emit_plain(first_token, word_length);  // a word: emit_text, knowing its length

@@ -13,7 +13,10 @@ void Parser::gen_return() {
         put_back(work_.data());
         out_.emit_indent();
         out_.emit_text(tokens_.function_name());
-        out_.emit_char('=');
+        if (out_.structured())
+            out_.emit_ascii(" = ");
+        else
+            out_.emit_char('=');
         copy_statement_rest();
         out_.end_statement();
     }

@@ -32,14 +32,14 @@ int construct_name(char* out, const char* stem, int n, bool upper) {
 void Parser::begin_head() {
     if (!out_.holding_records()) out_.hold_records();
     head_depth_ = out_.depth();
+    // The statement's first line: the first record after those written so far, and after a
+    // line marker put before it (its lines go out as it is written, the last one at end_head).
+    head_record_ = out_.records_written() + 1;
     out_.emit_indent();
 }
 
 void Parser::end_head() {
-    long before = out_.records_written();
     out_.end_statement();
-    // The statement's first line: the first record after a line marker put before it.
-    head_record_ = before + 1;
     std::string_view first = out_.held_record(head_record_);
     if (first.data() != nullptr && !first.empty() && first[0] == '#') ++head_record_;
     out_.set_depth(head_depth_ + 1);
@@ -92,8 +92,7 @@ void Parser::structured_do() {
     begin_head();
     out_.emit_ascii("do ");
     if (take_if(NUMBER_TOKEN)) {
-        out_.emit_text(work_.data());
-        out_.emit_char(BLANK);
+        out_.emit_text(work_.data());  // the blanks after it are the rest's
         head_own_end_ = false;
     }
     copy_statement_rest();
@@ -164,6 +163,7 @@ void Parser::block_repeat(int entry) {
             sites_[++kept] = s;
             continue;
         }
+        if (s.named) --e.name_uses;
         std::string_view site = out_.held_record(s.record);
         if (site.data() == nullptr) continue;
         int at = 0;
@@ -174,6 +174,16 @@ void Parser::block_repeat(int entry) {
                          std::string_view(text, static_cast<std::size_t>(length)));
     }
     site_count_ = kept;
+    // A name that only those statements used goes again, where it stands on the first line.
+    if (e.name == 0 || e.name_uses > 0) return;
+    n = construct_name(name, "loop", e.name, out_.upper_keywords());
+    line = out_.held_record(e.head);
+    length = std::snprintf(text, sizeof text, "%.*s: ", n, name);
+    std::string_view named(text, static_cast<std::size_t>(length));
+    std::size_t at = line.data() == nullptr ? std::string_view::npos : line.find(named);
+    if (at == std::string_view::npos) return;
+    out_.change_held(e.head, static_cast<int>(at), length, "");
+    e.name = 0;
 }
 
 void Parser::structured_break_next(Code code, int target, bool innermost) {
@@ -207,8 +217,9 @@ void Parser::structured_break_next(Code code, int target, bool innermost) {
         out_.emit_ascii(std::string_view(name, static_cast<std::size_t>(n)));
     }
     out_.end_statement();
+    if (!innermost) ++e.name_uses;
     if (code == STMT_NEXT && e.kind == STMT_REPEAT)
-        sites_[++site_count_] = NextSite{target, out_.records_written()};
+        sites_[++site_count_] = NextSite{target, out_.records_written(), !innermost};
 }
 
 void Parser::structured_close(const Entry& e, Code look, Code& kept) {
@@ -325,12 +336,13 @@ void Parser::structured_case(Code code) {
     out_.set_depth(depth + 1);
     out_.emit_indent();
     if (code == STMT_CASE) {
+        // Any block label but 0, which stands for none (a second default is found so).
         out_.emit_ascii("case (");
-        read_case_list(0);
+        read_case_list(1);
         out_.emit_char(')');
     } else {
         out_.emit_ascii("case default");
-        read_default(0);
+        read_default(1);
     }
     out_.end_statement();
     out_.set_depth(depth + 2);
@@ -349,6 +361,7 @@ void Parser::after_statement_held() {
     for (int i = 2; i <= stack_top_; ++i) {
         if (!is_loop(stack_[i].kind)) continue;
         loop_name(i);
+        ++stack_[i].name_uses;  // kept: a later break or next may need it
         if (stack_[i].kind == STMT_REPEAT) block_repeat(i);
     }
     out_.release_records();

@@ -57,6 +57,7 @@ struct Form {
     bool character_constants;
     bool line_markers;
     const char* gfortran_standard;
+    bool structured = false;
 };
 void PrintTo(const Form& f, std::ostream* os) {
     *os << f.name;
@@ -66,6 +67,9 @@ constexpr Form FORMS[] = {
     {"Hollerith", false, false, "-std=legacy"},
     {"CharacterConstants", true, false, "-std=f95"},
     {"CharacterConstantsAndLineMarkers", true, true, "-std=f95"},
+    // The structured form: no warning from what the translator writes.
+    {"Structured", false, false, "-std=f2008 -Wall -Werror", true},
+    {"StructuredWithLineMarkers", false, true, "-std=f2008 -Wall -Werror", true},
 };
 
 // The command line of `compiler` with `arguments`; gfortran is held to the form's standard.
@@ -83,6 +87,7 @@ int translate(const Folder& dir, const std::string& name, const Form& form, std:
     std::string options;
     if (form.character_constants) options += " --character-constants";
     if (form.line_markers) options += " --line-markers";
+    if (form.structured) options += " --structured";
     const int status = dir.run("timeout 60 '" PREPROCESSOR_BINARY "'" + options + " -o '" + name +
                                ".f' '" + name + ".r' 2>console.txt");
     console = dir.read("console.txt");

@@ -201,5 +201,57 @@ TEST_P(GuideExample, TranslatesAsShown) {
 INSTANTIATE_TEST_SUITE_P(Pairs, GuideExample, ::testing::ValuesIn(guide().pairs),
                          [](const auto& info) { return info.param.name; });
 
+// Every whole program of the guide (a source that begins with "program"), translated in the
+// classic and the structured form and compiled with gfortran (the structured form with
+// -std=f2008 -Wall -Werror) and flang where it is installed, prints the same both ways.
+TEST(Guide, ProgramsRunTheSameInBothForms) {
+    PP_NEED_FORTRAN_COMPILER("gfortran");
+    int programs = 0;
+    for (const GuidePair& p : guide().pairs) {
+        std::string first = p.source.substr(p.source.find_first_not_of(" \n"));
+        if (first.rfind("program", 0) != 0) continue;
+        ++programs;
+        test::TempDir dir;
+        dir.write("in.r", p.source);
+        // The classic form's switch variable has no declaration: implicit none is left out.
+        std::string classic = p.source;
+        for (std::size_t at; (at = classic.find("implicit none")) != std::string::npos;)
+            classic.erase(at, 13);
+        dir.write("classic.r", classic);
+        std::string outputs[3];
+        struct Build {
+            const char* options;
+            const char* compiler;
+        };
+        const bool flang = test::have_command("flang-new-19");
+        const Build builds[3] = {
+            {"--character-constants -o out.f classic.r", "gfortran -std=legacy"},
+            {"--structured -o out.f in.r", "gfortran -std=f2008 -Wall -Werror"},
+            {"--structured -o out.f in.r",
+             flang ? "flang-new-19" : "gfortran -std=f2008 -Wall -Werror"}};
+        for (int k = 0; k < 3; ++k) {
+            const std::string command = "cd " + test::quoted(dir.path) + " && " +
+                                        test::quoted(PREPROCESSOR_BINARY) + " " +
+                                        builds[k].options + " && " + builds[k].compiler +
+                                        " -o prog out.f && ./prog >run.txt";
+            ASSERT_EQ(std::system(command.c_str()), 0)
+                << "guide line " << p.line << ": " << command << "\n"
+                << dir.read("out.f");
+            outputs[k] = dir.read("run.txt");
+        }
+        // The compilers space list-directed output each in its own way: the numbers count.
+        auto words = [](const std::string& s) {
+            std::istringstream in(s);
+            std::string w, all;
+            while (in >> w) all += w + " ";
+            return all;
+        };
+        EXPECT_EQ(words(outputs[1]), words(outputs[0])) << "guide line " << p.line;
+        EXPECT_EQ(words(outputs[2]), words(outputs[0])) << "guide line " << p.line;
+        EXPECT_FALSE(words(outputs[0]).empty());
+    }
+    EXPECT_GT(programs, 0);
+}
+
 }  // namespace
 }  // namespace pp

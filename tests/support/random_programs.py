@@ -176,7 +176,7 @@ class Program:
         step = "%s = %s + 1" % (k, k)
         inner_loops = loops + 1
         if form == "while":
-            head = "while (%s < %d%s)" % (k, limit, (" & " + self.condition(loops)) if
+            head = "while (%s < %d%s)" % (k, limit, (" & (%s)" % self.condition(loops)) if
                                           r.random() < 0.4 else "")
             return [ind + "%s = 0" % k] + self.loop(head, ind, depth, inner_loops, in_function,
                                                     step)
@@ -189,7 +189,7 @@ class Program:
         if form == "until":
             cond = "%s >= %d" % (k, limit)
             if r.random() < 0.4:
-                cond += " | " + self.condition(loops)
+                cond += " | (%s)" % self.condition(loops)
             return [ind + "%s = 0" % k] + self.loop("repeat", ind, depth, inner_loops, in_function,
                                                     step, "} until (%s)" % cond)
         return [ind + "%s = 0" % k] + self.loop("repeat", ind, depth, inner_loops, in_function,
@@ -248,7 +248,10 @@ class Program:
 
 
 def run(command, cwd, timeout=300):
-    return subprocess.run(command, cwd=cwd, capture_output=True, text=True, timeout=timeout)
+    try:
+        return subprocess.run(command, cwd=cwd, capture_output=True, text=True, timeout=timeout)
+    except subprocess.TimeoutExpired as e:
+        return subprocess.CompletedProcess(command, -1, e.stdout or "", "timed out")
 
 
 def translate(pp, source, output, structured, folder):
@@ -289,10 +292,20 @@ def check_batch(pp, texts, idents, flang, folder):
             if r.returncode != 0:
                 return [(None, "%s form does not compile with %s:\n%s" % (form, name,
                                                                             r.stderr[:3000]))]
-            r = run([exe], folder, timeout=60)
+            r = run([exe], folder, timeout=30)
             if r.returncode != 0:
-                return [(None, "%s form with %s ended with %d" % (form, name, r.returncode))]
+                # The last trace line names the program that went wrong.
+                last = (r.stdout if isinstance(r.stdout, str) else r.stdout.decode()).split()
+                ident = None
+                lines = [l.split() for l in (r.stdout if isinstance(r.stdout, str) else
+                                             r.stdout.decode()).split("\n") if l.split()]
+                if lines and lines[-1][0].isdigit():
+                    ident = int(lines[-1][0]) // 1000
+                return [(ident, "%s form with %s ended with %d" % (form, name, r.returncode))]
             outputs[form + "-" + name] = r.stdout
+    # The compilers space list-directed output each in its own way: the numbers are compared.
+    outputs = {k: "\n".join(" ".join(line.split()) for line in v.split("\n"))
+               for k, v in outputs.items()}
     reference = outputs["classic-gfortran"]
     problems = []
     for key, value in outputs.items():

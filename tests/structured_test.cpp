@@ -1,0 +1,464 @@
+// The structured form (--structured): each construct as the modern language writes it, with no
+// label and no jump; the same diagnostics as the classic form; random programs and the examples
+// compiled both ways print the same.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace pp {
+namespace {
+
+namespace fs = std::filesystem;
+
+test::Translation translate_structured(const std::string& source, bool upper = false,
+                                       bool structured = true) {
+    MemoryFileSlots files;
+    files.files["in.r"] = source;
+    Settings settings = test::run_settings();
+    settings.structured = structured;
+    settings.upper_case_keywords = upper;
+    return test::translate_with(settings, files);
+}
+
+struct Case {
+    const char* name;
+    const char* source;
+    const char* expected;
+};
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Each expected output written from the rules: statements from column 7, two columns a level.
+const Case CASES[] = {
+    {"ElseIfChain",
+     "if (k == 1) a = 1\n"
+     "else if (k == 2) a = 2\n"
+     "else a = 3\n",
+     "      if (k .eq. 1) then\n"
+     "        a = 1\n"
+     "      else if (k .eq. 2) then\n"
+     "        a = 2\n"
+     "      else\n"
+     "        a = 3\n"
+     "      end if\n"},
+    {"ElseOfTheInnerIf",
+     "if (a)\n"
+     "   if (b) x = 1\n"
+     "else\n"
+     "   x = 2\n",
+     "      if (a) then\n"
+     "        if (b) then\n"
+     "          x = 1\n"
+     "        else\n"
+     "          x = 2\n"
+     "        end if\n"
+     "      end if\n"},
+    {"IfInsideElseBlockIsNoChain",
+     "if (a) x = 1\n"
+     "else {\n"
+     "   if (b) x = 2\n"
+     "   x = 3\n"
+     "}\n",
+     "      if (a) then\n"
+     "        x = 1\n"
+     "      else\n"
+     "        if (b) then\n"
+     "          x = 2\n"
+     "        end if\n"
+     "        x = 3\n"
+     "      end if\n"},
+    {"WhileWithBreakAndNext",
+     "while (i < n) {\n"
+     "   i = i + 1\n"
+     "   if (i == 3) next\n"
+     "   if (i > 5) break\n"
+     "}\n",
+     "      do while (i .lt. n)\n"
+     "        i = i + 1\n"
+     "        if (i .eq. 3) then\n"
+     "          cycle\n"
+     "        end if\n"
+     "        if (i .gt. 5) then\n"
+     "          exit\n"
+     "        end if\n"
+     "      end do\n"},
+    {"NextInForRunsTheIncrement",
+     "for (i = 1; i <= n; i = i + 1) {\n"
+     "   if (mod(i, 2) == 0) next\n"
+     "   s = s + i\n"
+     "}\n",
+     "      i = 1\n"
+     "      do while (i .le. n)\n"
+     "        if (mod(i, 2) .eq. 0) then\n"
+     "          i = i + 1\n"
+     "          cycle\n"
+     "        end if\n"
+     "        s = s + i\n"
+     "        i = i + 1\n"
+     "      end do\n"},
+    {"ForWithoutClauses",
+     "for (;;) {\n"
+     "   x = x + 1\n"
+     "   if (x > 3) break\n"
+     "}\n",
+     "      do\n"
+     "        x = x + 1\n"
+     "        if (x .gt. 3) then\n"
+     "          exit\n"
+     "        end if\n"
+     "      end do\n"},
+    {"NextInRepeatUntilLeavesABlockForTheTest",
+     "repeat {\n"
+     "   i = i + 1\n"
+     "   if (i == 2) next\n"
+     "   s = s + i\n"
+     "} until (i >= 4)\n",
+     "      do; body_1: block\n"
+     "        i = i + 1\n"
+     "        if (i .eq. 2) then\n"
+     "          exit body_1\n"
+     "        end if\n"
+     "        s = s + i\n"
+     "        end block body_1\n"
+     "        if (i .ge. 4) exit\n"
+     "      end do\n"},
+    {"NextInRepeatWithoutUntilIsCycle",
+     "repeat {\n"
+     "   i = i + 1\n"
+     "   if (i > 9) break\n"
+     "   if (i == 2) next\n"
+     "}\n",
+     "      do\n"
+     "        i = i + 1\n"
+     "        if (i .gt. 9) then\n"
+     "          exit\n"
+     "        end if\n"
+     "        if (i .eq. 2) then\n"
+     "          cycle\n"
+     "        end if\n"
+     "      end do\n"},
+    {"BreakAndNextTwoNameTheOuterLoop",
+     "do i = 1, 3\n"
+     "   while (j < 5) {\n"
+     "      j = j + 1\n"
+     "      if (j == 2) next 2\n"
+     "      if (j == 4) break 2\n"
+     "   }\n",
+     "      loop_1: do i = 1, 3\n"
+     "        do while (j .lt. 5)\n"
+     "          j = j + 1\n"
+     "          if (j .eq. 2) then\n"
+     "            cycle loop_1\n"
+     "          end if\n"
+     "          if (j .eq. 4) then\n"
+     "            exit loop_1\n"
+     "          end if\n"
+     "        end do\n"
+     "      end do loop_1\n"},
+    {"NextTwoRunsTheOuterIncrement",
+     "for (i = 1; i < 3; i = i + 1)\n"
+     "   for (j = 1; j < 3; j = j + 1)\n"
+     "      if (j == i) next 2\n",
+     "      i = 1\n"
+     "      loop_1: do while (i .lt. 3)\n"
+     "        j = 1\n"
+     "        do while (j .lt. 3)\n"
+     "          if (j .eq. i) then\n"
+     "            i = i + 1\n"
+     "            cycle loop_1\n"
+     "          end if\n"
+     "          j = j + 1\n"
+     "        end do\n"
+     "        i = i + 1\n"
+     "      end do loop_1\n"},
+    {"NextTwoToARepeatUntilFromAnInnerLoop",
+     "repeat {\n"
+     "   while (j < 5) {\n"
+     "      j = j + 1\n"
+     "      if (j == 2) next 2\n"
+     "   }\n"
+     "} until (j > 4)\n",
+     // The name the next statement gave the loop first (loop_1) goes with its CYCLE.
+     "      do; body_2: block\n"
+     "        do while (j .lt. 5)\n"
+     "          j = j + 1\n"
+     "          if (j .eq. 2) then\n"
+     "            exit body_2\n"
+     "          end if\n"
+     "        end do\n"
+     "        end block body_2\n"
+     "        if (j .gt. 4) exit\n"
+     "      end do\n"},
+    {"SwitchWithListRangeDefaultAndBreak",
+     "while (k < 9) {\n"
+     "   k = k + 1\n"
+     "   switch (k) {\n"
+     "      case 1, 3-5:\n"
+     "         a = 1\n"
+     "      case -2:\n"
+     "         break\n"
+     "      default:\n"
+     "         a = 2\n"
+     "   }\n"
+     "}\n",
+     "      do while (k .lt. 9)\n"
+     "        k = k + 1\n"
+     "        select case (k)\n"
+     "          case (1, 3:5)\n"
+     "            a = 1\n"
+     "          case (-2)\n"
+     "            exit\n"
+     "          case default\n"
+     "            a = 2\n"
+     "        end select\n"
+     "      end do\n"},
+    {"ReturnWithAValueAndTheCaseKept",
+     "      Integer Function Half(N)\n"
+     "      If (N > 0) Return (N / 2)\n"
+     "      Return (0)\n"
+     "      End\n",
+     "      Integer Function Half(N)\n"
+     "      if (N .gt. 0) then\n"
+     "        Half = (N / 2)\n"
+     "        return\n"
+     "      end if\n"
+     "      Half = (0)\n"
+     "      return\n"
+     "      End\n"},
+    {"QuotedTextAsCharacterConstants", "print *, \"It's\", 'x'\n", "      print *, 'It''s', 'x'\n"},
+    {"DoWithTheUsersLabel",
+     "do 10 i = 1, 3 {\n"
+     "   x = i\n"
+     "10 continue\n"
+     "}\n",
+     "      do 10 i = 1, 3\n"
+     "        x = i\n"
+     "10      continue\n"},
+};
+
+class StructuredCase : public ::testing::TestWithParam<Case> {};
+
+TEST_P(StructuredCase, WritesTheConstruct) {
+    const Case& c = GetParam();
+    test::Translation r = translate_structured(c.source);
+    EXPECT_EQ(r.output, c.expected);
+    EXPECT_EQ(r.status, 0) << r.console;
+}
+
+INSTANTIATE_TEST_SUITE_P(Constructs, StructuredCase, ::testing::ValuesIn(CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Structured, UpperCaseKeywordsAsAnOption) {
+    test::Translation r =
+        translate_structured("while (n > 0) {\n   if (n == 2) break 1\n   n = n - 1\n}\n", true);
+    EXPECT_EQ(r.output,
+              "      DO WHILE (n .gt. 0)\n"
+              "        IF (n .eq. 2) THEN\n"
+              "          EXIT\n"
+              "        END IF\n"
+              "        n = n - 1\n"
+              "      END DO\n");
+}
+
+// Lines are held while loops are open, so that a later break can still name a loop; when they
+// fill the held room, every open loop is named before they go out.
+TEST(Structured, HeldLinesThatFillTheirRoomNameEveryOpenLoop) {
+    std::string source = "while (a) {\n   while (b) {\n";
+    for (int i = 0; i < 70000; ++i) source += "      x = 1\n";
+    source += "      break 2\n   }\n}\n";
+    test::Translation r = translate_structured(source);
+    ASSERT_EQ(r.status, 0) << r.console;
+    const std::string head =
+        "      loop_1: do while (a)\n"
+        "        loop_2: do while (b)\n"
+        "          x = 1\n";
+    EXPECT_EQ(r.output.substr(0, head.size()), head);
+    EXPECT_NE(r.output.find("          exit loop_1\n        end do loop_2\n      end do loop_1\n"),
+              std::string::npos);
+
+    // Without the overflow: a name only where a break needs one.
+    test::Translation small = translate_structured("while (a)\n   while (b)\n      break 2\n");
+    EXPECT_EQ(small.output,
+              "      loop_1: do while (a)\n"
+              "        do while (b)\n"
+              "          exit loop_1\n"
+              "        end do\n"
+              "      end do loop_1\n");
+}
+
+// A head too long for its name: the name alone on the first line, the head continued.
+TEST(Structured, ANameThatDoesNotFitGoesOnALineOfItsOwn) {
+    const std::string cond(50, 'c');
+    test::Translation r =
+        translate_structured("while (" + cond + ")\n   while (b)\n      break 2\n");
+    EXPECT_EQ(r.output,
+              "      loop_1:\n"
+              "     *do while (" +
+                  cond +
+                  ")\n"
+                  "        do while (b)\n"
+                  "          exit loop_1\n"
+                  "        end do\n"
+                  "      end do loop_1\n");
+}
+
+// Every diagnostic, and the exit status, as in the classic form.
+TEST(Structured, ReportsWhatTheClassicFormReports) {
+    const char* const faulty[] = {
+        "else x = 1\n",
+        "break\n",
+        "while (x {\n y = 1\n}\n",
+        "for i = 1\n",
+        "switch (k) {\n case 1:\n case 1:\n x = 1\n}\n",
+        "switch (k) {\n case a:\n x = 1\n}\n",
+        "switch (k) x = 1\n",
+        "case 3:\n",
+        "if (a) {\n x = 1\n",
+        "}\n",
+        "next 3\n",
+        "while (a) { next 2 }\n",
+        "x = (1\n",
+        "repeat { x = 1 } until (x\n",
+        "switch (k) {\n default:\n default:\n}\n",
+    };
+    for (const char* source : faulty) {
+        test::Translation classic = translate_structured(source, false, false);
+        test::Translation structured = translate_structured(source);
+        EXPECT_EQ(structured.console, classic.console) << source;
+        EXPECT_EQ(structured.status, classic.status) << source;
+        EXPECT_NE(classic.status, 0) << source;
+    }
+}
+
+// The sources the tests hold: the examples, the fuzz corpus and the kept random programs. In the
+// structured form no GOTO and no label appear that the source did not write.
+TEST(Structured, NoGeneratedLabelOrGoto) {
+    std::vector<fs::path> sources;
+    for (const char* folder :
+         {EXAMPLES_DIR, TESTS_DIR "/fuzz/corpus", TESTS_DIR "/structured_programs"})
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.is_regular_file() && e.path().extension() != ".expected")
+                sources.push_back(e.path());
+    ASSERT_GT(sources.size(), 300U);
+    const std::regex go_to("\\bgo *to\\b", std::regex::icase);
+    int checked = 0;
+    for (const fs::path& path : sources) {
+        std::ifstream f(path, std::ios::binary);
+        std::string source{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+        MemoryFileSlots files;
+        for (const auto& e : fs::directory_iterator(path.parent_path()))
+            if (e.path().extension() == ".inc")
+                files.files[e.path().filename().string()] = [&] {
+                    std::ifstream g(e.path(), std::ios::binary);
+                    return std::string{std::istreambuf_iterator<char>(g),
+                                       std::istreambuf_iterator<char>()};
+                }();
+        files.files["in.r"] = source;
+        Settings settings = test::run_settings();
+        settings.structured = true;
+        test::Translation r = test::translate_with(settings, files);
+        if (r.status == 2) continue;  // stopped: the output is not kept
+        ++checked;
+        const bool source_goto = std::regex_search(source, go_to);
+        std::istringstream lines(r.output);
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.empty() || line[0] == '#' || line[0] == '!' || line[0] == 'c' ||
+                line[0] == 'C' || line[0] == '*')
+                continue;
+            if (!source_goto) {
+                EXPECT_FALSE(std::regex_search(line, go_to)) << path << ": " << line;
+            }
+            const std::string field = line.substr(0, 5);
+            std::size_t digit = field.find_first_not_of(' ');
+            if (digit == std::string::npos ||
+                !std::isdigit(static_cast<unsigned char>(field[digit])))
+                continue;
+            std::string label = field.substr(digit);
+            label = label.substr(0, label.find(' '));
+            EXPECT_NE(source.find(label), std::string::npos)
+                << path << ": label " << label << " is not the source's: " << line;
+        }
+    }
+    EXPECT_GT(checked, 300);
+}
+
+// The random programs of tests/support/random_programs.py: a few hundred in the suite, and every
+// program that ever differed, kept in tests/structured_programs.
+int run_random_programs(const std::string& arguments, std::string& report) {
+    test::TempDir dir;
+    const std::string command = "python3 '" TESTS_DIR
+                                "/support/random_programs.py' --preprocessor '" PREPROCESSOR_BINARY
+                                "' " +
+                                arguments + " >'" + dir.path + "/report.txt' 2>&1";
+    const int raw = std::system(command.c_str());
+    report = dir.read("report.txt");
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(StructuredPrograms, RandomProgramsPrintTheSameTraceBothWays) {
+    PP_NEED_FORTRAN_COMPILER("gfortran");
+    std::string report;
+    EXPECT_EQ(run_random_programs("--count 300 --batch 25 --jobs 4 --seed 7", report), 0) << report;
+    EXPECT_NE(report.find("300 programs, 300 agree"), std::string::npos) << report;
+}
+
+TEST(StructuredPrograms, KeptProgramsPrintTheSameTraceBothWays) {
+    PP_NEED_FORTRAN_COMPILER("gfortran");
+    std::string files;
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(TESTS_DIR "/structured_programs")) {
+        files += " '" + e.path().string() + "'";
+        ++n;
+    }
+    ASSERT_GT(n, 0);
+    std::string report;
+    EXPECT_EQ(
+        run_random_programs(
+            std::string(test::have_command("flang-new-19") ? "--flang " : "") + "--files" + files,
+            report),
+        0)
+        << report;
+}
+
+// The switch's selector needs no variable of the translator's: under implicit none the program
+// compiles (warnings as errors) and runs.
+TEST(StructuredPrograms, SwitchUnderImplicitNone) {
+    PP_NEED_FORTRAN_COMPILER("gfortran");
+    test::TempDir dir;
+    dir.write("s.r",
+              "      program s\n"
+              "      implicit none\n"
+              "      integer k\n"
+              "      for (k = 1; k <= 4; k = k + 1)\n"
+              "         switch (k) {\n"
+              "            case 1, 3:\n"
+              "               print '(a, i0)', 'odd ', k\n"
+              "            case 2:\n"
+              "               next\n"
+              "            default:\n"
+              "               print '(a, i0)', 'other ', k\n"
+              "         }\n"
+              "      end\n");
+    const std::string command = "cd '" + dir.path +
+                                "' && '" PREPROCESSOR_BINARY
+                                "' --structured -o s.f s.r && gfortran -std=f2008 -Wall -Werror "
+                                "-o s s.f && ./s >out.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0) << dir.read("s.f");
+    EXPECT_EQ(dir.read("out.txt"), "odd 1\nodd 3\nother 4\n");
+}
+
+}  // namespace
+}  // namespace pp
