@@ -127,14 +127,20 @@ bool RecordWriter::store_record(const char* data, int length) {
 void RecordWriter::release() {
     flush();
     held_ = false;
+    // Written in stretches of whole records, each as one write of its bytes but the last line
+    // feed (which the write adds): the same bytes as a write of each record.
+    constexpr int STRETCH = 1 << 14;
     int start = 0;
-    for (int i = 0; i < held_len_; ++i) {
-        if (held_buf_[static_cast<std::size_t>(i)] != '\n') continue;
-        if (!files_.write_record(OUTPUT_SLOT, held_buf_.data() + start, i - start)) {
+    while (start < held_len_) {
+        int end = start + STRETCH < held_len_ ? start + STRETCH : held_len_;
+        while (end > start && held_buf_[static_cast<std::size_t>(end - 1)] != '\n') --end;
+        if (end == start)  // one record longer than the stretch: that record alone
+            for (end = start + 1; held_buf_[static_cast<std::size_t>(end - 1)] != '\n';) ++end;
+        if (!files_.write_record(OUTPUT_SLOT, held_buf_.data() + start, end - 1 - start)) {
             held_len_ = 0;
             stop_on_write_failure();
         }
-        start = i + 1;
+        start = end;
     }
     held_len_ = 0;
     held_first_ = records_written_ + 1;

@@ -444,7 +444,8 @@ void Parser::parse_source() {
                     break;
             }
         }
-        if (structured_) after_statement_held();
+        if (structured_ && out_.holding_records() && out_.held_room() < HELD_OUTPUT_MARGIN)
+            after_statement_held();
         kept = closing_step();
     }
     if (structured_) finish_structured();

@@ -355,9 +355,8 @@ void Parser::structured_close_switch(const Entry& e) {
 }
 
 void Parser::after_statement_held() {
-    if (!out_.holding_records() || out_.held_room() >= HELD_OUTPUT_MARGIN) return;
-    // The held lines go out: every open loop takes the name and block that a later break or
-    // next may need, while its first line can still take them.
+    // The held lines fill their room and go out: every open loop takes the name and block that a
+    // later break or next may need, while its first line can still take them.
     for (int i = 2; i <= stack_top_; ++i) {
         if (!is_loop(stack_[i].kind)) continue;
         loop_name(i);
