@@ -17,13 +17,13 @@ namespace pp {
 
 struct SourceState {
     int file_level = 1;  // 1 = the main input, up to MAX_FILE_LEVEL; 0 after the main input ended
-    OneBased<int, MAX_FILE_LEVEL> file_slot{};    // slot read at each level (position 0 unused)
-    OneBased<long, MAX_FILE_LEVEL> line_count{};  // line being read at each level; position 0
-                                                  // counts line ends read after the end
-    OneBased<Code, NAME_STACK_CAPACITY> name_stack{};    // names, EOS-ended; position 1 is the EOS
-                                                         // of the main input's empty name
-    int name_stack_next = 2;                             // next free position of name_stack
-    int last_slot_number = FIRST_NESTED_SLOT - 1;        // highest slot taken by a nested source
+    OneBased<int, MAX_FILE_LEVEL> file_slot{};       // slot read at each level (position 0 unused)
+    OneBased<long, MAX_FILE_LEVEL> line_count{};     // line being read at each level; position 0
+                                                     // counts line ends read after the end
+    OneBased<Code, NAME_STACK_CAPACITY> name_stack;  // names, EOS-ended; position 1 is the EOS
+                                                     // of the main input's empty name
+    int name_stack_next = 2;                         // next free position of name_stack
+    int last_slot_number = FIRST_NESTED_SLOT - 1;    // highest slot taken by a nested source
     OneBased<int, MAX_FILE_LEVEL> include_line_level{};  // per level: the level holding the
                                                          // include line that opened it
 
