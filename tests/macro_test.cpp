@@ -379,6 +379,28 @@ TEST(MacroEngine, ResultLongerThanPushBackStack) {
     }
 }
 
+// The token after a name is put back before the call's result, so the result lies above it:
+// with "()" after the name of a definition that takes no arguments, the "(" waits under the body.
+// The longest body over "()" and codes still pending (a run of ";" put there with "w()" before
+// them) that fill the rest of the push-back stack fits; one pending code more does not.
+TEST(MacroEngine, ParenAfterNameLiesUnderTheResult) {
+    const std::string body = repeat("x,", DEFINITION_CAPACITY / 2 - 1) + "x";
+    const std::string pending(static_cast<std::size_t>(PUSHBACK_CAPACITY) - body.size() - 2, ';');
+    {
+        Rig rig("");
+        install(rig, "w", body);
+        rig.t->input().put_back_text(codes("w()" + pending).data());
+        EXPECT_EQ(expand_lines(rig), Lines{body + "()" + pending});
+        EXPECT_EQ(rig.output(), "");
+    }
+    {
+        Rig rig("");
+        install(rig, "w", body);
+        rig.t->input().put_back_text(codes("w();" + pending).data());
+        EXPECT_EQ(run_until_stop(rig), "error at line 1: TOO MANY CHARACTERS PUSHED BACK.\n");
+    }
+}
+
 // A name defined as itself loops inside one token request; the expansion after MAX_EXPANSIONS
 // since the last record was read stops the run.
 TEST(MacroEngine, SelfDefinedNameStopsAfterTooManyExpansions) {
