@@ -1,6 +1,8 @@
 // include, function, and the end of the input.
 #include "lexer/token_source.h"
 
+#include "base/token_kinds.h"
+
 namespace pp {
 
 static_assert(FILE_SLOT_COUNT >= FIRST_NESTED_SLOT + MAX_FILE_LEVEL,
