@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "base/numbers.h"
+#include "base/token_kinds.h"
+#include "lexer/builtin_codes.h"
 
 namespace pp {
 
