@@ -14,6 +14,7 @@
 #include "base/capacities.h"
 #include "base/fast_paths.h"
 #include "base/one_based.h"
+#include "base/token_kinds.h"
 #include "input/char_input.h"
 #include "lexer/define_reader.h"
 #include "lexer/definition_table.h"
@@ -125,10 +126,14 @@ class MacroEngine {
     // Opens a call of the definition body named by the word at name.
     void open_call(const Code* body, int body_length, bool markers, const Code* name, Code* buf,
                    int capacity, int slot);
+    // The call's first entries: its body and its name (the last token read).
+    void push_call(const Code* body, int body_length, const Code* name);
+    // Reads the token after a call's name and puts it back: true when it is "(". A "(" that
+    // comes next as it lies is left there instead (in_place), to be read next or put back.
+    bool put_back_following(Code* buf, int capacity, int slot, bool& in_place);
     void evaluate_call(int first, int last);
     // Ends the innermost call's last argument and evaluates the call.
     void close_call();
-    bool pass_token(const Code* s, int limit);
     void count_expansion();
     // Stack primitives with their overflow tests.
     void append_code(Code c);

@@ -10,9 +10,10 @@
 #include <array>
 #include <cstdint>
 
-#include "base/codes.h"
+#include "base/char_codes.h"
 #include "base/fast_paths.h"
 #include "base/numbers.h"
+#include "base/token_kinds.h"
 #include "input/char_input.h"
 #include "report/diagnostics.h"
 
@@ -99,7 +100,9 @@ struct LineToken {
     int length = 0;              // codes of the line it takes
     const Code* text = nullptr;  // its text, text_length codes, without an EOS
     int text_length = 0;
-    int reads_on = 0;  // 1 when its end was found at the code after it, which must be there
+    // 1 when read_token finds its end at the code after it, which it reads and puts back: that
+    // code must be there.
+    int reads_on = 0;
 
     void set(Code k, int n, const Code* s, int s_length, int on) {
         kind = k;
@@ -161,7 +164,7 @@ class TokenReader {
                 bool eq = s[1] == '=';
                 int length = 0;
                 const Code* op = operator_text(c, eq, length);
-                t.set(c, eq ? 2 : 1, op, length, 1);
+                t.set(c, eq ? 2 : 1, op, length, eq ? 0 : 1);
                 return true;
             }
             default:

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/capacities.h"
+#include "base/token_kinds.h"
+#include "lexer/builtin_codes.h"
 #include "lexer/token_reader.h"
 #include "tests/support/test_support.h"
 
@@ -330,7 +332,7 @@ TEST(MacroEngine, EndOfInputInQuotedStretch) {
     for (const char* s : sources) {
         Rig rig(s);
         install(rig, "w", "$1");
-        EXPECT_EQ(run_until_stop(rig), "error at line 2: EOF IN STRING.\n") << s;
+        EXPECT_EQ(run_until_stop(rig), "error at line 1: EOF IN STRING.\n") << s;
     }
 }
 
@@ -347,6 +349,25 @@ TEST(MacroEngine, ResultLongerThanPushBackStack) {
     {
         Rig rig("w");
         install(rig, "w", repeat("x,", 150));
+        EXPECT_EQ(run_until_stop(rig), "error at line 1: TOO MANY CHARACTERS PUSHED BACK.\n");
+    }
+}
+
+// The token after a name is put back before the call's result, so the result lies above it:
+// with "()" after the name of a definition that takes no arguments, the "(" waits under the body.
+// A body one code short of the push-back stack fits; one of its full size does not.
+TEST(MacroEngine, ParenAfterNameLiesUnderTheResult) {
+    auto body_of = [](int n) { return repeat("x,", n / 2) + (n % 2 == 1 ? "x" : ""); };
+    {
+        Rig rig("w()");
+        std::string body = body_of(PUSHBACK_CAPACITY - 1);
+        install(rig, "w", body);
+        EXPECT_EQ(expand_lines(rig), Lines{body + "()"});
+        EXPECT_EQ(rig.output(), "");
+    }
+    {
+        Rig rig("w()");
+        install(rig, "w", body_of(PUSHBACK_CAPACITY));
         EXPECT_EQ(run_until_stop(rig), "error at line 1: TOO MANY CHARACTERS PUSHED BACK.\n");
     }
 }
@@ -469,11 +490,11 @@ TEST(Define, FatalErrorsOfTheHeaderAndBody) {
     const Row rows[] = {
         {"define(1,x)", "error at line 1: NON-ALPHANUMERIC NAME.\n"},
         {"define 'x' y", "error at line 1: NON-ALPHANUMERIC NAME.\n"},
-        {"define\nx 1", "error at line 2: NON-ALPHANUMERIC NAME.\n"},
+        {"define\nx 1", "error at line 1: NON-ALPHANUMERIC NAME.\n"},
         {"define(x 1)", "error at line 1: MISSING COMMA IN DEFINE.\n"},
-        {"define(x\n,1)", "error at line 2: MISSING COMMA IN DEFINE.\n"},
-        {"define(x,(a)", "error at line 2: MISSING RIGHT PAREN.\n"},
-        {"a\ndefine(x,f(a\nb", "error at line 4: MISSING RIGHT PAREN.\n"},
+        {"define(x\n,1)", "error at line 1: MISSING COMMA IN DEFINE.\n"},
+        {"define(x,(a)", "error at line 1: MISSING RIGHT PAREN.\n"},
+        {"a\ndefine(x,f(a\nb", "error at line 3: MISSING RIGHT PAREN.\n"},
         {"ifdef(1,x)", "error at line 1: NON-ALPHANUMERIC NAME.\n"},
         {"ifnotdef(x;y)", "error at line 1: MISSING COMMA IN DEFINE.\n"},
     };
