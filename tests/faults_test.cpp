@@ -1,7 +1,10 @@
 // Faults met when the program was tried as a new user would, each run through the built program:
 // label and level limits, folders and devices where a source is expected, output files that must
 // never be left half-written.
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -217,16 +221,65 @@ struct FileFault {
     std::string err;          // standard error, whole
     std::string output_name;  // the output file
     bool output_exists;
-    std::string output;  // its content
+    std::string output;             // its content
+    std::string depfile_name = "";  // the dependency file, when the run names one
+    bool depfile_exists = false;    //
+    std::string depfile = "";       // its content
 };
 void PrintTo(const FileFault& c, std::ostream* os) {
     *os << c.what;
 }
 
+// What a folder holds, every entry below it by its path: the content of a file, the target of a
+// link, or the kind of anything else. Read through descriptors, so that paths longer than the
+// system takes whole are read too; a FIFO or a device is never opened.
+void snapshot(int folder, const std::string& prefix, std::map<std::string, std::string>& out) {
+    DIR* d = ::fdopendir(folder);
+    if (d == nullptr) {
+        ::close(folder);
+        return;
+    }
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string path = prefix + name;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            out[path] = "folder";
+            int sub = ::openat(::dirfd(d), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (sub >= 0) snapshot(sub, path + "/", out);
+        } else if (S_ISLNK(st.st_mode)) {
+            char target[PATH_MAX];
+            ssize_t n = ::readlinkat(::dirfd(d), name.c_str(), target, sizeof target);
+            out[path] = "link to " + std::string(target, n > 0 ? static_cast<std::size_t>(n) : 0);
+        } else if (S_ISREG(st.st_mode)) {
+            std::string content = "file ";
+            int fd = ::openat(::dirfd(d), name.c_str(), O_RDONLY | O_CLOEXEC);
+            char buffer[1 << 16];
+            for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+                content.append(buffer, static_cast<std::size_t>(n));
+            if (fd >= 0) ::close(fd);
+            out[path] = content;
+        } else {
+            out[path] = "special";
+        }
+    }
+    ::closedir(d);
+}
+
+std::map<std::string, std::string> snapshot(const std::string& folder) {
+    std::map<std::string, std::string> all;
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) snapshot(fd, "", all);
+    return all;
+}
+
 class FileFaults : public ::testing::TestWithParam<FileFault> {};
 
-// Every case ends with the status of the README and its message, and no file that the run was
-// given, other than the output, is changed.
+// Every case ends with the status of the README and its message, the output and the dependency
+// file as the row says, and no other file changed, removed or added: the folder is compared
+// before and after the run.
 TEST_P(FileFaults, GiveAClearMessageAndLoseNoFile) {
     const FileFault& c = GetParam();
     TempDir dir;
@@ -237,20 +290,30 @@ TEST_P(FileFaults, GiveAClearMessageAndLoseNoFile) {
         ::chmod(dir.path.c_str(), 0777);
         run = "setpriv --reuid=65534 --regid=65534 --clear-groups " + run;
     }
-    const std::string command =
-        "cd '" + dir.path + "' || exit 9; " + c.setup + run + " 2>stderr.txt";
+    if (!c.setup.empty()) {
+        const std::string setup = "cd '" + dir.path + "' || exit 9; " + c.setup;
+        ASSERT_EQ(std::system(setup.c_str()), 0) << setup;
+    }
+    std::map<std::string, std::string> before = snapshot(dir.path);
+    const std::string command = "cd '" + dir.path + "' || exit 9; { " + run + "; } 2>stderr.txt";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw)) << command;
     EXPECT_EQ(WEXITSTATUS(raw), c.status);
     EXPECT_EQ(dir.read("stderr.txt"), c.err);
-    EXPECT_EQ(std::filesystem::exists(dir.path + "/" + c.output_name), c.output_exists);
-    if (c.output_exists) {
-        EXPECT_EQ(dir.read(c.output_name), c.output);
-    }
-    for (const auto& [name, content] : c.files) {
-        if (name == c.output_name) continue;
-        EXPECT_EQ(dir.read(name), content) << name << " changed";
-    }
+    std::map<std::string, std::string> after = snapshot(dir.path);
+    after.erase("stderr.txt");
+    auto check = [&](const std::string& name, bool exists, const std::string& content) {
+        auto found = after.find(name);
+        EXPECT_EQ(found != after.end(), exists) << name;
+        if (exists && found != after.end()) {
+            EXPECT_EQ(found->second, "file " + content) << name;
+        }
+        before.erase(name);
+        if (found != after.end()) after.erase(found);
+    };
+    check(c.output_name, c.output_exists, c.output);
+    if (!c.depfile_name.empty()) check(c.depfile_name, c.depfile_exists, c.depfile);
+    EXPECT_EQ(after, before) << "other files changed, appeared or went";
 }
 
 const std::string ONE_LINE = "x = 1\n";
@@ -521,6 +584,9 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   0,
                   "",
+                  "out.f",
+                  true,
+                  ONE_STATEMENT,
                   "real.d",
                   true,
                   "out.f: in.r\n"},
