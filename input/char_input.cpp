@@ -166,6 +166,7 @@ int map_to_line_end(const char* in, int n, Code* out) {
 }
 
 Code CharInput::read_record(int slot) {
+    if (starting_[static_cast<std::size_t>(slot)]) return read_first_record(slot);
     // With more than 80 bytes held, a record whose line end is among the first 81 of them is
     // split and mapped here in one pass; read_held_record takes every other one. This must agree
     // with FileSlots::read_record: a record ends at a line feed, a carriage return or the pair of
@@ -198,8 +199,7 @@ Code CharInput::read_held_record(int slot) {
         case ReadStatus::END:
             return EOF_CODE;
         case ReadStatus::ERROR:
-            throw RunStopped{"preprocessor: cannot read " + std::string(files_.slot_name(slot)) +
-                             ": " + files_.error_text(slot)};
+            read_failed(slot);
         case ReadStatus::RECORD_CUT:
             diag_.console_warning("characters after column 80 are ignored");
             break;
@@ -207,6 +207,35 @@ Code CharInput::read_held_record(int slot) {
             break;
     }
     for (int i = 1; i <= length; ++i) line_buffer_[i] = to_internal(record_[i]);
+    return line_read(length);
+}
+
+void CharInput::read_failed(int slot) {
+    throw RunStopped{"preprocessor: cannot read " + std::string(files_.slot_name(slot)) + ": " +
+                         files_.error_text(slot),
+                     false, true};
+}
+
+// The first record of a file is read with room for a byte-order mark before its 80 columns; what
+// follows them is dropped as in any other record, and said so when it is no blank.
+Code CharInput::read_first_record(int slot) {
+    starting_[static_cast<std::size_t>(slot)] = false;
+    int length = 0;
+    const int capacity = static_cast<int>(first_record_.size());
+    ReadStatus status = files_.read_record(slot, first_record_.data(), capacity, length);
+    if (status == ReadStatus::END) return EOF_CODE;
+    if (status == ReadStatus::ERROR) read_failed(slot);
+    const char* bytes = first_record_.data();
+    if (length >= MARK_LENGTH && std::memcmp(bytes, BYTE_ORDER_MARK, MARK_LENGTH) == 0) {
+        bytes += MARK_LENGTH;
+        length -= MARK_LENGTH;
+    }
+    bool cut = status == ReadStatus::RECORD_CUT;
+    for (int i = LINE_COLUMNS; i < length; ++i) cut = cut || bytes[i] != ' ';
+    if (cut) diag_.console_warning("characters after column 80 are ignored");
+    if (length > LINE_COLUMNS) length = LINE_COLUMNS;
+    for (int i = 1; i <= length; ++i)
+        line_buffer_[i] = to_internal(static_cast<unsigned char>(bytes[i - 1]));
     return line_read(length);
 }
 

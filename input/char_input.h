@@ -179,6 +179,10 @@ class CharInput {
         ++src_.line_count[src_.file_level];
     }
 
+    // A source file was opened on slot: its first record is read without the UTF-8 byte-order
+    // mark it may begin with, which belongs to no line.
+    void start_file(int slot) { starting_[static_cast<std::size_t>(slot)] = true; }
+
     int pushback_count() const { return pushback_count_; }
     void reset_pushback() {
         pushback_count_ = 0;
@@ -195,6 +199,8 @@ class CharInput {
     // short), which reads them with FileSlots::read_record.
     Code read_record(int slot);
     [[gnu::noinline]] Code read_held_record(int slot);
+    [[gnu::noinline]] Code read_first_record(int slot);
+    [[noreturn]] void read_failed(int slot);
     Code line_read(int length);
 
     FileSlots& files_;
@@ -209,6 +215,10 @@ class CharInput {
     long records_read_ = 0;
     bool end_pending_ = false;               // read_next_line met the end of the file
     OneBased<char, LINE_COLUMNS> record_{};  // bytes of the record being read
+    static constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+    static constexpr int MARK_LENGTH = sizeof BYTE_ORDER_MARK - 1;
+    std::array<bool, FILE_SLOT_COUNT> starting_{};  // the next record of the slot is its first
+    std::array<char, LINE_COLUMNS + MARK_LENGTH> first_record_{};  // a first record, mark and all
 };
 
 }  // namespace pp

@@ -69,6 +69,7 @@ void TokenSource::handle_include() {
     src_.name_stack[p++] = EOS;
     src_.name_stack_next = p;
     src_.enter_included(new_slot);
+    in_.start_file(new_slot);
 }
 
 void TokenSource::handle_function() {
