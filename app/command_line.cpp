@@ -56,6 +56,9 @@ void add_options(CLI::App& app, Arguments& args, Settings& settings) {
         ->type_name("FILE");
     app.add_flag("--line-markers", settings.line_markers,
                  "add # LINE \"FILE\" lines, so that compilers name the source's lines");
+    app.add_flag(
+        "--keep-unchanged", settings.keep_unchanged,
+        "leave an output file (and the dependency file) untouched when its text is the same");
     app.add_flag("--character-constants", settings.character_constants,
                  "write quoted text as character constants, not Hollerith constants");
 }

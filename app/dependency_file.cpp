@@ -62,6 +62,12 @@ std::string DependencyFile::rule(std::string_view target) const {
         text += escaped;
     }
     text += '\n';
+    // As compilers write them with -MP: a blank line, then `NAME:`.
+    for (int k = first_included_; k < count_; ++k) {
+        text += '\n';
+        append_escaped(text, name(k));
+        text += ":\n";
+    }
     return text;
 }
 

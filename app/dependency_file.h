@@ -1,6 +1,8 @@
 // The dependency file: one rule in Make syntax, `OUTPUT: INPUT INCLUDED...`, naming every file
 // the run opened for reading, so that a build translates the source again when any of them
-// changes.
+// changes; then an empty rule `INCLUDED:` for each file but the input, so that Make, when one of
+// them has been deleted or renamed, translates again instead of stopping with "No rule to make
+// target".
 //
 // While translating, each name opened for reading (the input, the standard definitions file,
 // each included file as the include search opened it) is recorded once, in the order opened, in
@@ -26,18 +28,25 @@ class DependencyFile final : public OpenedFiles {
     bool enabled() const { return enabled_; }
     void reset() {
         count_ = 0;
+        first_included_ = 0;
         overflowed_ = false;
     }
 
     // Records a name opened for reading, unless it was recorded before.
     void record(std::string_view name) override;
+    // Records the input, which gets no empty rule of its own: without it there is nothing to
+    // translate, and Make should say so.
+    void record_input(std::string_view name) {
+        record(name);
+        first_included_ = count_;
+    }
     bool contains(std::string_view name) const;
     // contains, and also true when a recorded name is another name or a link for that file.
     bool contains_file(std::string_view name, const FileSlots& files) const;
     // False when more names were opened than the pool holds: the rule would be incomplete.
     bool complete() const { return !overflowed_; }
 
-    // The rule for `target`, one line end after each of its lines.
+    // The rule for `target` and the empty rules, one line end after each line.
     std::string rule(std::string_view target) const;
     // Writes the rule into the file `path` on `slot`; false when it cannot be written.
     bool write(FileSlots& files, int slot, std::string_view path, std::string_view target) const;
@@ -54,6 +63,7 @@ class DependencyFile final : public OpenedFiles {
     std::array<int, DEPENDENCY_NAME_CAPACITY + 1>
         start_{};  // name k: pool_[start_[k], start_[k+1])
     int count_ = 0;
+    int first_included_ = 0;  // names before it are the input's: no empty rule
     bool overflowed_ = false;
 };
 

@@ -29,6 +29,7 @@ struct Settings {
     bool quiet = false;                        // no diagnostics on standard error
     bool character_constants = false;          // quoted text as character constants
     bool line_markers = false;                 // # LINE "FILE" lines for the compiler
+    bool keep_unchanged = false;               // an output equal to the old file is not replaced
     std::string depfile;                       // dependency rule written after the run; empty:
                                                // none (needs an output file)
 

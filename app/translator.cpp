@@ -82,6 +82,7 @@ int Translator::run(const Settings& settings, std::ostream& err) {
     const std::string& dependency_path = settings.depfile;
     writer_.set_character_constants(settings.character_constants);
     markers_.set_enabled(settings.line_markers);
+    files_.set_keep_unchanged(settings.keep_unchanged);
     deps_.set_enabled(!dependency_path.empty());
     if (deps_.enabled() && ((!settings.input_is_stdin && dependency_path == input_name) ||
                             (!settings.output_is_stdout && dependency_path == output_name))) {
@@ -103,7 +104,7 @@ int Translator::run(const Settings& settings, std::ostream& err) {
         return 2;
     }
     deps_.reset();
-    if (!settings.input_is_stdin) deps_.record(input_name);
+    if (!settings.input_is_stdin) deps_.record_input(input_name);
     opened = settings.output_is_stdout ? files_.open_stdout(OUTPUT_SLOT)
                                        : files_.open_write(OUTPUT_SLOT, settings.output);
     if (!opened) {

@@ -148,6 +148,7 @@ bool DiskFileSlots::open_write(int slot, std::string_view name) {
     Slot& s = slots_[slot];
     if (s.fd >= 0) close(slot);
     if ((s.error = store_name(s.name, s.name_length, name)) != 0) return false;
+    s.output.keep_unchanged = keep_unchanged_;
     int fd = s.output.open(s.name.data());
     if (fd < 0) {
         s.error = errno;

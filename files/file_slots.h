@@ -80,6 +80,10 @@ class FileSlots {
     // as with `| head`): it wanted no more, and nothing needs to be said.
     virtual bool reader_gone(int slot) const = 0;
 
+    // From the next open_write on: a written file whose bytes equal those of the file it replaces
+    // leaves that file untouched, time stamp and all (ReplacementFile::keep_unchanged).
+    void set_keep_unchanged(bool on) { keep_unchanged_ = on; }
+
     // True when `name` names a file open for reading on a slot, by whatever name or link it
     // was opened (standard input included).
     virtual bool reads_file(std::string_view name) const = 0;
@@ -87,6 +91,7 @@ class FileSlots {
     virtual bool same_file(std::string_view a, std::string_view b) const = 0;
 
   protected:
+    bool keep_unchanged_ = false;
     // The free part [next, end) of a writing slot's buffer; empty for a slot without one.
     struct Room {
         char* next = nullptr;

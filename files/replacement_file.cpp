@@ -33,6 +33,40 @@ std::size_t folder_length(const char* path) {
     return slash != nullptr ? static_cast<std::size_t>(slash - path) + 1 : 0;
 }
 
+// Reads up to `size` bytes, fewer only at the end of the file; -1 on failure.
+ssize_t read_full(int fd, char* data, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        ssize_t n = ::read(fd, data + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+// True when the two files hold the same bytes; false also when either cannot be read.
+bool same_bytes(const char* a, const char* b) {
+    int fa = ::open(a, O_RDONLY | O_CLOEXEC);
+    int fb = fa < 0 ? -1 : ::open(b, O_RDONLY | O_CLOEXEC);
+    struct stat sa {
+    }, sb{};
+    bool same =
+        fb >= 0 && ::fstat(fa, &sa) == 0 && ::fstat(fb, &sb) == 0 && sa.st_size == sb.st_size;
+    std::array<char, 8192> da, db;
+    while (same) {
+        ssize_t na = read_full(fa, da.data(), da.size());
+        ssize_t nb = read_full(fb, db.data(), db.size());
+        same = na >= 0 && na == nb &&
+               std::memcmp(da.data(), db.data(), static_cast<std::size_t>(na)) == 0;
+        if (na == 0) break;
+    }
+    if (fa >= 0) ::close(fa);
+    if (fb >= 0) ::close(fb);
+    return same;
+}
+
 mode_t new_file_mode() {
     mode_t mask = ::umask(0);
     ::umask(mask);
@@ -101,6 +135,10 @@ int ReplacementFile::open(const char* name) {
 
 bool ReplacementFile::commit() {
     if (temp_[0] == '\0') return true;
+    if (keep_unchanged && replaces_existing && same_bytes(temp_.data(), target_.data())) {
+        abandon();
+        return true;
+    }
     if (::rename(temp_.data(), target_.data()) != 0) {
         int error = errno;
         abandon();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/fast_paths.h"
 #include "base/run_stopped.h"
 
 #if defined(__SSE2__)
@@ -173,7 +174,7 @@ Code CharInput::read_record(int slot) {
     // them, and a carriage return that ends the bytes held is left to it, for the line feed that
     // may begin the next buffer.
     const std::string_view bytes = files_.buffered(slot);
-    if (bytes.size() <= LINE_COLUMNS || end_pending_) return read_held_record(slot);
+    if (!FAST_PATHS || bytes.size() <= LINE_COLUMNS || end_pending_) return read_held_record(slot);
     int length = map_stretches(bytes.data(), LINE_COLUMNS, line_buffer_.data() + 1);
     if (length < 0) {
         if (!line_end(static_cast<unsigned char>(bytes[LINE_COLUMNS])))

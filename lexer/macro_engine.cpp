@@ -205,8 +205,10 @@ void MacroEngine::act_on_definition(const Code* body, int body_length, bool mark
     }
 }
 
-void MacroEngine::open_call(const Code* body, int body_length, bool markers, const Code* name,
-                            Code* buf, int capacity, int slot) {
+// push_call and put_back_following are forced into open_call, their one caller (g++ keeps them
+// out of line otherwise): calls of their own cost 3% more instructions on macro-heavy source.
+[[gnu::always_inline]] inline void MacroEngine::push_call(const Code* body, int body_length,
+                                                          const Code* name) {
     if (call_depth_ >= CALL_STACK_CAPACITY) diag_.report_fatal("CALL STACK OVERFLOW.");
     ++call_depth_;
     call_stack_[call_depth_] = arg_next_;
@@ -214,51 +216,61 @@ void MacroEngine::open_call(const Code* body, int body_length, bool markers, con
     append_run(body, body_length);
     append_code(EOS);
     open_entry();
-    append_run(name, reader_.token_length());  // the name, the last token read
+    append_run(name, reader_.token_length());
     append_code(EOS);
     open_entry();
-    // A call without a "(" right after its name, or whose body uses no argument, gets an empty
-    // argument list; what followed the name stays in the input after the expansion.
-    // A "(" that comes next as it lies is left there: read and put back, it would be the same.
-    int limit = 0;
-    const Code* next = in_.straight_codes(limit);
-    bool paren = next != nullptr && next[0] == '(';
-    if (!paren && !(next != nullptr && pass_token(next, limit))) {
-        paren = reader_.read_token(buf, capacity, slot) == '(';
-        in_.put_back_text(buf);
+}
+
+// The token as TokenReader::line_token tells it from the codes read next, when it decides the
+// token there and read_token would report nothing: taken, then what read_token puts back (the
+// code it reads one too far, when that is no line end) and the token's text go back, as
+// read_token and put_back_text do it.
+[[gnu::always_inline]] inline bool MacroEngine::put_back_following(Code* buf, int capacity,
+                                                                   int slot, bool& in_place) {
+    if constexpr (FAST_PATHS) {
+        int limit = 0;
+        LineToken t;
+        if (const Code* s = in_.straight_codes(limit);
+            s != nullptr && TokenReader::line_token(s, t, number_.data()) &&
+            t.length + t.reads_on <= limit && t.length + 3 <= capacity &&
+            t.text_length + 3 <= capacity && (t.reads_on == 0 || s[t.length] != NEWLINE)) {
+            if (t.kind == '(') {
+                in_place = true;  // read next from where it lies, as if put back
+                return true;
+            }
+            Code after = s[t.length];
+            in_.take_straight(t.length + t.reads_on);
+            if (t.reads_on == 1) in_.put_back_char(after);
+            in_.put_back_run(t.text, t.text_length);
+            return false;
+        }
     }
+    bool paren = reader_.read_token(buf, capacity, slot) == '(';
+    in_.put_back_text(buf);
+    return paren;
+}
+
+void MacroEngine::open_call(const Code* body, int body_length, bool markers, const Code* name,
+                            Code* buf, int capacity, int slot) {
+    push_call(body, body_length, name);
+    // A call without a "(" right after its name, or whose body uses no argument, gets an empty
+    // argument list; what followed the name stays in the input, under the expansion.
+    bool in_place = false;
+    bool paren = put_back_following(buf, capacity, slot, in_place);
     paren_depth_[call_depth_] = 0;
-    if (paren && takes_arguments(body[0], markers)) return;
+    if (paren && takes_arguments(body[0], markers)) return;  // the "(" read next opens the list
+    if (in_place) {
+        in_.take_straight(1);
+        in_.put_back_char('(');
+    }
     // The empty argument list "()" that the loop would read back at once and close the call
     // with: the call is closed here instead, as that ")" closes it, when the two codes would fit
     // on the push-back stack (else they go back, for its overflow to be reported).
-    if (in_.pushback_count() + 2 > PUSHBACK_CAPACITY) {
+    if (!FAST_PATHS || in_.pushback_count() + 2 > PUSHBACK_CAPACITY) {
         in_.put_back_text(EMPTY_ARGUMENTS);
         return;
     }
     close_call();
-}
-
-// The token read and put back by open_call when it is no "(", done without reading it, for the
-// two commonest cases: blanks before a code that is neither a line end nor a "#" (read_blanks
-// reads that code too and puts it back, then the BLANK goes back), and a code of its own (read and
-// put back as it is). False, with nothing done, for any other token. Must agree with read_token.
-bool MacroEngine::pass_token(const Code* s, int limit) {
-    Code c = s[0];
-    if (c == BLANK || c == TAB) {
-        int p = 1;
-        while (p < limit && (s[p] == BLANK || s[p] == TAB)) ++p;
-        if (p >= limit || s[p] == NEWLINE || s[p] == '#' || s[p] == EOS) return false;
-        Code d = s[p];
-        in_.take_straight(p + 1);
-        in_.put_back_char(d);
-        in_.put_back_char(BLANK);
-        return true;
-    }
-    if (!reads_alone(c)) return false;
-    in_.take_straight(1);
-    in_.put_back_char(c);
-    return true;
 }
 
 void MacroEngine::close_call() {

@@ -12,6 +12,7 @@
 #include <array>
 
 #include "base/capacities.h"
+#include "base/fast_paths.h"
 #include "base/one_based.h"
 #include "input/char_input.h"
 #include "lexer/define_reader.h"
@@ -33,6 +34,7 @@ class MacroEngine {
         Code t = reader_.read_token(buf, capacity, slot);
         // The usual token needs no expansion and leaves at once: neither a word nor "$(", or a
         // word that names no definition. expand_from does the same with it.
+        if (!FAST_PATHS) return expand_from(t, buf, capacity, slot);
         if (t != WORD_TOKEN && t != LITERAL_OPEN_TOKEN) return t;
         if (t == WORD_TOKEN) {
             int body_length = 0;
@@ -111,7 +113,7 @@ class MacroEngine {
     bool collect_straight(int capacity);
     // The next raw token for expand_from, what a collecting call only appends taken first.
     Code next_raw_token(Code* buf, int capacity, int slot) {
-        if (call_depth_ > 0 && collect_straight(capacity)) return ')';
+        if (FAST_PATHS && call_depth_ > 0 && collect_straight(capacity)) return ')';
         return reader_.read_token(buf, capacity, slot);
     }
     // What expand_from does with a word that names the definition body (body_length codes,
@@ -123,10 +125,14 @@ class MacroEngine {
     // Opens a call of the definition body named by the word at name.
     void open_call(const Code* body, int body_length, bool markers, const Code* name, Code* buf,
                    int capacity, int slot);
+    // The call's first entries: its body and its name (the last token read).
+    void push_call(const Code* body, int body_length, const Code* name);
+    // Reads the token after a call's name and puts it back: true when it is "(". A "(" that
+    // comes next as it lies is left there instead (in_place), to be read next or put back.
+    bool put_back_following(Code* buf, int capacity, int slot, bool& in_place);
     void evaluate_call(int first, int last);
     // Ends the innermost call's last argument and evaluates the call.
     void close_call();
-    bool pass_token(const Code* s, int limit);
     void count_expansion();
     // Stack primitives with their overflow tests.
     void append_code(Code c);

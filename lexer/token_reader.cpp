@@ -80,7 +80,7 @@ inline int TokenReader::read_word(Code* buf, int capacity, int slot) {
     // When the rest of the word lies whole in the codes read next, with a code other than a line
     // end after it: taken from there, that code taken and put back as the loop below does.
     int limit = 0;
-    if (const Code* s = in_.codes_as_they_lie(limit)) {
+    if (const Code* s = FAST_PATHS ? in_.codes_as_they_lie(limit) : nullptr) {
         int n = 0;  // codes taken after buf[0]
         for (; n < limit && n + 1 < capacity - 2 && in_word(s[n]); ++n) buf[n + 1] = s[n];
         if (n < limit && n + 1 < capacity - 2 && s[n] != NEWLINE) {
@@ -156,7 +156,7 @@ Code TokenReader::skip_comment(Code c, int slot) {
     while (c != NEWLINE && c != EOF_CODE) {
         // With nothing pushed back, the rest of the line up to its NEWLINE is read at once, as
         // next_char would read it code by code (the line counted at its NEWLINE).
-        if (const Code* s = in_.unread_line()) {
+        if (const Code* s = FAST_PATHS ? in_.unread_line() : nullptr) {
             int n = 0;
             while (s[n] != NEWLINE) ++n;
             in_.take_line_end(n + 1);

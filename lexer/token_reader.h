@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "base/codes.h"
+#include "base/fast_paths.h"
 #include "base/numbers.h"
 #include "input/char_input.h"
 #include "report/diagnostics.h"
@@ -98,7 +99,9 @@ struct LineToken {
     int length = 0;              // codes of the line it takes
     const Code* text = nullptr;  // its text, text_length codes, without an EOS
     int text_length = 0;
-    int reads_on = 0;  // 1 when its end was found at the code after it, which must be there
+    // 1 when read_token finds its end at the code after it, which it reads and puts back: that
+    // code must be there.
+    int reads_on = 0;
 
     void set(Code k, int n, const Code* s, int s_length, int on) {
         kind = k;
@@ -160,7 +163,7 @@ class TokenReader {
                 bool eq = s[1] == '=';
                 int length = 0;
                 const Code* op = operator_text(c, eq, length);
-                t.set(c, eq ? 2 : 1, op, length, 1);
+                t.set(c, eq ? 2 : 1, op, length, eq ? 0 : 1);
                 return true;
             }
             default:

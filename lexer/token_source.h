@@ -10,6 +10,7 @@
 #include <array>
 
 #include "base/capacities.h"
+#include "base/fast_paths.h"
 #include "files/file_slots.h"
 #include "input/char_input.h"
 #include "lexer/include_search.h"
@@ -31,7 +32,7 @@ class TokenSource {
         Code t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
         // The usual token, returned at once: not the end of a file, and told apart from both
         // words acted on here by its first code. handle_token does the same for it.
-        if (t != EOF_CODE && buf[0] != 'f' && buf[0] != 'i') return t;
+        if (FAST_PATHS && t != EOF_CODE && buf[0] != 'f' && buf[0] != 'i') return t;
         return handle_token(t, buf, capacity);
     }
 

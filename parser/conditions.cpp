@@ -392,7 +392,7 @@ Code Parser::token_on_line(Code* buf) {
     // Must agree with skip_blanks and next_token: read_token takes such a code alone, or reads
     // the digits and the code after them, which it puts back; neither is acted on by the engine
     // or the token source.
-    if (src_.file_level < 1) return 0;
+    if (!FAST_PATHS || src_.file_level < 1) return 0;
     const Code* s = in_.unread_line();
     if (s == nullptr) return 0;
     int p = 0;
@@ -422,7 +422,7 @@ bool Parser::leave_line_end() {
     // Must agree with skip_blanks, next_token and put_back: the blanks are read, the comment
     // dropped (skip_comment) and the line end, counted as it is read, is put back, uncounted;
     // what comes next is that NEWLINE, as from the line.
-    if (src_.file_level < 1) return false;
+    if (!FAST_PATHS || src_.file_level < 1) return false;
     const Code* s = in_.unread_line();
     if (s == nullptr) return false;
     int p = 0;
@@ -438,7 +438,7 @@ bool Parser::take_if(Code kind) {
     // A word that read_word reads from the line as it stands, with no capital, naming no
     // definition and neither function nor include, is read again from its text as it was read
     // (see can_keep): leaving it in the line is reading it and putting it back.
-    if (src_.file_level >= 1) {
+    if (FAST_PATHS && src_.file_level >= 1) {
         if (const Code* s = in_.unread_line()) {
             int p = 0;
             while (s[p] == BLANK || s[p] == TAB) ++p;
@@ -516,7 +516,7 @@ void Parser::copy_statement_rest_from(Code t, int depth) {
             // (the code after the blanks is put back either way), so the reading is left out.
             // The token read ahead is kept for the read at the end of this loop, which comes
             // next, where can_keep says that reading it again gives the same token.
-            if (!in_.blanks_then_token_follow()) {
+            if (!(FAST_PATHS && in_.blanks_then_token_follow())) {
                 Code u;
                 do u = next(ahead_.data());
                 while (u == NEWLINE);

@@ -144,6 +144,7 @@ long Parser::gen_for(bool& has_clause) {
 // with that loop, next_token and read_token (see MacroEngine::collect_straight, which takes
 // tokens by the same rules).
 void Parser::take_increment_tokens(int& depth, bool& kept) {
+    if (!FAST_PATHS) return;
     int limit = 0;
     const Code* s = in_.straight_codes(limit);
     if (s == nullptr) return;

@@ -201,7 +201,7 @@ Code Parser::statement_code(const Code* word) {
 // (MacroEngine::next_expanded_token), lowered, and neither function nor include
 // (TokenSource::is_plain_word); its code is statement_code's.
 [[gnu::always_inline]] inline Code Parser::classify_from_line(Code* buf) {
-    if (src_.file_level < 1) return 0;
+    if (!FAST_PATHS || src_.file_level < 1) return 0;
     for (;;) {
         const Code* s = in_.unread_line();
         if (s == nullptr) {
@@ -275,6 +275,7 @@ void Parser::push(Code kind, long label, bool has_clause) {
 }
 
 bool Parser::can_keep(const Code* text) const {
+    if (!FAST_PATHS) return false;
     if (in_.pushback_count() + text_length(text) > PUSHBACK_CAPACITY) return false;
     if (tokens_.word_as_read(text)) return true;
     return text[1] == EOS && reads_alone(text[0]);

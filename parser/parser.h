@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "base/capacities.h"
+#include "base/fast_paths.h"
 #include "base/one_based.h"
 #include "input/char_input.h"
 #include "lexer/token_source.h"
@@ -95,7 +96,7 @@ class Parser {
     // token_on_line, which takes the same codes after blanks). The generators' reads after the
     // fast path of copy_from_input, which stops at ";", ")" and the like, mostly take one.
     Code next_on_line(Code* buf) {
-        if (src_.file_level >= 1) {
+        if (FAST_PATHS && src_.file_level >= 1) {
             if (const Code* s = in_.unread_line();
                 s != nullptr && line_class(s[0]) == LineClass::ALONE) {
                 in_.take_line_codes(1);
@@ -150,7 +151,7 @@ class Parser {
     // the next token itself.
     static constexpr Code NO_TOKEN = -1;
     Code copy_from_input(int& depth, int stop_depth, bool in_statement) {
-        if (src_.file_level < 1) return NO_TOKEN;
+        if (!FAST_PATHS || src_.file_level < 1) return NO_TOKEN;
         const Code* s = in_.unread_line();
         if (s == nullptr && in_.pushback_count() == 0) return NO_TOKEN;
         return copy_input_tokens(s, depth, stop_depth, in_statement);
@@ -194,7 +195,7 @@ class Parser {
         out_.last_was_transfer = false;
         out_.emit_indent();
         int columns = out_.stmt_len();
-        if (word_length > 0 && columns + word_length <= STMT_COLUMNS) {
+        if (FAST_PATHS && word_length > 0 && columns + word_length <= STMT_COLUMNS) {
             // A word that fits the line, as emit_plain writes it: upper-cased after the columns
             // in use. Its codes are below 128 (the fast path of classify_statement read it).
             Code* column = out_.columns() + columns + 1;

@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "",
                    "out.d",
-                   "out.f: in.r inc/a.inc\n"},
+                   "out.f: in.r inc/a.inc\n\ninc/a.inc:\n"},
         OptionCase{"DepfileAlsoAfterErrors",
                    {{"in.r", "}\n"}},
                    "-o out.f --depfile=out.d in.r",
@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "",
                    "out.d",
-                   "out.f: a.inc\n"}),
+                   "out.f: a.inc\n\na.inc:\n"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(Help, ListsEveryOptionOnALineOfItsOwn) {
@@ -304,7 +304,8 @@ TEST(Help, ListsEveryOptionOnALineOfItsOwn) {
              {"\n  -o, --output FILE ", "\n  -D, --define NAME=VALUE ",
               "\n  -I, --include-dir DIR ", "\n      --std-defs FILE ", "\n      --no-std-defs ",
               "\n  -q, --quiet ", "\n      --depfile FILE ", "\n      --line-markers ",
-              "\n      --character-constants ", "\n  -h, --help ", "\n      --version "})
+              "\n      --character-constants ", "\n      --keep-unchanged ", "\n  -h, --help ",
+              "\n      --version "})
             EXPECT_NE(o.out.find(option), std::string::npos) << option;
     }
 }

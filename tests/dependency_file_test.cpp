@@ -57,14 +57,15 @@ TEST(DependencyFile, NamesEachFileReadOnceInTheOrderOpened) {
     files.files["b.inc"] = lines({"include common.inc", "y = N"});
     auto run = translate(lines({"include b.inc", "include common.inc", "x = 1"}), files, "defs.r");
     EXPECT_EQ(run.result.status, 0) << run.result.console;
-    EXPECT_EQ(run.files.files["out.d"], lines({"out.f: in.r defs.r common.inc b.inc"}));
+    EXPECT_EQ(run.files.files["out.d"], lines({"out.f: in.r defs.r common.inc b.inc", "",
+                                               "defs.r:", "", "common.inc:", "", "b.inc:"}));
 }
 
 TEST(DependencyFile, IncludesAreNamedByThePathThatOpened) {
     MemoryFileSlots files;
     files.files["inc/c.inc"] = lines({"y = 2"});
     auto run = translate(lines({"include c.inc", "x = 1"}), files, "", {"inc"});
-    EXPECT_EQ(run.files.files["out.d"], lines({"out.f: in.r inc/c.inc"}));
+    EXPECT_EQ(run.files.files["out.d"], lines({"out.f: in.r inc/c.inc", "", "inc/c.inc:"}));
 }
 
 TEST(DependencyFile, WrittenAlsoWhenTheSourceHadErrors) {
@@ -72,7 +73,7 @@ TEST(DependencyFile, WrittenAlsoWhenTheSourceHadErrors) {
     files.files["c.inc"] = lines({"y = 2"});
     auto run = translate(lines({"include missing.inc", "include c.inc"}), files);
     EXPECT_EQ(run.result.status, 1);
-    EXPECT_EQ(run.files.files["out.d"], lines({"out.f: in.r c.inc"}));
+    EXPECT_EQ(run.files.files["out.d"], lines({"out.f: in.r c.inc", "", "c.inc:"}));
 }
 
 TEST(DependencyFile, WrittenAlsoWhenAFatalReportStoppedTheRun) {
@@ -150,7 +151,24 @@ TEST(DependencyFile, ColonsInNamesEscaped) {
     files.files["c:d.inc"] = "x = 1\n";
     std::string console;
     EXPECT_EQ(run_with_depfile(files, "a:b.r", "o:ut.f", "out.d", console), 0) << console;
-    EXPECT_EQ(files.files["out.d"], lines({"o\\:ut.f: a\\:b.r c\\:d.inc"}));
+    EXPECT_EQ(files.files["out.d"], lines({"o\\:ut.f: a\\:b.r c\\:d.inc", "", "c\\:d.inc:"}));
+}
+
+// Each file but the input gets an empty rule, as compilers write them with -MP: Make then takes a
+// deleted or renamed include as changed rather than stopping with "No rule to make target". Read
+// from standard input, the input is named nowhere, and every file read gets its rule.
+TEST(DependencyFile, AnEmptyRuleForEveryFileButTheInput) {
+    MemoryFileSlots files;
+    files.files["defs.r"] = "define(N,1)\n";
+    files.files["a my.inc"] = "x = N\n";
+    files.standard_input = "include \"a my.inc\"\n";
+    Settings settings = test::run_settings("defs.r");
+    settings.input_is_stdin = true;
+    settings.input.clear();
+    settings.depfile = "out.d";
+    test::translate_with(settings, files);
+    EXPECT_EQ(files.files["out.d"],
+              lines({"out.f: defs.r a\\ my.inc", "", "defs.r:", "", "a\\ my.inc:"}));
 }
 
 // Translates a source that includes files named by `names` (in that order); returns the rule.
@@ -169,12 +187,14 @@ TEST(DependencyFile, LongListsContinueOnLinesEndingInABackslash) {
     // that ends the line, 78: the limit. The next name goes on the next line, after a blank.
     const std::string a = std::string(16, 'a') + ".inc", b = std::string(16, 'b') + ".inc";
     const std::string c22 = std::string(18, 'c') + ".inc", d = "d.inc";
-    EXPECT_EQ(rule_for({a, b, c22, d}),
-              "out.f: in.r " + a + " " + b + " " + c22 + " \\\n " + d + "\n");
+    EXPECT_EQ(rule_for({a, b, c22, d}), "out.f: in.r " + a + " " + b + " " + c22 + " \\\n " + d +
+                                            "\n\n" + a + ":\n\n" + b + ":\n\n" + c22 + ":\n\n" + d +
+                                            ":\n");
     // One character more and the third name goes on the next line too.
     const std::string c23 = std::string(19, 'c') + ".inc";
-    EXPECT_EQ(rule_for({a, b, c23, d}),
-              "out.f: in.r " + a + " " + b + " \\\n " + c23 + " " + d + "\n");
+    EXPECT_EQ(rule_for({a, b, c23, d}), "out.f: in.r " + a + " " + b + " \\\n " + c23 + " " + d +
+                                            "\n\n" + a + ":\n\n" + b + ":\n\n" + c23 + ":\n\n" + d +
+                                            ":\n");
 }
 
 TEST(DependencyFile, NothingRecordedWithoutADependencyFile) {
@@ -182,7 +202,7 @@ TEST(DependencyFile, NothingRecordedWithoutADependencyFile) {
     deps.record("a.r");
     EXPECT_EQ(deps.rule("out.f"), "out.f:\n");
     deps.set_enabled(true);
-    deps.record("a.r");
+    deps.record_input("a.r");
     deps.record("a.r");
     EXPECT_EQ(deps.rule("out.f"), "out.f: a.r\n");
 }

@@ -351,6 +351,25 @@ TEST(MacroEngine, ResultLongerThanPushBackStack) {
     }
 }
 
+// The token after a name is put back before the call's result, so the result lies above it:
+// with "()" after the name of a definition that takes no arguments, the "(" waits under the body.
+// A body one code short of the push-back stack fits; one of its full size does not.
+TEST(MacroEngine, ParenAfterNameLiesUnderTheResult) {
+    auto body_of = [](int n) { return repeat("x,", n / 2) + (n % 2 == 1 ? "x" : ""); };
+    {
+        Rig rig("w()");
+        std::string body = body_of(PUSHBACK_CAPACITY - 1);
+        install(rig, "w", body);
+        EXPECT_EQ(expand_lines(rig), Lines{body + "()"});
+        EXPECT_EQ(rig.output(), "");
+    }
+    {
+        Rig rig("w()");
+        install(rig, "w", body_of(PUSHBACK_CAPACITY));
+        EXPECT_EQ(run_until_stop(rig), "error at line 1: TOO MANY CHARACTERS PUSHED BACK.\n");
+    }
+}
+
 // A name defined as itself loops inside one token request; the 100001st expansion since the
 // last record was read stops the run.
 TEST(MacroEngine, SelfDefinedNameStopsAfterTooManyExpansions) {

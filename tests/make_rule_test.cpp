@@ -46,7 +46,7 @@ TEST(MakeRule, TranslatesAgainWhenAnIncludeChanges) {
     const std::string run_app = test::quoted((dir / "app").string());
 
     ASSERT_EQ(test::run_logged(make, dir / "make1.log"), 0) << test::read_file(dir / "make1.log");
-    EXPECT_EQ(test::read_file(dir / "main.d"), "main.f: main.r defs.inc\n");
+    EXPECT_EQ(test::read_file(dir / "main.d"), "main.f: main.r defs.inc\n\ndefs.inc:\n");
     ASSERT_EQ(test::run_logged(run_app, dir / "run1.log"), 0);
     EXPECT_EQ(test::read_file(dir / "run1.log"), "   7\n");
 
