@@ -68,10 +68,18 @@ class FileSlots {
         r.next[length] = '\n';
         r.next += length + 1;
     }
-    // Returns false when buffered output could not be written out.
+    // Returns false when buffered output could not be written out. For a slot open for writing:
+    // finish, then place.
     virtual bool close(int slot) = 0;
-    // Closes a slot open for writing without putting what was written in place: the file that
-    // stood under its name stays as it was.
+    // Writes out what a slot open for writing holds and closes it, but leaves the written file
+    // aside, not yet in place of the file under its name: place or discard decides. False when the
+    // output could not be written (nothing is then kept); for any other slot, close.
+    virtual bool finish(int slot) = 0;
+    // Puts a finished file in place; false when that failed (the written file is then gone).
+    // True for a slot with nothing finished (a stream or a device was written directly).
+    virtual bool place(int slot) = 0;
+    // Closes a slot open for writing, or a finished one, without putting what was written in
+    // place: the file that stood under its name stays as it was.
     virtual void discard(int slot) = 0;
     // The name the slot was opened under, and the system's reason for its last failure.
     virtual std::string_view slot_name(int slot) const = 0;
@@ -89,6 +97,12 @@ class FileSlots {
     virtual bool reads_file(std::string_view name) const = 0;
     // True when the two names name one existing file, through links or other names alike.
     virtual bool same_file(std::string_view a, std::string_view b) const = 0;
+    // True when a file written under either name would go to one place, whether or not a file is
+    // there yet: links followed, folders compared as the folders they are.
+    virtual bool same_path(std::string_view a, std::string_view b) const = 0;
+    // The slot that reads the regular file standard output writes to (a shell's `>> in.r`), or
+    // -1: written there, the output would be read back.
+    virtual int slot_reading_standard_output() const = 0;
 
   protected:
     bool keep_unchanged_ = false;
@@ -149,12 +163,16 @@ class DiskFileSlots : public FileSlots {
     ReadStatus read_record(int slot, char* out, int capacity, int& length) override;
     bool write_record(int slot, const char* data, int length) override;
     bool close(int slot) override;
+    bool finish(int slot) override;
+    bool place(int slot) override;
     void discard(int slot) override;
     std::string_view slot_name(int slot) const override;
     std::string error_text(int slot) const override;
     bool reader_gone(int slot) const override;
     bool reads_file(std::string_view name) const override;
     bool same_file(std::string_view a, std::string_view b) const override;
+    bool same_path(std::string_view a, std::string_view b) const override;
+    int slot_reading_standard_output() const override;
 
     struct Identity {
         unsigned long device = 0, inode = 0;  // identity of the open file
@@ -167,6 +185,7 @@ class DiskFileSlots : public FileSlots {
         bool writing = false;
         bool standard = false;   // fd is standard input or output, left open by close
         bool failed = false;     // a write failed: closing discards the output
+        bool finished = false;   // written and closed, not yet placed or discarded
         ReplacementFile output;  // where the written file goes when it is complete
         int error = 0;           // errno of the last failure
         bool at_end = false;     // (unread bytes: held_; free room for writing: rooms_)
@@ -207,12 +226,16 @@ class MemoryFileSlots : public FileSlots {
     ReadStatus read_record(int slot, char* out, int capacity, int& length) override;
     bool write_record(int slot, const char* data, int length) override;
     bool close(int slot) override;
+    bool finish(int slot) override;
+    bool place(int slot) override;
     void discard(int slot) override;
     std::string_view slot_name(int slot) const override;
     std::string error_text(int slot) const override;
     bool reader_gone(int slot) const override;
     bool reads_file(std::string_view name) const override;
     bool same_file(std::string_view a, std::string_view b) const override;
+    bool same_path(std::string_view a, std::string_view b) const override;
+    int slot_reading_standard_output() const override { return -1; }
     bool is_open(int slot) const { return slot_at(slot).open; }
 
   private:
@@ -222,11 +245,13 @@ class MemoryFileSlots : public FileSlots {
         std::size_t pos = 0;
         int records = 0;
         std::string error;
-        bool failed = false;   // a write failed
-        bool existed = false;  // the file was there before it was opened for writing
-        std::string previous;  // and held this
+        bool failed = false;    // a write failed
+        bool finished = false;  // written and closed, not yet placed or discarded
+        bool existed = false;   // the file was there before it was opened for writing
+        std::string previous;   // and held this
     };
     bool open_standard(int slot, bool writing);
+    void restore(const Slot& s);
     void hold(int slot);
     void take_held(int slot);
     Slot& slot_at(int slot) { return slots_.at(static_cast<std::size_t>(slot)); }

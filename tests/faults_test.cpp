@@ -643,7 +643,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "old\n"},
         // A read that fails in the middle of a run is no answer: the old output stays.
         FileFault{"IncludeThatCannotBeRead",
-                  {{"in.r", "x = 1\ninclude /proc/self/mem\ny = 2\n"}, {"out.f", "old\n"}},
+                  {{"in.r", "x = 1\ninclude \"/proc/self/mem\"\ny = 2\n"}, {"out.f", "old\n"}},
                   "",
                   "PP in.r -o out.f --depfile out.d",
                   false,
