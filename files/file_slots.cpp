@@ -131,14 +131,17 @@ bool DiskFileSlots::open_read(int slot, std::string_view name) {
         s.error = errno;
         return false;
     }
+    // A source whose identity the system cannot give might be the output being written: refused.
     mode_t mode = 0;
-    if (remember_identity(s, fd, &mode)) {
+    if (!remember_identity(s, fd, &mode)) {
+        s.error = errno;
+    } else {
         s.error = source_type_error(mode);
         if (s.error == 0 && opened_for_writing(s)) s.error = EBUSY;
-        if (s.error != 0) {
-            ::close(fd);
-            return false;
-        }
+    }
+    if (s.error != 0) {
+        ::close(fd);
+        return false;
     }
     attach(s, fd, false, false);
     return true;
@@ -155,7 +158,13 @@ bool DiskFileSlots::open_write(int slot, std::string_view name) {
         s.error = errno;
         return false;
     }
-    remember_identity(s, fd);
+    // Without its identity the output could not be told from a source that names it.
+    if (!remember_identity(s, fd)) {
+        s.error = errno;
+        ::close(fd);
+        s.output.abandon();
+        return false;
+    }
     attach(s, fd, true, false);
     rooms_[slot] = {s.buffer.data(), s.buffer.data() + BUFFER_SIZE};
     return true;
@@ -169,7 +178,11 @@ bool DiskFileSlots::open_standard(int slot, int fd, bool writing, std::string_vi
     Slot& s = slots_[slot];
     if (s.fd >= 0) close(slot);
     store_name(s.name, s.name_length, name);
-    if (remember_identity(s, fd) && !writing && opened_for_writing(s)) {
+    if (!remember_identity(s, fd)) {
+        s.error = errno;
+        return false;
+    }
+    if (!writing && opened_for_writing(s)) {
         s.error = EBUSY;
         return false;
     }

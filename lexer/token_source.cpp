@@ -64,10 +64,7 @@ void TokenSource::handle_include() {
         diag_.report_error("CAN'T OPEN INCLUDE.");
         return;
     }
-    int p = src_.name_stack_next;
-    for (int i = 0; name[i] != EOS && p < NAME_STACK_CAPACITY; ++i) src_.name_stack[p++] = name[i];
-    src_.name_stack[p++] = EOS;
-    src_.name_stack_next = p;
+    src_.push_name(name);
     src_.enter_included(new_slot);
     in_.start_file(new_slot);
 }

@@ -12,6 +12,12 @@ bool is_quote(Code c) {
     return c == '\'' || c == '"';
 }
 
+// The value of an element: the byte the code stands for, so that a byte outside the character
+// table (an opaque code) is stored as itself, not as the translator's code for it.
+int byte_value(Code c) {
+    return static_cast<unsigned char>(to_external(c));
+}
+
 }  // namespace
 
 // Puts back a text ending in "/" and writes the tokens read back up to that "/" (the "/" too when
@@ -100,7 +106,7 @@ void Parser::flush_string_data() {
             out_.emit_char(')');
             out_.emit_char('/');
             if (value[k - 1] == EOS) break;
-            out_.emit_number(value[k - 1]);
+            out_.emit_number(byte_value(value[k - 1]));
             out_.emit_char('/');
         }
         // The terminating element.
