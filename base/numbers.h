@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "base/capacities.h"
-#include "base/codes.h"
+#include "base/char_codes.h"
 
 namespace pp {
 

@@ -1,6 +1,8 @@
 // include, function, and the end of the input.
 #include "lexer/token_source.h"
 
+#include "base/token_kinds.h"
+
 namespace pp {
 
 Code TokenSource::handle_token(Code t, Code* buf, int capacity) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/codes.h"
+#include "base/char_codes.h"
 #include "base/numbers.h"
 
 namespace pp {

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "base/capacities.h"
-#include "base/codes.h"
+#include "base/char_codes.h"
 #include "base/numbers.h"
 #include "base/one_based.h"
 #include "files/record_writer.h"

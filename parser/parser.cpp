@@ -1,6 +1,9 @@
 // The main loop, keyword classification and the closing step.
 #include "parser/parser.h"
 
+#include "base/statement_codes.h"
+#include "base/token_kinds.h"
+
 namespace pp {
 
 namespace {
@@ -95,16 +98,14 @@ inline Code table_code(Code first, int n, std::uint64_t key) {
 
 // line_class(c) == LineClass::LETTER for the codes a line holds (to_internal): the letters are
 // the codes that "| 32" takes to 'a' to 'z'. None of the codes above 127 (opaque codes, EOS) comes
-// there; codes 1 and 2, which line_class also counts as letters (they are the class codes), are
-// not in any line, bytes 1 and 2 being outside the character table.
+// there.
 constexpr bool is_letter_code(Code c) {
     return static_cast<std::uint32_t>((c | 32) - 'a') < 26;
 }
 static_assert([] {
     for (Code c = -2; c < 256; ++c)
-        if (c != LETTER_CLASS && c != DIGIT_CLASS &&
-            is_letter_code(c) !=
-                (c >= 0 && c < 128 && LINE_CLASS[static_cast<std::size_t>(c)] == LineClass::LETTER))
+        if (is_letter_code(c) !=
+            (c >= 0 && c < 128 && LINE_CLASS[static_cast<std::size_t>(c)] == LineClass::LETTER))
             return false;
     return !is_letter_code(EOS) && !is_letter_code(EOF_CODE) && !is_letter_code(OPAQUE_BASE + 'a');
 }());
@@ -112,12 +113,10 @@ static_assert([] {
 // The lowered code of each code a line holds (to_internal) that goes on a word (see in_word), 0
 // for any other, indexed by the code's low byte: the codes of the table are their own bytes, and
 // an opaque code's low byte is a byte outside the table, which is no letter, digit, "." or "_".
-// Codes 1 and 2, which in_word also takes (they are the class codes), are in no line.
 constexpr std::array<Code, 256> WORD_LOWER = [] {
     std::array<Code, 256> t{};
     for (Code c = 0; c < 128; ++c)
-        if (c != LETTER_CLASS && c != DIGIT_CLASS && is_word_char(c))
-            t[static_cast<std::size_t>(c)] = lower_code(c);
+        if (is_word_char(c)) t[static_cast<std::size_t>(c)] = lower_code(c);
     return t;
 }();
 static_assert([] {

@@ -1,4 +1,6 @@
 // string declarations: the CHARACTER line at once, the DATA statements after the last of a run.
+#include "base/statement_codes.h"
+#include "base/token_kinds.h"
 #include "parser/parser.h"
 
 namespace pp {

@@ -10,8 +10,9 @@
 #pragma once
 
 #include "base/capacities.h"
-#include "base/codes.h"
+#include "base/char_codes.h"
 #include "base/one_based.h"
+#include "files/slot_numbers.h"
 
 namespace pp {
 

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "base/capacities.h"
-#include "base/codes.h"
+#include "base/char_codes.h"
+#include "files/slot_numbers.h"
 
 namespace pp::test {
 namespace {
