@@ -44,11 +44,13 @@ class ReplacementFile {
     bool replaces_existing = false;
     unsigned long replaced_device = 0, replaced_inode = 0;
 
-    ReplacementFile() = default;
+    ReplacementFile() { target_[0] = temp_[0] = '\0'; }
     ~ReplacementFile() { abandon(); }
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
+    // Not cleared beyond their first character: every slot holds one of these, and the pages
+    // of the slots that write nothing stay untouched.
     using Path = std::array<char, PATH_CAPACITY + 1>;  // NUL-ended
     // The path a file written under `name` ends up at: links followed, its folder without links
     // or dots (an absolute path). False when that cannot be told (a folder that does not exist,
@@ -59,11 +61,11 @@ class ReplacementFile {
     bool resolve_links(const char* name, int& descriptor);
     void close_folder();
 
-    Path target_{};                          // the path renamed over, links followed
-    std::size_t folder_ = 0;                 // bytes of target_ before its last component
-    int folder_fd_ = -1;                     // the target's folder, while a temporary file is in it
-    std::array<char, NAME_MAX + 1> temp_{};  // the temporary file in it; empty: written directly
-    int entry_ = -1;                         // its entry in TemporaryNames
+    Path target_;                          // the path renamed over, links followed
+    std::size_t folder_ = 0;               // bytes of target_ before its last component
+    int folder_fd_ = -1;                   // the target's folder, while a temporary file is in it
+    std::array<char, NAME_MAX + 1> temp_;  // the temporary file in it; empty: written directly
+    int entry_ = -1;                       // its entry in TemporaryNames
 };
 
 }  // namespace pp
