@@ -190,10 +190,10 @@ class CharInput {
 
   private:
     // The next record of slot in its codes, or EOF_CODE: most records straight from the bytes the
-    // slot holds, the others through read_held_record (out of line, so that the common way stays
-    // short), which reads them with FileSlots::read_record.
+    // slot holds, the others through read_held_record, which reads them with
+    // FileSlots::read_record.
     Code read_record(int slot);
-    [[gnu::noinline]] Code read_held_record(int slot);
+    Code read_held_record(int slot);
     Code line_read(int length);
     void warn_cut();  // the console warning of a record longer than the line
 

@@ -131,7 +131,9 @@ class TokenReader {
     // code of its own. False for any other token (line end, comment, quote, "$", bracket, ...).
     // Must agree with read_token and the readers it calls; the code read one too far is not
     // taken, as read_token puts it back.
-    // A based number's decimal text goes to number (NUMBER_TEXT_CAPACITY codes).
+    // A based number's decimal text goes to number (NUMBER_TEXT_CAPACITY codes). Forced inline
+    // into the token loops (g++ keeps it a call in some): the calls cost 7% more instructions on
+    // macro-heavy source.
     [[gnu::always_inline]] static bool line_token(const Code* s, LineToken& t, Code* number) {
         Code c = s[0];
         int n = 1;

@@ -190,7 +190,8 @@ class Parser {
     // statements.cpp
     void gen_return();
     // statement -> any other first token, then the rest of the statement. word_length: the codes
-    // of first_token when it is a word, or 0. Inline, for the dispatch loop's commonest case.
+    // of first_token when it is a word, or 0. Forced inline into the dispatch loop, its commonest
+    // case (g++ keeps it a call otherwise): the call costs 1.2% more instructions on plain source.
     [[gnu::always_inline]] void copy_statement(const Code* first_token, int word_length) {
         out_.last_was_transfer = false;
         out_.emit_indent();
