@@ -71,6 +71,7 @@ void TokenSource::handle_include() {
     }
     src_.push_name(name);
     src_.enter_included(new_slot);
+    in_.start_file(new_slot);
 }
 
 void TokenSource::handle_function() {
