@@ -28,6 +28,8 @@ struct Settings {
     std::vector<Definition> definitions;       // in force from the input's first line, in order
     std::vector<std::string> include_folders;  // searched in order for included files
     std::string std_defs;                      // standard definitions file; empty: none
+    bool std_defs_named = false;               // named on the command line: a file that cannot
+                                               // be opened stops the run before it starts
     bool quiet = false;                        // no diagnostics on standard error
     bool character_constants = false;          // quoted text as character constants
     bool line_markers = false;                 // # LINE "FILE" lines for the compiler

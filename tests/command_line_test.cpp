@@ -232,13 +232,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "",
                    ""},
+        // A definitions file named here is a file the run needs: one that cannot be opened stops
+        // the run before anything is written.
         OptionCase{"StandardDefinitionsFileMissing",
                    {{"in.r", "x = 1\n"}},
                    "--std-defs nothere.r in.r",
                    "",
-                   1,
-                   lines({"CAN'T OPEN STANDARD DEFINITIONS FILE.", "      X = 1"}),
-                   "preprocessor: CAN'T OPEN STANDARD DEFINITIONS FILE.\n",
+                   2,
+                   "",
+                   "preprocessor: cannot open standard definitions file 'nothere.r': No such file "
+                   "or directory\n",
                    "",
                    ""},
         OptionCase{"NoStandardDefinitions",
