@@ -118,9 +118,9 @@ bool RecordWriter::store_record(const char* data, int length) {
         return files_.write_record(OUTPUT_SLOT, data, length);
     }
     if (held_len_ == 0) held_first_ = records_written_;
-    std::memcpy(held_buf_.data() + held_len_, data, static_cast<std::size_t>(length));
+    std::memcpy(held_buf_ + held_len_, data, static_cast<std::size_t>(length));
     held_len_ += length;
-    held_buf_[static_cast<std::size_t>(held_len_++)] = '\n';
+    held_buf_[held_len_++] = '\n';
     return true;
 }
 
@@ -133,10 +133,10 @@ void RecordWriter::release() {
     int start = 0;
     while (start < held_len_) {
         int end = start + STRETCH < held_len_ ? start + STRETCH : held_len_;
-        while (end > start && held_buf_[static_cast<std::size_t>(end - 1)] != '\n') --end;
+        while (end > start && held_buf_[end - 1] != '\n') --end;
         if (end == start)  // one record longer than the stretch: that record alone
-            for (end = start + 1; held_buf_[static_cast<std::size_t>(end - 1)] != '\n';) ++end;
-        if (!files_.write_record(OUTPUT_SLOT, held_buf_.data() + start, end - 1 - start)) {
+            for (end = start + 1; held_buf_[end - 1] != '\n';) ++end;
+        if (!files_.write_record(OUTPUT_SLOT, held_buf_ + start, end - 1 - start)) {
             held_len_ = 0;
             stop_on_write_failure();
         }
@@ -150,7 +150,7 @@ int RecordWriter::held_start(long record) const {
     if (held_len_ == 0 || record < held_first_ || record > records_written_) return -1;
     int p = 0;
     for (long r = held_first_; r < record; ++r) {
-        while (held_buf_[static_cast<std::size_t>(p)] != '\n') ++p;
+        while (held_buf_[p] != '\n') ++p;
         ++p;
     }
     return p;
@@ -160,8 +160,8 @@ std::string_view RecordWriter::held_record(long record) const {
     int p = held_start(record);
     if (p < 0) return {};
     int e = p;
-    while (held_buf_[static_cast<std::size_t>(e)] != '\n') ++e;
-    return {held_buf_.data() + p, static_cast<std::size_t>(e - p)};
+    while (held_buf_[e] != '\n') ++e;
+    return {held_buf_ + p, static_cast<std::size_t>(e - p)};
 }
 
 bool RecordWriter::change_held(long record, int at, int remove, std::string_view text) {
@@ -171,7 +171,7 @@ bool RecordWriter::change_held(long record, int at, int remove, std::string_view
     if (at > length || at + remove > length) return false;
     int grow = static_cast<int>(text.size()) - remove;
     if (held_len_ + grow > HELD_OUTPUT_CAPACITY) return false;
-    char* b = held_buf_.data();
+    char* b = held_buf_;
     std::memmove(b + p + at + static_cast<int>(text.size()), b + p + at + remove,
                  static_cast<std::size_t>(held_len_ - (p + at + remove)));
     std::memcpy(b + p + at, text.data(), text.size());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -137,6 +138,11 @@ class RecordWriter {
     // written): `remove` bytes from byte `at` are replaced with `text`, which may hold line
     // feeds (new records, counted as written). False when the record is no longer held or the
     // buffer has no room; nothing is changed then.
+    void prepare_holding() {
+        if (!held_store_) held_store_ = std::make_unique<std::array<char, HELD_OUTPUT_CAPACITY>>();
+        held_buf_ = held_store_->data();
+    }
+    // Only after prepare_holding.
     void hold() { held_ = true; }
     void release();
     bool holding() const { return held_; }
@@ -166,7 +172,10 @@ class RecordWriter {
     bool held_ = false;
     long held_first_ = 1;  // number of the first held record
     int held_len_ = 0;     // bytes held, each record ended by a line feed
-    std::array<char, HELD_OUTPUT_CAPACITY> held_buf_{};
+    // The held buffer, made by prepare_holding before a run that holds records (a writer of
+    // the classic form has none).
+    std::unique_ptr<std::array<char, HELD_OUTPUT_CAPACITY>> held_store_;
+    char* held_buf_ = nullptr;
 };
 
 }  // namespace pp

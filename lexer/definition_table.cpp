@@ -1,6 +1,7 @@
 // Installing and finding definitions.
 #include "lexer/definition_table.h"
 
+#include "base/numbers.h"
 #include "lexer/token_reader.h"
 
 namespace pp {
@@ -15,7 +16,7 @@ void DefinitionTable::clear() {
 void DefinitionTable::install_definition(const Code* name, const Code* text) {
     int l1 = text_length(name);
     int l2 = text_length(text);
-    if (static_cast<long>(def_text_next_) + l1 + l2 + 2 > DEF_POOL_CAPACITY ||
+    if (def_text_next_ + entry_positions(l1, l2) > DEF_POOL_CAPACITY ||
         def_count_ >= DEF_ENTRY_CAPACITY) {
         out_.put_text(name);
         diag_.report_message(" : TOO MANY DEFINITIONS.");
@@ -40,9 +41,9 @@ void DefinitionTable::install_definition(const Code* name, const Code* text) {
 }
 
 bool DefinitionTable::has_markers(const Code* text) {
-    auto is_digit = [](Code c) { return c >= '0' && c <= '9'; };
     for (int i = 0; text[i] != EOS; ++i)
-        if (text[i] == '$' && is_digit(text[i + 1]) && !is_digit(text[i + 2])) return true;
+        if (text[i] == '$' && is_decimal_digit(text[i + 1]) && !is_decimal_digit(text[i + 2]))
+            return true;
     return false;
 }
 

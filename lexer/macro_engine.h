@@ -103,6 +103,11 @@ class MacroEngine {
         return budget_record_ == in_.records_read() ? expansions_ : 0;
     }
 
+    // TokenReader::read_whole_quoted: quoted text is never expanded.
+    int read_whole_quoted(Code quote, Code* buf, int capacity, int slot, bool& too_long) {
+        return reader_.read_whole_quoted(quote, buf, capacity, slot, too_long);
+    }
+
   private:
     // The engine as every token's reading begins: no call open, both stacks empty.
     void start_token() {
@@ -161,6 +166,12 @@ class MacroEngine {
     };
     static constexpr int BUILTIN_COUNT = 8;
     static const Builtin BUILTINS[BUILTIN_COUNT];
+
+  public:
+    // The entries and pool positions that install_builtins takes in the definition table.
+    static void builtin_table_use(int& entries, long& positions);
+
+  private:
     // The built-in with this one-code definition; nullptr for any other code.
     static const Builtin* find_builtin(Code code);
 
@@ -177,14 +188,14 @@ class MacroEngine {
     DefineReader& define_;
     Diagnostics& diag_;
 
-    int call_depth_ = 0;                                // calls with open argument lists
-    OneBased<int, CALL_STACK_CAPACITY> call_stack_{};   // first arg_stack slot of each call
-    OneBased<int, CALL_STACK_CAPACITY> paren_depth_{};  // parenthesis depth of each call
-    OneBased<int, ARG_STACK_CAPACITY> arg_stack_{};     // eval_stack start of each entry
+    int call_depth_ = 0;                              // calls with open argument lists
+    OneBased<int, CALL_STACK_CAPACITY> call_stack_;   // first arg_stack slot of each call
+    OneBased<int, CALL_STACK_CAPACITY> paren_depth_;  // parenthesis depth of each call
+    OneBased<int, ARG_STACK_CAPACITY> arg_stack_;     // eval_stack start of each entry
     int arg_next_ = 1;
-    OneBased<Code, EVAL_STACK_CAPACITY> eval_stack_{};  // text of all entries
+    OneBased<Code, EVAL_STACK_CAPACITY> eval_stack_;  // text of all entries
     int eval_next_ = 1;
-    std::array<Code, DEFINITION_CAPACITY> definition_{};  // body read by define, ifdef or ifnotdef
+    std::array<Code, DEFINITION_CAPACITY> definition_;  // body read by define, ifdef or ifnotdef
     bool keep_case_ = false;
     bool word_as_read_ = false;                        // see word_as_read()
     std::array<Code, NUMBER_TEXT_CAPACITY> number_{};  // a based number's text (fast path)

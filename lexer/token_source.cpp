@@ -5,17 +5,20 @@
 
 namespace pp {
 
+static_assert(FILE_SLOT_COUNT >= FIRST_NESTED_SLOT + MAX_FILE_LEVEL,
+              "a slot for every nested level, below the standard definitions file too");
+
 Code TokenSource::handle_token(Code t, Code* buf, int capacity) {
     for (;;) {
         while (t != EOF_CODE) {
             // Most tokens are told apart from both words by their first code.
             // A word is lowered here unless the case is kept (see MacroEngine::set_keep_case):
             // lowered, it is function or include.
-            if ((buf[0] | 32) == 'f' && lowered_equals(buf, "function")) {
+            if ((buf[0] | 32) == FUNCTION_WORD[0] && lowered_equals(buf, FUNCTION_WORD)) {
                 handle_function();
                 return WORD_TOKEN;
             }
-            if ((buf[0] | 32) != 'i' || !lowered_equals(buf, "include")) return t;
+            if ((buf[0] | 32) != INCLUDE_WORD[0] || !lowered_equals(buf, INCLUDE_WORD)) return t;
             handle_include();
             t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
         }
@@ -47,7 +50,20 @@ void TokenSource::handle_include() {
     int slot = src_.current_slot();
     in_.skip_blanks(slot);
     Code* name = include_name_.data();
-    Code kind = engine_.next_expanded_token(name, NAME_CAPACITY, slot);
+    // A quoted name is read whole, so that one too long for the room gives one report and
+    // leaves nothing of itself to be read as a statement.
+    Code kind = in_.next_char(slot);
+    bool too_long = false;
+    if (kind == '\'' || kind == '"') {
+        name[engine_.read_whole_quoted(kind, name, NAME_CAPACITY, slot, too_long)] = EOS;
+    } else {
+        in_.put_back_char(kind);
+        kind = engine_.next_expanded_token(name, NAME_CAPACITY, slot);
+    }
+    if (too_long) {
+        diag_.report_error("CAN'T OPEN INCLUDE.");
+        return;
+    }
     if (kind == '\'' || kind == '"') {
         int n = text_length(name);
         if (n <= 2) {
@@ -70,6 +86,7 @@ void TokenSource::handle_include() {
     }
     src_.push_name(name);
     src_.enter_included(new_slot);
+    in_.start_file(new_slot);
 }
 
 void TokenSource::handle_function() {

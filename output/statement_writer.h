@@ -109,7 +109,7 @@ class StatementWriter {
         emit_ascii(s);
         end_statement();
     }
-    [[gnu::always_inline]] void emit_number(long long n) {
+    void emit_number(long long n) {
         // A number of up to five digits that fits the line goes straight into the buffer, as
         // emit_char of each digit would put it; emit_number_rest serves all the others.
         if (is_small_number(n) && stmt_len_ + 5 <= STMT_COLUMNS) {
@@ -176,6 +176,7 @@ class StatementWriter {
     int text_offset() const { return FIRST_TEXT_COLUMN - 1 + indent_; }
 
     // Held records, for the parser (see RecordWriter::hold).
+    void prepare_holding() { out_.prepare_holding(); }
     void hold_records() { out_.hold(); }
     void release_records() {
         if (out_.holding()) out_.release();
@@ -235,7 +236,7 @@ class StatementWriter {
     RecordWriter& out_;
     Diagnostics& diag_;
     LineMarkers& markers_;
-    OneBased<Code, STMT_BUF_CAPACITY> stmt_buf_{};  // columns 1.., plus line end and EOS
+    OneBased<Code, STMT_BUF_CAPACITY> stmt_buf_;  // columns 1.., plus line end and EOS
     int stmt_len_ = 0;
     bool generated_ = false;  // the statement is a goto or continue of the translator's own
     bool character_constants_ = false;

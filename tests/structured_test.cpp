@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/capacities.h"
 #include "tests/support/test_support.h"
 
 namespace pp {
@@ -276,7 +277,9 @@ TEST(Structured, UpperCaseKeywordsAsAnOption) {
 // fill the held room, every open loop is named before they go out.
 TEST(Structured, HeldLinesThatFillTheirRoomNameEveryOpenLoop) {
     std::string source = "while (a) {\n   while (b) {\n";
-    for (int i = 0; i < 70000; ++i) source += "      x = 1\n";
+    // Each "x = 1" is a line of 16 bytes: enough of them to leave less than the margin.
+    const int count = (HELD_OUTPUT_CAPACITY - HELD_OUTPUT_MARGIN) / 16 + 1000;
+    for (int i = 0; i < count; ++i) source += "      x = 1\n";
     source += "      break 2\n   }\n}\n";
     test::Translation r = translate_structured(source);
     ASSERT_EQ(r.status, 0) << r.console;
