@@ -150,6 +150,12 @@ int Translator::run(const Settings& settings, std::ostream& err) {
     } catch (const RunStopped& stop) {
         if (!stop.console_message.empty()) err << stop.console_message << '\n';
         status = 2;
+        // Records held by the structured form go out like the rest of the output (one that
+        // cannot be written is reported when the output is closed, as any other).
+        try {
+            if (record_.holding()) record_.release();
+        } catch (const RunStopped&) {
+        }
         answered = !stop.input_failed;
     }
     diag_.set_console(nullptr);

@@ -317,6 +317,19 @@ TEST(Structured, ANameThatDoesNotFitGoesOnALineOfItsOwn) {
                   "      end do loop_1\n");
 }
 
+// A run stopped inside a loop keeps what was written up to the stop, held lines and all.
+TEST(Structured, AStoppedRunKeepsTheHeldLines) {
+    test::Translation r =
+        translate_structured("while (x) {\n  y = 1\n  switch (k) {\n default:\n default:\n }\n}\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.output,
+              "      do while (x)\n"
+              "        y = 1\n"
+              "        select case (k)\n"
+              "          case default\n"
+              "MULTIPLE DEFAULTS IN SWITCH STATEMENT.\n");
+}
+
 // Every diagnostic, and the exit status, as in the classic form.
 TEST(Structured, ReportsWhatTheClassicFormReports) {
     const char* const faulty[] = {
@@ -400,6 +413,14 @@ TEST(Structured, NoGeneratedLabelOrGoto) {
 
 // The random programs of tests/support/random_programs.py: a few hundred in the suite, and every
 // program that ever differed, kept in tests/structured_programs.
+// When the output guard runs the suite to collect the sources it translates, these runs, which
+// go through the program and compilers and give it no source, are left out.
+#define SKIP_WHEN_COLLECTING_SOURCES()                                            \
+    do {                                                                          \
+        if (std::getenv("PP_TEST_SOURCES_DIR") != nullptr)                        \
+            GTEST_SKIP() << "the output guard is collecting the suite's sources"; \
+    } while (0)
+
 int run_random_programs(const std::string& arguments, std::string& report) {
     test::TempDir dir;
     const std::string command = "python3 '" TESTS_DIR
@@ -412,6 +433,7 @@ int run_random_programs(const std::string& arguments, std::string& report) {
 }
 
 TEST(StructuredPrograms, RandomProgramsPrintTheSameTraceBothWays) {
+    SKIP_WHEN_COLLECTING_SOURCES();
     PP_NEED_FORTRAN_COMPILER("gfortran");
     std::string report;
     EXPECT_EQ(run_random_programs("--count 300 --batch 25 --jobs 4 --seed 7", report), 0) << report;
@@ -419,6 +441,7 @@ TEST(StructuredPrograms, RandomProgramsPrintTheSameTraceBothWays) {
 }
 
 TEST(StructuredPrograms, KeptProgramsPrintTheSameTraceBothWays) {
+    SKIP_WHEN_COLLECTING_SOURCES();
     PP_NEED_FORTRAN_COMPILER("gfortran");
     std::string files;
     int n = 0;
