@@ -99,6 +99,11 @@ class MacroEngine {
         return budget_record_ == in_.records_read() ? expansions_ : 0;
     }
 
+    // TokenReader::read_whole_quoted: quoted text is never expanded.
+    int read_whole_quoted(Code quote, Code* buf, int capacity, int slot, bool& too_long) {
+        return reader_.read_whole_quoted(quote, buf, capacity, slot, too_long);
+    }
+
   private:
     // The engine as every token's reading begins: no call open, both stacks empty.
     void start_token() {
