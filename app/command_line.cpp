@@ -31,6 +31,7 @@ struct Arguments {
     std::string output = "-";
     std::string std_defs;
     bool no_std_defs = false;
+    std::string line_length;  // columns read of each input line, checked after parsing
 };
 
 void add_options(CLI::App& app, Arguments& args, Settings& settings) {
@@ -62,6 +63,13 @@ void add_options(CLI::App& app, Arguments& args, Settings& settings) {
     app.add_option("--depfile", settings.depfile,
                    "write the dependency rule OUTPUT: INPUT INCLUDED... to FILE (needs -o)")
         ->type_name("FILE")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("--line-length", args.line_length,
+                   "read N columns of each input line (default " +
+                       std::to_string(DEFAULT_LINE_COLUMNS) + ", at most " +
+                       std::to_string(MAX_LINE_COLUMNS) +
+                       "); the rest of a longer line is ignored with a warning")
+        ->type_name("N")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_flag("--line-markers", settings.line_markers,
                  "add # LINE \"FILE\" lines, so that compilers name the source's lines");
@@ -257,6 +265,27 @@ CommandLineResult read_command_line(int argc, const char* const* argv, Settings&
         std::string problem = parse_definition(text, d);
         if (!problem.empty()) return usage_error(err, "-D " + text + ": " + problem);
         settings.definitions.push_back(std::move(d));
+    }
+    const std::size_t without_room = first_definition_without_room(settings.definitions);
+    if (without_room < settings.definitions.size())
+        return usage_error(err, "-D " + args.definitions[without_room] +
+                                    ": the definition table is full (" +
+                                    std::to_string(DEF_ENTRY_CAPACITY) + " definitions, " +
+                                    std::to_string(DEF_POOL_CAPACITY) +
+                                    " characters of names and values, the built-in macros "
+                                    "included)");
+    if (!args.line_length.empty()) {
+        int columns = 0;
+        const std::string& text = args.line_length;
+        bool digits = text.size() <= 5;
+        for (char c : text) {
+            digits = digits && c >= '0' && c <= '9';
+            columns = columns * 10 + (c - '0');
+        }
+        if (!digits || columns < 1 || columns > MAX_LINE_COLUMNS)
+            return usage_error(err, "option --line-length needs a number of columns from 1 to " +
+                                        std::to_string(MAX_LINE_COLUMNS) + ", not '" + text + "'");
+        settings.line_columns = columns;
     }
     return {true, 0};
 }

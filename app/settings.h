@@ -58,4 +58,8 @@ Settings dialogue_settings(std::string_view input, std::string_view output,
 // parenthesis or longer than a definition may be.
 std::string parse_definition(std::string_view text, Definition& definition);
 
+// The position in `definitions` of the first that finds no room in the definition table after the
+// built-ins and the definitions before it (definitions.size() when all of them fit).
+std::size_t first_definition_without_room(const std::vector<Definition>& definitions);
+
 }  // namespace pp

@@ -162,6 +162,12 @@ class MacroEngine {
     };
     static constexpr int BUILTIN_COUNT = 8;
     static const Builtin BUILTINS[BUILTIN_COUNT];
+
+  public:
+    // The entries and pool positions that install_builtins takes in the definition table.
+    static void builtin_table_use(int& entries, long& positions);
+
+  private:
     // The built-in with this one-code definition; nullptr for any other code.
     static const Builtin* find_builtin(Code code);
 
