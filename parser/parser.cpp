@@ -339,10 +339,13 @@ void Parser::parse_source() {
                     push(code, current_label_);
                     continue;
                 case STMT_ELSE:
-                    if (stack_[stack_top_].kind == STMT_IF)
-                        gen_else(stack_[stack_top_].label);
-                    else
+                    // A stray else is reported and dropped: what follows it is an ordinary
+                    // statement, with no construct of its own to close.
+                    if (stack_[stack_top_].kind != STMT_IF) {
                         diag_.report_error("ILLEGAL ELSE.");
+                        continue;
+                    }
+                    gen_else(stack_[stack_top_].label);
                     push(code, current_label_);
                     continue;
                 case STMT_WHILE:
