@@ -62,7 +62,7 @@ TEST(ConsoleReport, EachDiagnosticAlsoGoesToStandardError) {
          "23000 x = 1\n",
          {},
          "",
-         lines({"error at line 1: WARNING: POSSIBLE LABEL CONFLICT.", "23000 X = 1"}),
+         lines({"C error at line 1: WARNING: POSSIBLE LABEL CONFLICT.", "23000 X = 1"}),
          lines({"main.r:1: warning: POSSIBLE LABEL CONFLICT."})},
         {"a fatal error",
          "x = 1\ndefine(1,y)\nz = 2\n",
