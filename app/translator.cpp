@@ -91,6 +91,7 @@ int Translator::run(const Settings& settings, std::ostream& err) {
     engine_.set_keep_case(settings.structured);
     input_.set_line_columns(settings.line_columns);
     markers_.set_enabled(settings.line_markers);
+    diag_.set_placement(&markers_);
     files_.set_keep_unchanged(settings.keep_unchanged);
     deps_.set_enabled(!dependency_path.empty());
     if (deps_.enabled() &&
@@ -141,6 +142,7 @@ int Translator::run(const Settings& settings, std::ostream& err) {
     include_search_.set_output(output_name == "-" ? std::string_view() : output_name);
     ConsoleSink console(err);
     diag_.set_console(settings.quiet ? nullptr : &console);
+    diag_.set_warnings(settings.warnings_as_errors, !settings.no_warnings);
     int status;
     bool answered = true;
     try {

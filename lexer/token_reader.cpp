@@ -168,9 +168,13 @@ Code TokenReader::skip_comment(Code c, int slot) {
             int n = 0;
             while (s[n] != NEWLINE) ++n;
             in_.take_line_end(n + 1);
+            in_.comment_to_line_end();
             return NEWLINE;
         }
+        // A comment that ends at the line's own end (not at one pushed back) takes the line.
+        const bool from_line = in_.pushback_count() == 0;
         c = in_.next_char(slot);
+        if (c == NEWLINE && from_line) in_.comment_to_line_end();
     }
     return NEWLINE;
 }

@@ -229,6 +229,7 @@ Code Parser::statement_code(const Code* word) {
             if (c == '#' || c == NEWLINE) {
                 while (*w != NEWLINE) ++w;
                 in_.take_line_end(static_cast<int>(w - s) + 1);
+                if (c == '#') in_.comment_to_line_end();
                 continue;
             }
             if (line_class(c) != LineClass::ALONE) {
