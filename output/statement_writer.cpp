@@ -124,8 +124,8 @@ int put_indented_word(Code* out, int len, std::string_view word) {
 // What put_indented_word of the word puts in an empty buffer, as characters: columns 1 to 6
 // blank, then the word upper-cased; with room for a record of a generated line.
 template <std::size_t N>
-constexpr std::array<char, RecordWriter::GENERATED_LINE_ROOM> indented_word(const char (&word)[N]) {
-    std::array<char, RecordWriter::GENERATED_LINE_ROOM> line{};
+constexpr std::array<char, OWN_LINE_ROOM> indented_word(const char (&word)[N]) {
+    std::array<char, OWN_LINE_ROOM> line{};
     for (int i = 0; i < FIRST_TEXT_COLUMN - 1; ++i) line[static_cast<std::size_t>(i)] = ' ';
     for (std::size_t j = 0; j + 1 < N; ++j)
         line[FIRST_TEXT_COLUMN - 1 + j] = static_cast<char>(upper_code(word[j]));
@@ -137,25 +137,17 @@ constexpr int GOTO_LENGTH = FIRST_TEXT_COLUMN - 1 + sizeof GOTO_WORD - 1;
 constexpr char CONTINUE_WORD[] = "continue";
 constexpr auto CONTINUE_LINE = indented_word(CONTINUE_WORD);
 constexpr int CONTINUE_LENGTH = FIRST_TEXT_COLUMN - 1 + sizeof CONTINUE_WORD - 1;
-static_assert(GOTO_LENGTH + 5 < RecordWriter::GENERATED_LINE_ROOM, "a goto of five digits fits");
+static_assert(GOTO_LENGTH + 5 < OWN_LINE_ROOM, "a goto of five digits fits");
 
 }  // namespace
 
 // What end_statement does with a statement of the translator's own in an empty buffer, in
-// characters: the line, its number put in by fill (which returns its length), goes out
-// without a marker, laid out in the output's buffer when that has the room.
+// characters: the line, its number put in by fill (which returns its length), goes out without a
+// marker, as one whole line.
 template <typename Fill>
-void StatementWriter::put_own_line(const std::array<char, RecordWriter::GENERATED_LINE_ROOM>& line,
-                                   Fill fill) {
-    if (char* room = out_.line_room(RecordWriter::GENERATED_LINE_ROOM); room != nullptr) {
-        std::memcpy(room, line.data(), line.size());
-        out_.end_line_in_room(fill(room));
-        return;
-    }
+void StatementWriter::put_own_line(const std::array<char, OWN_LINE_ROOM>& line, Fill fill) {
     auto text = line;
-    out_.put_generated_line(text.data(), fill(text.data()));
-    stmt_len_ = 0;
-    generated_ = false;
+    out_.put_whole_line(text.data(), fill(text.data()));
 }
 
 void StatementWriter::emit_goto(long n) {

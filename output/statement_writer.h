@@ -29,6 +29,7 @@ inline constexpr int CONTINUATION_COLUMN = 6;  // the column that marks a contin
 inline constexpr int FIRST_TEXT_COLUMN = 7;    // statement text runs from here to STMT_COLUMNS
 inline constexpr Code CONTINUATION_MARK = '*';
 inline constexpr long FIRST_GENERATED_LABEL = 23000;  // generated labels count up from here
+inline constexpr int OWN_LINE_ROOM = 32;  // a goto or continue line of the translator's own
 
 class StatementWriter {
   public:
@@ -178,7 +179,7 @@ class StatementWriter {
     void emit_codes(const Code* s, int n);
     void emit_number_rest(long long n);
     template <typename Fill>
-    void put_own_line(const std::array<char, RecordWriter::GENERATED_LINE_ROOM>& line, Fill fill);
+    void put_own_line(const std::array<char, OWN_LINE_ROOM>& line, Fill fill);
 
     RecordWriter& out_;
     Diagnostics& diag_;

@@ -312,8 +312,8 @@ TEST(StatementWriter, GotoAndContinueLabelsOfOneToFiveDigits) {
 }
 
 // Lines of the translator's own laid out in the output's buffer must not overtake a record still
-// being filled (a line that was never ended): a goto or continue goes on in that record, as
-// put_char of its characters would put it; a line marker writes the record first.
+// being filled (a line that was never ended): a goto, a continue and a line marker alike write
+// that record first and go on a record of their own.
 TEST(StatementWriter, OwnLinesAfterAnUnfinishedRecordOnDisk) {
     for (int kind = 0; kind < 3; ++kind) {
         SCOPED_TRACE(kind);
@@ -336,7 +336,7 @@ TEST(StatementWriter, OwnLinesAfterAnUnfinishedRecordOnDisk) {
         }
         t->writer().emit_goto(23001);
         EXPECT_TRUE(disk->close(OUTPUT_SLOT));
-        const char* first[] = {"ab      GOTO 23000", "ab23000 CONTINUE", "ab\n# 5 \"in.r\""};
+        const char* first[] = {"ab\n      GOTO 23000", "ab\n23000 CONTINUE", "ab\n# 5 \"in.r\""};
         EXPECT_EQ(dir.read("out.f"), std::string(first[kind]) + "\n      GOTO 23001\n");
     }
 }
