@@ -23,7 +23,7 @@ Translator::Translator(FileSlots& files, std::string_view std_defs_name)
       input_(files, src_, diag_),
       writer_(record_, diag_, markers_),
       reader_(input_, diag_),
-      defs_(record_, diag_),
+      defs_(diag_),
       define_(input_, reader_, diag_),
       engine_(input_, reader_, defs_, define_, diag_),
       include_search_(files, deps_),

@@ -100,10 +100,6 @@ class RecordWriter {
     void put_ascii(std::string_view s) {
         for (char c : s) put_char(static_cast<unsigned char>(c));
     }
-    // The record filled so far, not yet written.
-    std::string_view pending() const {
-        return {record_buf_.data() + 1, static_cast<std::size_t>(record_len_)};
-    }
     // Writes a record still being filled (only a line that was never ended).
     void flush() {
         if (record_len_ > 0) write_record();

@@ -17,8 +17,7 @@ void DefinitionTable::install_definition(const Code* name, const Code* text) {
     int l2 = text_length(text);
     if (static_cast<long>(def_text_next_) + l1 + l2 + 2 > DEF_POOL_CAPACITY ||
         def_count_ >= DEF_ENTRY_CAPACITY) {
-        out_.put_text(name);
-        diag_.report_message(" : TOO MANY DEFINITIONS.");
+        diag_.report_message(name, " : TOO MANY DEFINITIONS.");
         return;
     }
     int entry = ++def_count_;

@@ -271,9 +271,8 @@ TEST(Diagnostics, ReportOperationsWriteTheExactLines) {
     rig.t->src().file_level = 0;
     rig.t->src().line_count[1] = 7;
     d.report_error("UNEXPECTED EOF.");
-    // A plain message ends the line already begun.
-    rig.t->record().put_ascii("name");
-    d.report_message(" : TOO MANY DEFINITIONS.");
+    // A plain message after the name it concerns.
+    d.report_message(test::codes("name").data(), " : TOO MANY DEFINITIONS.");
     EXPECT_EQ(d.error_count(), 3);
     EXPECT_THROW(d.report_fatal("SWITCH TABLE OVERFLOW."), RunStopped);
     EXPECT_EQ(rig.output(),
