@@ -1,10 +1,12 @@
 // Character input: the code set, line input and the push-back stack.
 //
-// Every input file is read record by record into one shared line buffer of 80 columns, each byte
-// mapped to its character code; trailing blanks are trimmed and the line ends with NEWLINE. Codes
-// that a later stage read one too far, and the text that macros produce, are put back on a stack
-// of 300 codes and handed out again before the rest of the line. The line counter of the current
-// file level follows every NEWLINE handed out or put back.
+// Every input file is read record by record into one shared line buffer of 132 columns (or as many
+// as the line length asks, up to MAX_LINE_COLUMNS), each byte mapped to its character code;
+// trailing blanks are trimmed and the line ends with NEWLINE. Codes that a later stage read one
+// too far, and the text that macros produce, are put back on a stack of PUSHBACK_CAPACITY codes
+// and handed out again before the rest of the line. Lines are counted as records are read from a
+// file: the count of a file level is the line of the record last read from it, so a line end
+// belongs to the line it ends, and codes put back and read again never move it.
 #pragma once
 
 #include <array>
@@ -21,7 +23,7 @@ namespace pp {
 // The code of one external byte: its own value for the characters of the table, else opaque.
 Code to_internal(unsigned char byte);
 
-// Bytes mapped to codes together: a record's 80 columns are five such stretches.
+// Bytes mapped to codes together: the columns of a record are read as whole stretches.
 inline constexpr int MAP_STRETCH = 16;
 // Maps the bytes at in to codes at out, a stretch at a time, up to the stretch that holds the first
 // line end (line feed or carriage return) among the first n bytes, n being a whole number of
@@ -37,31 +39,37 @@ class CharInput {
   public:
     CharInput(FileSlots& files, SourceState& src, Diagnostics& diag)
         : files_(files), src_(src), diag_(diag) {
-        line_buffer_[LINE_COLUMNS + 1] = NEWLINE;
+        set_line_columns(DEFAULT_LINE_COLUMNS);
         pushback_[PUSHBACK_CAPACITY + 1] = EOS;
     }
+
+    // The columns of each input line that are read (1 to MAX_LINE_COLUMNS); set before a run.
+    void set_line_columns(int columns) {
+        line_columns_ = columns;
+        mapped_columns_ = (columns + MAP_STRETCH - 1) / MAP_STRETCH * MAP_STRETCH;
+        line_pos_ = columns + 1;
+        line_buffer_[line_pos_] = NEWLINE;
+    }
+    int line_columns() const { return line_columns_; }
 
     // The next code of the current line, reading a record from `slot` when it is used up; EOF at
     // the end of the file. No push-back, no line counting.
     Code read_line_char(int slot) {
-        if (line_pos_ > LINE_COLUMNS || line_buffer_[line_pos_] == NEWLINE)
+        if (line_pos_ > line_columns_ || line_buffer_[line_pos_] == NEWLINE)
             return read_record(slot);
         return line_buffer_[++line_pos_];
     }
 
-    // The next input code: push-back first, then the current line. Counts lines.
+    // The next input code: push-back first, then the current line.
     Code next_char(int slot) {
-        Code c = pushback_count_ > 0 ? pushback_[PUSHBACK_CAPACITY + 1 - pushback_count_--]
-                                     : read_line_char(slot);
-        if (c == NEWLINE) ++src_.line_count[src_.file_level];
-        return c;
+        return pushback_count_ > 0 ? pushback_[PUSHBACK_CAPACITY + 1 - pushback_count_--]
+                                   : read_line_char(slot);
     }
 
     void put_back_char(Code c) {
         if (pushback_count_ >= PUSHBACK_CAPACITY)
             diag_.report_fatal("TOO MANY CHARACTERS PUSHED BACK.");
         pushback_[PUSHBACK_CAPACITY - pushback_count_++] = c;
-        if (c == NEWLINE) --src_.line_count[src_.file_level];
     }
 
     // Pushes an EOS-ended string so that it is read again in its own order.
@@ -79,13 +87,8 @@ class CharInput {
             return;
         }
         Code* to = pushback_.data() + PUSHBACK_CAPACITY + 1 - pushback_count_ - n;
-        int lines = 0;
-        for (int i = 0; i < n; ++i) {
-            to[i] = s[i];
-            lines += s[i] == NEWLINE;
-        }
+        for (int i = 0; i < n; ++i) to[i] = s[i];
         pushback_count_ += n;
-        src_.line_count[src_.file_level] -= lines;
     }
 
     // The codes pushed back, in the order they will be read: pushback_count() of them, and a
@@ -105,7 +108,7 @@ class CharInput {
     // The same for the current line alone: true as well when codes are pushed back before it,
     // for when they have been read.
     bool line_blanks_then_token() const {
-        if (line_pos_ > LINE_COLUMNS || line_buffer_[line_pos_] == NEWLINE) return false;
+        if (line_pos_ > line_columns_ || line_buffer_[line_pos_] == NEWLINE) return false;
         int p = line_pos_ + 1;
         if (line_buffer_[p] != BLANK && line_buffer_[p] != TAB) return false;
         while (line_buffer_[p] == BLANK || line_buffer_[p] == TAB) ++p;
@@ -126,12 +129,12 @@ class CharInput {
     // code put back that is the line's code last read (the one a token reader read too far) goes
     // back into the line: read from there, it comes in the same place of the same sequence.
     const Code* unread_line() {
-        if (pushback_count_ == 1 && line_pos_ >= 1 && line_pos_ <= LINE_COLUMNS + 1 &&
+        if (pushback_count_ == 1 && line_pos_ >= 1 && line_pos_ <= line_columns_ + 1 &&
             pushback_[PUSHBACK_CAPACITY] == line_buffer_[line_pos_]) {
             pushback_count_ = 0;
             --line_pos_;
         }
-        if (pushback_count_ != 0 || line_pos_ > LINE_COLUMNS || line_buffer_[line_pos_] == NEWLINE)
+        if (pushback_count_ != 0 || line_pos_ > line_columns_ || line_buffer_[line_pos_] == NEWLINE)
             return nullptr;
         return line_buffer_.data() + line_pos_ + 1;
     }
@@ -148,8 +151,8 @@ class CharInput {
             limit = pushback_count_;
             return pushed_back();
         }
-        limit = LINE_COLUMNS + 1;
-        if (line_pos_ > LINE_COLUMNS || line_buffer_[line_pos_] == NEWLINE) return nullptr;
+        limit = line_columns_ + 1;
+        if (line_pos_ > line_columns_ || line_buffer_[line_pos_] == NEWLINE) return nullptr;
         return line_buffer_.data() + line_pos_ + 1;
     }
     void take_straight(int n) {
@@ -172,12 +175,8 @@ class CharInput {
     }
     // Marks the first n codes of unread_line() as read; none of them may be its NEWLINE.
     void take_line_codes(int n) { line_pos_ += n; }
-    // The same for n codes of which the last is the NEWLINE: the line is counted, as next_char
-    // counts it.
-    void take_line_end(int n) {
-        line_pos_ += n;
-        ++src_.line_count[src_.file_level];
-    }
+    // The same for n codes of which the last is the NEWLINE.
+    void take_line_end(int n) { line_pos_ += n; }
 
     int pushback_count() const { return pushback_count_; }
     void reset_pushback() {
@@ -196,19 +195,26 @@ class CharInput {
     Code read_record(int slot);
     [[gnu::noinline]] Code read_held_record(int slot);
     Code line_read(int length);
+    void warn_cut();  // the console warning of a record longer than the line
 
     FileSlots& files_;
     SourceState& src_;
     Diagnostics& diag_;
-    OneBased<Code, LINE_COLUMNS + 1> line_buffer_{};  // columns 1..80 and the NEWLINE after them
-    int line_pos_ = LINE_COLUMNS + 1;
+    // Columns 1..line_columns_ and the NEWLINE after them; the codes of a whole number of
+    // stretches are mapped into it at once.
+    static constexpr int LINE_BUFFER_CAPACITY =
+        (MAX_LINE_COLUMNS + MAP_STRETCH - 1) / MAP_STRETCH * MAP_STRETCH + 1;
+    OneBased<Code, LINE_BUFFER_CAPACITY> line_buffer_;
+    int line_columns_ = DEFAULT_LINE_COLUMNS;
+    int mapped_columns_ = 0;  // line_columns_ rounded up to whole stretches
+    int line_pos_ = 0;
     // The stack grows down from position PUSHBACK_CAPACITY, so that the codes read next lie in
     // their reading order; the position after it holds EOS.
-    OneBased<Code, PUSHBACK_CAPACITY + 1> pushback_{};
+    OneBased<Code, PUSHBACK_CAPACITY + 1> pushback_;
     int pushback_count_ = 0;
     long records_read_ = 0;
-    bool end_pending_ = false;               // read_next_line met the end of the file
-    OneBased<char, LINE_COLUMNS> record_{};  // bytes of the record being read
+    bool end_pending_ = false;                 // read_next_line met the end of the file
+    OneBased<char, MAX_LINE_COLUMNS> record_;  // bytes of the record being read
 };
 
 }  // namespace pp

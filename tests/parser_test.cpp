@@ -410,7 +410,7 @@ const Case CASES[] = {
     {"IfAsLastStatementIsUnexpectedEof", "if (a)\n",
      lines({
          "      IF(.NOT.(A))GOTO 23000",
-         "error at line 2: UNEXPECTED EOF.",
+         "error at line 1: UNEXPECTED EOF.",
      }),
      1},
     {"UnclosedBraceIsUnexpectedEof",
@@ -418,12 +418,12 @@ const Case CASES[] = {
      "x = 1\n",
      lines({
          "      X = 1",
-         "error at line 3: UNEXPECTED EOF.",
+         "error at line 2: UNEXPECTED EOF.",
      }),
      1},
     {"EndOfInputInsideContinuedStatement", "x = a +\n",
      lines({
-         "error at line 2: UNEXPECTED EOF.",
+         "error at line 1: UNEXPECTED EOF.",
          "      X = A +",
      }),
      1},
@@ -445,12 +445,12 @@ const Case CASES[] = {
          "      X = 1",
      }),
      1},
-    // Reported after the line end is read, so with the number of the next line.
+    // Found when the line end is read, which belongs to the statement's line.
     {"UnbalancedParenthesesAtLineEnd",
      "x = f(a\n"
      "y = 1\n",
      lines({
-         "error at line 2: UNBALANCED PARENTHESES.",
+         "error at line 1: UNBALANCED PARENTHESES.",
          "      X = F(A",
          "      Y = 1",
      }),
@@ -471,8 +471,8 @@ const Case CASES[] = {
      1},
     {"UnbalancedParenthesesAtEndOfInput", "x = f(a,\n",
      lines({
-         "error at line 2: UNEXPECTED EOF.",
-         "error at line 2: UNBALANCED PARENTHESES.",
+         "error at line 1: UNEXPECTED EOF.",
+         "error at line 1: UNBALANCED PARENTHESES.",
          "      X = F(A,",
      }),
      1},
@@ -616,7 +616,7 @@ const Case CASES[] = {
     // A call still collecting when the input ends is dropped; the statement misses its end,
     // reported after the line end that the call took.
     {"CallLeftOpenInAStatement", "define(f,[$1])\nx = a + f(b\n",
-     lines({"error at line 3: UNEXPECTED EOF.", "      X = A + "}), 1},
+     lines({"error at line 2: UNEXPECTED EOF.", "      X = A + "}), 1},
     // A capitalised FUNCTION in the middle of a line still names the function that return
     // assigns to.
     {"CapitalisedFunctionWordNamesTheFunction", "integer FUNCTION fn(a)\nreturn(a)\n",
@@ -641,21 +641,24 @@ std::string braces(int n, char brace) {
     return s;
 }
 
-TEST(ParserStack, NinetyNineNestedBracesAreAccepted) {
-    Translation r = translate(braces(99, '{') + "x = 1\n" + braces(99, '}'));
+// The stack holds its bottom marker and CONSTRUCT_STACK_CAPACITY - 1 open constructs.
+TEST(ParserStack, AsManyNestedBracesAsTheStackHoldsAreAccepted) {
+    const int open = CONSTRUCT_STACK_CAPACITY - 1;
+    Translation r = translate(braces(open, '{') + "x = 1\n" + braces(open, '}'));
     EXPECT_EQ(r.output, lines({"      X = 1"}));
     EXPECT_EQ(r.status, 0);
 }
 
-// Lines 2 to 11 hold ten braces each, so the 100th brace is on line 11.
-TEST(ParserStack, HundredthBraceStopsTheRunKeepingEarlierOutput) {
+// Lines 2 to 411 hold ten braces each, so brace 4096 is on line 411.
+TEST(ParserStack, OneBraceMoreStopsTheRunKeepingEarlierOutput) {
+    static_assert(CONSTRUCT_STACK_CAPACITY == 4096, "the line below is worked out for 4096");
     std::string source = "x = 1\n";
-    for (int i = 0; i < 10; ++i) source += "{{{{{{{{{{\n";
+    for (int i = 0; i < 410; ++i) source += "{{{{{{{{{{\n";
     source += "y = 2\n";
     Translation r = translate(source);
     EXPECT_EQ(r.output, lines({
                             "      X = 1",
-                            "error at line 11: STACK OVERFLOW IN PARSER.",
+                            "error at line 411: STACK OVERFLOW IN PARSER.",
                         }));
     EXPECT_EQ(r.status, 2);
 }
