@@ -66,9 +66,11 @@ class Translator {
     std::string overwrite_refusal(const Settings& settings) const;
     bool write_dependency_file(std::string_view path, std::string_view output_name,
                                std::ostream& err);
+    void start_run();
 
     FileSlots& files_;
     std::string std_defs_name_;
+    Settings settings_;  // those of the run going on, or of the last one
     SourceState src_;
     DependencyFile deps_;
     RecordWriter record_;
