@@ -341,6 +341,18 @@ TEST(StatementWriter, OwnLinesAfterAnUnfinishedRecordOnDisk) {
     }
 }
 
+// A statement already past column 72 (a literal line's codes) takes plain text on a
+// continuation line, all of it: none of the statement is dropped, nothing before the text read.
+TEST(StatementWriter, PlainTextAfterColumn72GoesOnAContinuationLine) {
+    Rig rig("");
+    auto& w = rig.t->writer();
+    for (int i = 0; i < 80; ++i) w.append_raw('x');
+    const std::vector<Code> text = {'z', 'z', 'z', 'z', 'z', 'z', 'z', 'z', 'a', 'b', 'c'};
+    w.emit_plain(text.data() + 8, 3);
+    w.end_statement();
+    EXPECT_EQ(rig.output(), lines({std::string(80, 'x'), "     *ABC"}));
+}
+
 // A goto after text already in the buffer goes on the same line, from column 7 at least.
 TEST(StatementWriter, GotoAfterTextInTheBufferJoinsItsLine) {
     Rig rig("");
