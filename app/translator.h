@@ -68,9 +68,14 @@ class Translator {
                                std::ostream& err);
     void start_run();
 
+    // The slot a definitions file named on the command line is opened on before the run, the
+    // one the run reads the definitions file from.
+    static constexpr int STD_DEFS_SLOT = FIRST_NESTED_SLOT;
+
     FileSlots& files_;
     std::string std_defs_name_;
-    Settings settings_;  // those of the run going on, or of the last one
+    Settings settings_;           // those of the run going on, or of the last one
+    bool std_defs_open_ = false;  // the definitions file is open on STD_DEFS_SLOT already
     SourceState src_;
     DependencyFile deps_;
     RecordWriter record_;

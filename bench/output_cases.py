@@ -18,6 +18,7 @@ import os
 import shutil
 import subprocess
 import sys
+import threading
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(HERE)
@@ -177,7 +178,7 @@ def run(binary, case, mode):
     options for the command line. Returns (status, stdout, stderr, {file: bytes}) where the files
     are the ones the run wrote or changed."""
     meta = read_meta(case)
-    work = case + ".run"
+    work = "%s.run-%d" % (case, threading.get_ident())  # the modes of a case may run at once
     shutil.rmtree(work, ignore_errors=True)
     shutil.copytree(case, work)
     before = {}
@@ -306,8 +307,22 @@ def mode_key(mode):
     return "dialogue" if mode is None else "command line %s" % " ".join(mode)
 
 
-def report(differences, names, first=5):
-    """Prints every difference in one line each, the first few in full."""
+def summary(counts):
+    """The counts of collect_all in words."""
+    return ", ".join("%d %s" % (n, k) for k, n in counts.items())
+
+
+def leave(work, keep):
+    """The end of a comparison: its folder kept (to look at the cases) or removed."""
+    if keep:
+        print("cases kept in " + work)
+    else:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def report(differences, names, runs, first=5):
+    """Prints every difference in one line each, the first few in full, and the count of the
+    `runs` compared that agreed."""
     for key, case, a, b in differences[:first]:
         if isinstance(a, list):  # against a record: only digests on the old side
             print("--- %s [%s]: recorded %s, now %s" % (os.path.basename(case), key, a[:3], b[:3]))
@@ -319,3 +334,4 @@ def report(differences, names, first=5):
             print("DIFFERENT [%s] %s" % (key, os.path.basename(case)))
         else:
             print("DIFFERENT [%s] %s" % (key, describe(case, a, b, names)))
+    print("%d different, %d alike" % (len(differences), runs - len(differences)))

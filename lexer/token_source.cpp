@@ -48,7 +48,20 @@ void TokenSource::handle_include() {
     int slot = src_.current_slot();
     in_.skip_blanks(slot);
     Code* name = include_name_.data();
-    Code kind = engine_.next_expanded_token(name, NAME_CAPACITY, slot);
+    // A quoted name is read whole, so that one too long for the room gives one report and
+    // leaves nothing of itself to be read as a statement.
+    Code kind = in_.next_char(slot);
+    bool too_long = false;
+    if (kind == '\'' || kind == '"') {
+        name[engine_.read_whole_quoted(kind, name, NAME_CAPACITY, slot, too_long)] = EOS;
+    } else {
+        in_.put_back_char(kind);
+        kind = engine_.next_expanded_token(name, NAME_CAPACITY, slot);
+    }
+    if (too_long) {
+        diag_.report_error("CAN'T OPEN INCLUDE.");
+        return;
+    }
     if (kind == '\'' || kind == '"') {
         int n = text_length(name);
         if (n <= 2) {
@@ -58,10 +71,10 @@ void TokenSource::handle_include() {
             name[n - 2] = EOS;
         }
     }
-    if (src_.file_level >= MAX_FILE_LEVEL) {
-        diag_.report_error("INCLUDES NESTED TOO DEEPLY.");
-        return;
-    }
+    // Past the deepest level the run stops: real sources never come near it, and a file that
+    // includes itself more than once would otherwise be read a number of times that doubles
+    // with every level.
+    if (src_.file_level >= MAX_FILE_LEVEL) diag_.report_fatal("INCLUDES NESTED TOO DEEPLY.");
     int new_slot = ++src_.last_slot_number;
     if (!search_.open(new_slot, name, src_.file_level)) {
         // The slot is given back, so failed includes do not use up slot numbers.
@@ -70,7 +83,8 @@ void TokenSource::handle_include() {
         return;
     }
     src_.push_name(name);
-    src_.enter_included(new_slot);
+    src_.enter_included(new_slot, search_.opened_path());
+    in_.start_file(new_slot);
 }
 
 void TokenSource::handle_function() {

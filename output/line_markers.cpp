@@ -35,10 +35,13 @@ void LineMarkers::pop_place() {
 }
 
 void LineMarkers::remember_start() {
-    const Code* name = src_.level_name(src_.reported_level(start_.line));
-    start_.in_main = name[0] == EOS;
+    // An included file is named by the path that opened it, as the compiler must find it.
+    const int level = src_.reported_level(start_.line);
+    start_.in_main = level == 1;
+    const std::string_view path = level > 1 ? src_.level_path(level) : std::string_view();
     std::size_t i = 0;
-    for (; name[i] != EOS && i + 1 < start_.name.size(); ++i) start_.name[i] = name[i];
+    for (; i < path.size() && i + 1 < start_.name.size(); ++i)
+        start_.name[i] = static_cast<unsigned char>(path[i]);
     start_.name[i] = EOS;
 }
 
@@ -61,9 +64,24 @@ void LineMarkers::append(char c) {
         text_[static_cast<std::size_t>(text_len_++)] = c;
 }
 
+int LineMarkers::escape_name_char(char c, char* out) {
+    if (c == '\n' || c == '\r') {
+        out[0] = '\\';
+        out[1] = '0';
+        out[2] = '1';
+        out[3] = c == '\n' ? '2' : '5';
+        return 4;
+    }
+    int n = 0;
+    if (c == '"' || c == '\\') out[n++] = '\\';
+    out[n++] = c;
+    return n;
+}
+
 void LineMarkers::append_name(char c) {
-    if (c == '"' || c == '\\') append('\\');
-    append(c);
+    char bytes[NAME_CHAR_ROOM];
+    const int n = escape_name_char(c, bytes);
+    for (int i = 0; i < n; ++i) append(bytes[i]);
 }
 
 void LineMarkers::place_marker() {

@@ -10,21 +10,25 @@ void Diagnostics::to_console(std::string_view severity, std::string_view text) {
     long line = 0;
     int level = src_.reported_level(line);
     std::string_view file = main_name_;
-    if (level > 1) {
-        const Code* name = src_.level_name(level);
-        std::size_t n = 0;
-        for (; name[n] != EOS && n < console_name_.size(); ++n)
-            console_name_[n] = to_external(name[n]);
-        file = std::string_view(console_name_.data(), n);
-    }
+    if (level > 1) file = src_.level_path(level);  // the path that opened it
     console_->report(file, line, severity, text);
 }
 
 void Diagnostics::console_warning(std::string_view text) {
-    if (console_ != nullptr) to_console("warning", text);
+    if (warnings_as_errors_) {
+        ++error_count_;
+        if (console_ != nullptr) to_console("error", text);
+        return;
+    }
+    if (console_ != nullptr && warnings_shown_) to_console("warning", text);
 }
 
-void Diagnostics::write_error_line(std::string_view message) {
+void Diagnostics::write_error_line(std::string_view message, bool as_comment) {
+    if (placement_ != nullptr) placement_->place_message();
+    if (as_comment) {
+        out_.put_char('C');
+        out_.put_char(' ');
+    }
     out_.put_ascii("error at line ");
     long line = 0;
     int level = src_.reported_level(line);
@@ -49,13 +53,19 @@ void Diagnostics::report_error(std::string_view message) {
 }
 
 void Diagnostics::report_warning(std::string_view message) {
-    write_error_line(message);
-    if (console_ != nullptr) {
-        // The severity says what the prefix of the output's line says.
-        constexpr std::string_view PREFIX = "WARNING: ";
-        if (message.substr(0, PREFIX.size()) == PREFIX) message.remove_prefix(PREFIX.size());
-        to_console("warning", message);
+    // The console's severity says what the prefix of the output's line says.
+    constexpr std::string_view PREFIX = "WARNING: ";
+    std::string_view text = message;
+    if (text.substr(0, PREFIX.size()) == PREFIX) text.remove_prefix(PREFIX.size());
+    if (warnings_as_errors_) {
+        ++error_count_;
+        write_error_line(message);
+        if (console_ != nullptr) to_console("error", text);
+        return;
     }
+    // A comment line: the compiler passes over it, as a warning should not stop it.
+    write_error_line(message, true);
+    if (console_ != nullptr && warnings_shown_) to_console("warning", text);
 }
 
 void Diagnostics::report_fatal(std::string_view message) {
