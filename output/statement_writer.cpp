@@ -48,10 +48,10 @@ void StatementWriter::emit_quoted_text(const Code* text, int count) {
     if (!character_constants_) {
         emit_number(count);
         emit_char('H');
-        if (stmt_len_ + count <= STMT_COLUMNS) {
+        if (Code* out = room(count)) {
             // The text fits the line: what emit_codes does then.
-            copy_codes(stmt_buf_.data() + stmt_len_ + 1, text, count);
-            stmt_len_ += count;
+            copy_codes(out, text, count);
+            commit(count);
         } else {
             emit_codes(text, count);
         }
@@ -81,10 +81,9 @@ void StatementWriter::emit_codes(const Code* s, int n) {
     // As much as fits the line goes in as one copy, what emit_char of each code does then; a
     // full line is written and a continuation line begun, as emit_char does.
     for (;;) {
-        const int room = STMT_COLUMNS - stmt_len_;
-        const int fit = room < n ? (room > 0 ? room : 0) : n;
+        const int fit = room_left() < n ? room_left() : n;
         copy_codes(stmt_buf_.data() + stmt_len_ + 1, s, fit);
-        stmt_len_ += fit;
+        commit(fit);
         s += fit;
         n -= fit;
         if (n == 0) return;
@@ -93,19 +92,18 @@ void StatementWriter::emit_codes(const Code* s, int n) {
 }
 
 void StatementWriter::emit_number_rest(long long n) {
-    if (stmt_len_ + NUMBER_TEXT_CAPACITY <= STMT_COLUMNS) {
+    if (Code* out = room(NUMBER_TEXT_CAPACITY)) {
         // Any number fits the line: its codes go straight into the buffer, as emit_char of
         // each digit would put them.
-        stmt_len_ += number_codes(n, stmt_buf_.data() + stmt_len_ + 1);
+        commit(number_codes(n, out));
         return;
     }
     char digits[NUMBER_TEXT_CAPACITY];
     int count = number_text(n, digits);
-    if (stmt_len_ + count <= STMT_COLUMNS) {
+    if (Code* out = room(count)) {
         // The number fits the line: what emit_char of each digit does then.
-        Code* out = stmt_buf_.data() + stmt_len_ + 1;
         for (int i = 0; i < count; ++i) out[i] = digits[i];
-        stmt_len_ += count;
+        commit(count);
         return;
     }
     for (int i = 0; i < count; ++i) emit_char(digits[i]);
