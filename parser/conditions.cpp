@@ -96,10 +96,6 @@ RestClass rest_class(Code c) {
                                                : RestClass::STOP;
 }
 
-// upper_code of each code below 128, for the codes of words and numbers; SAME_WORD_CODE where
-// the case is kept.
-constexpr std::array<Code, 128> UPPER_OF = UPPER_WORD_CODE;
-
 // TokenReader::operator_text of each operator character, followed by "=" or not, upper-cased as
 // the statement writer writes it.
 struct UpperOperator {
@@ -160,7 +156,7 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
     Code number[NUMBER_TEXT_CAPACITY];
     // Words and operators in the case the writer gives them (see StatementWriter::keeps_case).
     const bool keep = out_.keeps_case();
-    const Code* word_case = keep ? SAME_WORD_CODE.data() : UPPER_OF.data();
+    const Code* word_case = out_.case_table();
     const auto& operators = keep ? LOWER_OPERATOR : UPPER_OPERATOR;
     // A word or a number is written upper-cased after the columns in use while it is read, and
     // kept there when it fits the line: the buffer holds a whole token past the last column.

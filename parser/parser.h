@@ -32,19 +32,6 @@
 
 namespace pp {
 
-// upper_code of each code below 128, and each such code as it is (the structured form, which
-// keeps the source's case).
-inline constexpr std::array<Code, 128> UPPER_WORD_CODE = [] {
-    std::array<Code, 128> t{};
-    for (Code c = 0; c < 128; ++c) t[static_cast<std::size_t>(c)] = upper_code(c);
-    return t;
-}();
-inline constexpr std::array<Code, 128> SAME_WORD_CODE = [] {
-    std::array<Code, 128> t{};
-    for (Code c = 0; c < 128; ++c) t[static_cast<std::size_t>(c)] = c;
-    return t;
-}();
-
 class Parser {
   public:
     // The structured form: constructs of the modern language instead of labels and jumps.
@@ -258,16 +245,14 @@ class Parser {
     [[gnu::always_inline]] void copy_statement(const Code* first_token, int word_length) {
         out_.last_was_transfer = false;
         out_.emit_indent();
-        int columns = out_.stmt_len();
-        if (FAST_PATHS && word_length > 0 && columns + word_length <= STMT_COLUMNS) {
+        Code* column = FAST_PATHS && word_length > 0 ? out_.room(word_length) : nullptr;
+        if (column != nullptr) {
             // A word that fits the line, as emit_plain writes it: upper-cased after the columns
             // in use. Its codes are below 128 (the fast path of classify_statement read it).
-            Code* column = out_.columns() + columns + 1;
-            const Code* word_case =
-                out_.keeps_case() ? SAME_WORD_CODE.data() : UPPER_WORD_CODE.data();
+            const Code* word_case = out_.case_table();  // upper case, or as written
             for (int i = 0; i < word_length; ++i)
                 column[i] = word_case[static_cast<std::size_t>(first_token[i])];
-            out_.set_columns_used(columns + word_length);
+            out_.commit(word_length);
         } else if (word_length > 0) {
             out_.emit_plain(first_token, word_length);  // a word: emit_text, knowing its length
         } else {
