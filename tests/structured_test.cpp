@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -358,6 +357,22 @@ TEST(Structured, ReportsWhatTheClassicFormReports) {
     }
 }
 
+// True when the text holds GOTO or GO TO (in any case) as a word.
+bool has_goto(const std::string& s) {
+    std::string t;
+    for (char c : s) t += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto word_char = [&](std::size_t k) {
+        return k < t.size() && (std::isalnum(static_cast<unsigned char>(t[k])) || t[k] == '_');
+    };
+    for (std::size_t i = 0; (i = t.find("go", i)) != std::string::npos; ++i) {
+        if (i > 0 && word_char(i - 1)) continue;
+        std::size_t j = i + 2;
+        while (j < t.size() && t[j] == ' ') ++j;
+        if (t.compare(j, 2, "to") == 0 && !word_char(j + 2)) return true;
+    }
+    return false;
+}
+
 // The sources the tests hold: the examples, the fuzz corpus and the kept random programs. In the
 // structured form no GOTO and no label appear that the source did not write.
 TEST(Structured, NoGeneratedLabelOrGoto) {
@@ -368,7 +383,6 @@ TEST(Structured, NoGeneratedLabelOrGoto) {
             if (e.is_regular_file() && e.path().extension() != ".expected")
                 sources.push_back(e.path());
     ASSERT_GT(sources.size(), 300U);
-    const std::regex go_to("\\bgo *to\\b", std::regex::icase);
     int checked = 0;
     for (const fs::path& path : sources) {
         std::ifstream f(path, std::ios::binary);
@@ -387,7 +401,7 @@ TEST(Structured, NoGeneratedLabelOrGoto) {
         test::Translation r = test::translate_with(settings, files);
         if (r.status == 2) continue;  // stopped: the output is not kept
         ++checked;
-        const bool source_goto = std::regex_search(source, go_to);
+        const bool source_goto = has_goto(source);
         std::istringstream lines(r.output);
         std::string line;
         while (std::getline(lines, line)) {
@@ -395,7 +409,7 @@ TEST(Structured, NoGeneratedLabelOrGoto) {
                 line[0] == 'C' || line[0] == '*')
                 continue;
             if (!source_goto) {
-                EXPECT_FALSE(std::regex_search(line, go_to)) << path << ": " << line;
+                EXPECT_FALSE(has_goto(line)) << path << ": " << line;
             }
             const std::string field = line.substr(0, 5);
             std::size_t digit = field.find_first_not_of(' ');
