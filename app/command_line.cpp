@@ -31,6 +31,8 @@ struct Arguments {
     std::string output = "-";
     std::string std_defs;
     bool no_std_defs = false;
+    std::vector<std::string> warning_options;  // -W's values: only "error" is known
+    std::string line_length;  // columns read of each input line, checked after parsing
 };
 
 void add_options(CLI::App& app, Arguments& args, Settings& settings) {
@@ -59,9 +61,21 @@ void add_options(CLI::App& app, Arguments& args, Settings& settings) {
     std_defs->excludes(no_std_defs);
     app.add_flag("-q,--quiet", settings.quiet,
                  "no diagnostics on standard error (usage and file errors still shown)");
+    app.add_option("-W", args.warning_options, "-Werror: warnings count as errors (status 1)")
+        ->type_name("error")
+        ->allow_extra_args(false);
+    app.add_flag("-w", settings.no_warnings,
+                 "no warnings on standard error (the output keeps their comment lines)");
     app.add_option("--depfile", settings.depfile,
                    "write the dependency rule OUTPUT: INPUT INCLUDED... to FILE (needs -o)")
         ->type_name("FILE")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("--line-length", args.line_length,
+                   "read N columns of each input line (default " +
+                       std::to_string(DEFAULT_LINE_COLUMNS) + ", at most " +
+                       std::to_string(MAX_LINE_COLUMNS) +
+                       "); the rest of a longer line is ignored with a warning")
+        ->type_name("N")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_flag("--line-markers", settings.line_markers,
                  "add # LINE \"FILE\" lines, so that compilers name the source's lines");
@@ -75,9 +89,10 @@ void add_options(CLI::App& app, Arguments& args, Settings& settings) {
 // "-o, --output FILE" for the help line of an option.
 std::string option_label(const CLI::Option& option) {
     std::string label;
-    for (const std::string& name : option.get_snames()) label += "-" + name + ", ";
-    if (label.empty()) label = "    ";
     const std::vector<std::string>& long_names = option.get_lnames();
+    for (const std::string& name : option.get_snames())
+        label += "-" + name + (long_names.empty() ? "" : ", ");
+    if (label.empty()) label = "    ";
     for (std::size_t i = 0; i < long_names.size(); ++i)
         label += (i > 0 ? ", --" : "--") + long_names[i];
     if (option.get_type_size() != 0) label += " " + option.get_type_name();
@@ -216,6 +231,10 @@ CommandLineResult read_command_line(int argc, const char* const* argv, Settings&
         have_input = true;
     }
     if (!have_input) return usage_error(err, "no input file given");
+    for (const std::string& w : args.warning_options) {
+        if (w != "error") return usage_error(err, "unknown option '-W" + w + "'");
+        settings.warnings_as_errors = true;
+    }
     if (app.get_option("--output")->count() > 0 && args.output.empty())
         return usage_error(err, "option --output needs a file name");
     settings.input_is_stdin = args.input == "-";
@@ -257,6 +276,27 @@ CommandLineResult read_command_line(int argc, const char* const* argv, Settings&
         std::string problem = parse_definition(text, d);
         if (!problem.empty()) return usage_error(err, "-D " + text + ": " + problem);
         settings.definitions.push_back(std::move(d));
+    }
+    const std::size_t without_room = first_definition_without_room(settings.definitions);
+    if (without_room < settings.definitions.size())
+        return usage_error(err, "-D " + args.definitions[without_room] +
+                                    ": the definition table is full (" +
+                                    std::to_string(DEF_ENTRY_CAPACITY) + " definitions, " +
+                                    std::to_string(DEF_POOL_CAPACITY) +
+                                    " characters of names and values, the built-in macros "
+                                    "included)");
+    if (!args.line_length.empty()) {
+        int columns = 0;
+        const std::string& text = args.line_length;
+        bool digits = text.size() <= 5;
+        for (char c : text) {
+            digits = digits && c >= '0' && c <= '9';
+            columns = columns * 10 + (c - '0');
+        }
+        if (!digits || columns < 1 || columns > MAX_LINE_COLUMNS)
+            return usage_error(err, "option --line-length needs a number of columns from 1 to " +
+                                        std::to_string(MAX_LINE_COLUMNS) + ", not '" + text + "'");
+        settings.line_columns = columns;
     }
     return {true, 0};
 }

@@ -377,10 +377,12 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
             // NEWLINE.
             int p = i;
             while (s[p] == BLANK || s[p] == TAB) ++p;
-            if (s[p] == '#')
+            const bool comment = s[p] == '#';
+            if (comment)
                 while (s[p] != NEWLINE) ++p;
             if (s[p] == NEWLINE) {
                 in_.take_line_end(p + 1);
+                if (comment && !pushed) in_.comment_to_line_end();
                 return NEWLINE;
             }
         }
@@ -429,10 +431,12 @@ bool Parser::leave_line_end() {
     if (s == nullptr) return false;
     int p = 0;
     while (s[p] == BLANK || s[p] == TAB) ++p;
-    if (s[p] == '#')
+    const bool comment = s[p] == '#';
+    if (comment)
         while (s[p] != NEWLINE) ++p;
     if (s[p] != NEWLINE) return false;
     in_.take_line_codes(p);
+    if (comment) in_.comment_to_line_end();
     return true;
 }
 

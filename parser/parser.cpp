@@ -223,6 +223,7 @@ Code Parser::statement_code(const Code* word) {
             if (c == '#' || c == NEWLINE) {
                 while (*w != NEWLINE) ++w;
                 in_.take_line_end(static_cast<int>(w - s) + 1);
+                if (c == '#') in_.comment_to_line_end();
                 continue;
             }
             if (line_class(c) != LineClass::ALONE) {
@@ -339,10 +340,13 @@ void Parser::parse_source() {
                     push(code, current_label_);
                     continue;
                 case STMT_ELSE:
-                    if (stack_[stack_top_].kind == STMT_IF)
-                        gen_else(stack_[stack_top_].label);
-                    else
+                    // A stray else is reported and dropped: what follows it is an ordinary
+                    // statement, with no construct of its own to close.
+                    if (stack_[stack_top_].kind != STMT_IF) {
                         diag_.report_error("ILLEGAL ELSE.");
+                        continue;
+                    }
+                    gen_else(stack_[stack_top_].label);
                     push(code, current_label_);
                     continue;
                 case STMT_WHILE:
