@@ -146,7 +146,7 @@ long Parser::gen_for(bool& has_clause) {
 void Parser::take_increment_tokens(int& depth, bool& kept) {
     if (!FAST_PATHS) return;
     int limit = 0;
-    const Code* s = in_.straight_codes(limit);
+    const Code* s = line_.straight(limit);
     if (s == nullptr) return;
     Code number[NUMBER_TEXT_CAPACITY];
     Code* text = work_.data();
@@ -172,7 +172,7 @@ void Parser::take_increment_tokens(int& depth, bool& kept) {
         increments_.append(text);
         used += t.length;
     }
-    in_.take_straight(used);
+    line_.take_straight(used);
 }
 
 void Parser::close_for(long label, bool has_clause) {

@@ -93,43 +93,6 @@ inline Code table_code(Code first, int n, std::uint64_t key) {
     return WORDS_BY_START[letter][static_cast<std::size_t>(n)].code_of(key);
 }
 
-// line_class(c) == LineClass::LETTER for the codes a line holds (to_internal): the letters are
-// the codes that "| 32" takes to 'a' to 'z'. None of the codes above 127 (opaque codes, EOS) comes
-// there; codes 1 and 2, which line_class also counts as letters (they are the class codes), are
-// not in any line, bytes 1 and 2 being outside the character table.
-constexpr bool is_letter_code(Code c) {
-    return static_cast<std::uint32_t>((c | 32) - 'a') < 26;
-}
-static_assert([] {
-    for (Code c = -2; c < 256; ++c)
-        if (c != LETTER_CLASS && c != DIGIT_CLASS &&
-            is_letter_code(c) !=
-                (c >= 0 && c < 128 && LINE_CLASS[static_cast<std::size_t>(c)] == LineClass::LETTER))
-            return false;
-    return !is_letter_code(EOS) && !is_letter_code(EOF_CODE) && !is_letter_code(OPAQUE_BASE + 'a');
-}());
-
-// The lowered code of each code a line holds (to_internal) that goes on a word (see in_word), 0
-// for any other, indexed by the code's low byte: the codes of the table are their own bytes, and
-// an opaque code's low byte is a byte outside the table, which is no letter, digit, "." or "_".
-// Codes 1 and 2, which in_word also takes (they are the class codes), are in no line.
-constexpr std::array<Code, 256> WORD_LOWER = [] {
-    std::array<Code, 256> t{};
-    for (Code c = 0; c < 128; ++c)
-        if (c != LETTER_CLASS && c != DIGIT_CLASS && is_word_char(c))
-            t[static_cast<std::size_t>(c)] = lower_code(c);
-    return t;
-}();
-static_assert([] {
-    for (Code c = 0; c < 128; ++c) {
-        bool word = WORD_LOWER[static_cast<std::size_t>(c)] != 0;
-        bool in_table = c == 8 || c == TAB || (c >= ' ' && c <= '~' && c != '`');
-        if (in_table && word != is_word_char(c)) return false;
-        if (!in_table && word) return false;  // the low byte of an opaque code
-    }
-    return (OPAQUE_BASE & 0xFF) == 0 && (NEWLINE & 0xFF) == NEWLINE;
-}());
-
 }  // namespace
 
 void Parser::reset_run() {
@@ -193,74 +156,60 @@ Code Parser::statement_code(const Code* word) {
 }
 
 // The fast path of classify_statement: with nothing pushed back, lines of blanks or a comment
-// (each a NEWLINE token) are passed over and a first word that leaves the token source as it
-// stands, or a code of its own (reads_alone), is taken, all straight from the lines; the next
-// record is read where next_char would read it. 0 where the general path must go on: any other
-// first token, or the end of the file. The word is what next_token gives: read as read_word reads
-// it (a letter, then the codes of in_word), naming no definition
-// (MacroEngine::next_expanded_token), lowered, and neither function nor include
-// (TokenSource::is_plain_word); its code is statement_code's.
+// (each a NEWLINE token, TokenReader::line_end_at) are passed over and a first word that leaves
+// the token source as it stands, or a code of its own (reads_alone), is taken, all straight from
+// the lines as TokenReader::line_token tells them; the next record is read where next_char would
+// read it. 0 where the general path must go on: any other first token, or the end of the file.
+// The word is what next_token gives: naming no definition (MacroEngine::next_expanded_token),
+// lowered, and neither function nor include (TokenSource::is_plain_word); its code is
+// statement_code's.
 [[gnu::always_inline]] inline Code Parser::classify_from_line(Code* buf) {
-    if (!FAST_PATHS || src_.file_level < 1) return 0;
+    if (!FAST_PATHS) return 0;
     for (;;) {
-        const Code* s = in_.unread_line();
-        if (s == nullptr) {
-            if (in_.pushback_count() != 0 || !in_.read_next_line(src_.current_slot())) return 0;
-            // The record just read, all of it unread and nothing pushed back: unread_line, with
-            // no code put back to move into the line.
-            int limit = 0;
-            s = in_.codes_as_they_lie(limit);
+        const Code* s = line_.line_or_next();
+        if (s == nullptr) return 0;
+        if (int end = TokenReader::line_end_at(s); end >= 0) {
+            line_.take_through_end(end + 1);
+            continue;
         }
-        // Most lines begin with a letter: tested first, the blanks skipped only where there
-        // is none.
-        const Code* w = s;
-        Code c = *w;
-        if (!is_letter_code(c)) {
-            while (c == BLANK || c == TAB) c = *++w;
-        }
-        int p = static_cast<int>(w - s);
-        if (!is_letter_code(c)) {
-            if (c == '#' || c == NEWLINE) {
-                while (*w != NEWLINE) ++w;
-                in_.take_line_end(static_cast<int>(w - s) + 1);
-                continue;
-            }
-            if (line_class(c) != LineClass::ALONE) {
-                in_.take_line_codes(p);
+        LineToken t;
+        int p = 0;
+        if (!token_after_blanks(s, t, p) || t.kind != WORD_TOKEN) {
+            if (line_class(s[p]) != LineClass::ALONE) {
+                line_.take(p);
                 return 0;
             }
             // A code of its own, which read_token takes alone and reads again the same (see
             // can_keep); its code as classify_general gives it.
+            Code c = s[p];
             buf[0] = c;
             buf[1] = EOS;
-            in_.take_line_codes(p + 1);
+            line_.take(p + 1);
             from_line_ = true;
             word_as_read_ = true;
             if (buf == token_.data()) token_word_length_ = 0;
             if (c == ';' || c == LEFT_BRACE || c == RIGHT_BRACE) return c;
             return c == '%' ? STMT_LITERAL : STMT_OTHER;
         }
-        // The word read and lowered in one pass, with its key (see word_key); capitals tells
-        // whether lowering changed it.
-        buf[0] = lower_code(c);
-        Code capitals = c ^ buf[0];
-        std::uint64_t key = static_cast<std::uint64_t>(buf[0]);
-        int n = 1;
-        for (;; ++n) {
-            Code d = w[n];
-            Code lowered = WORD_LOWER[static_cast<std::uint32_t>(d) & 0xFFU];
-            if (lowered == 0) break;
-            buf[n] = lowered;
-            capitals |= d ^ lowered;
+        // The word lowered with its key (see word_key); capitals tells whether lowering changed
+        // it. Its codes are below 128, and it fits buf: a line holds fewer codes than a token.
+        static_assert(LINE_COLUMNS < TOKEN_CAPACITY - 2);
+        int n = t.length;
+        Code capitals = 0;
+        std::uint64_t key = 0;
+        for (int i = 0; i < n; ++i) {
+            Code lowered = lower_code(t.text[i]);
+            buf[i] = lowered;
+            capitals |= t.text[i] ^ lowered;
             key = word_key(key, lowered);
         }
         Code code = table_code(buf[0], n, key);
-        if (code == 0 || !tokens_.leaves_unexpanded(w, n)) {
-            in_.take_line_codes(p);
+        if (code == 0 || !tokens_.leaves_unexpanded(t.text, n)) {
+            line_.take(p);
             return 0;
         }
         buf[n] = EOS;
-        in_.take_line_codes(p + n);
+        line_.take(p + n);
         from_line_ = true;
         if (buf == token_.data()) token_word_length_ = n;
         // Read again from its lowered text it is the same word when nothing was lowered.
