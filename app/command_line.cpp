@@ -4,9 +4,11 @@
 // definitions) follow the parse.
 #include "app/command_line.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cerrno>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -31,9 +33,12 @@ struct Arguments {
 
 void add_options(CLI::App& app, Arguments& args, Settings& settings) {
     app.add_option("INPUT", args.input, "the source to translate; - reads standard input");
+    // The options of one value take every occurrence (the last one wins), so that the parser
+    // throws no error of its own for a repeat: repeated_option tells it.
     app.add_option("-o,--output", args.output,
                    "write the output to FILE (-, or no -o: standard output)")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("-D,--define", args.definitions,
                    "define NAME as VALUE before the input's first line (no =VALUE: empty)")
         ->type_name("NAME=VALUE")
@@ -45,7 +50,8 @@ void add_options(CLI::App& app, Arguments& args, Settings& settings) {
     CLI::Option* std_defs =
         app.add_option("--std-defs", args.std_defs,
                        "read FILE as the standard definitions file, not the built-in one")
-            ->type_name("FILE");
+            ->type_name("FILE")
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     CLI::Option* no_std_defs =
         app.add_flag("--no-std-defs", args.no_std_defs, "read no standard definitions file");
     std_defs->excludes(no_std_defs);
@@ -53,7 +59,8 @@ void add_options(CLI::App& app, Arguments& args, Settings& settings) {
                  "no diagnostics on standard error (usage and file errors still shown)");
     app.add_option("--depfile", settings.depfile,
                    "write the dependency rule OUTPUT: INPUT INCLUDED... to FILE (needs -o)")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_flag("--line-markers", settings.line_markers,
                  "add # LINE \"FILE\" lines, so that compilers name the source's lines");
     app.add_flag(
@@ -101,14 +108,44 @@ CommandLineResult usage_error(std::ostream& err, const std::string& problem) {
     return {false, 2};
 }
 
+// The option of one value (not a flag) given more than once, if any. Asked at the point where the
+// parser used to refuse the repeat, so that the same mistakes are named first.
+const CLI::Option* repeated_option(const CLI::App& app) {
+    for (const CLI::Option* option : app.get_options())
+        if (option->get_expected_max() == 1 &&
+            option->get_multi_option_policy() == CLI::MultiOptionPolicy::TakeLast &&
+            option->count() > 1)
+            return option;
+    return nullptr;
+}
+
+CommandLineResult repeat_error(std::ostream& err, const CLI::Option& option) {
+    return usage_error(err, "option " + option.get_name() + " given more than once");
+}
+
+// The value option that ends the arguments without its value: the last argument names it, as a
+// name of its own or as the last letter of short options written together ("-qo").
+const CLI::Option* option_without_value(const CLI::App& app, int argc, const char* const* argv) {
+    if (argc < 2) return nullptr;
+    std::string last = argv[argc - 1];
+    if (last.size() > 2 && last[0] == '-' && last[1] != '-') last = std::string("-") + last.back();
+    return app.get_option_no_throw(last);
+}
+
+// True when standard output is a pipe or socket that nobody reads any more. Asked of the
+// descriptor, as a stream that failed leaves no reliable errno.
+bool stdout_reader_gone() {
+    pollfd p{STDOUT_FILENO, POLLOUT, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLERR | POLLHUP)) != 0;
+}
+
 // Writes the help or the version to standard output: a run that ends there, unless the
 // stream cannot take it (a full disk, a closed descriptor), which is a failed write. A reader
 // that went away (a closed pipe) wanted no more: that needs no message, as for the translation.
 CommandLineResult answer(std::ostream& out, std::ostream& err, const std::string& text) {
-    errno = 0;
     out << text << std::flush;
     if (out) return {false, 0};
-    if (errno != EPIPE) err << "preprocessor: cannot write <stdout>\n";
+    if (!stdout_reader_gone()) err << "preprocessor: cannot write <stdout>\n";
     return {false, 2};
 }
 
@@ -140,24 +177,26 @@ CommandLineResult read_command_line(int argc, const char* const* argv, Settings&
         if (option != nullptr && option->get_type_size() != 0)
             return usage_error(err, "option " + option->get_name() + " needs a value");
     }
+    // The errors are told by their types. A repeated option is found before help, the version and
+    // the errors found after reading all arguments, as the parser's own refusal was.
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
+        if (const CLI::Option* repeated = repeated_option(app)) return repeat_error(err, *repeated);
         return answer(out, err, help_text(app));
     } catch (const CLI::CallForVersion& e) {
+        if (const CLI::Option* repeated = repeated_option(app)) return repeat_error(err, *repeated);
         return answer(out, err, std::string(e.what()) + "\n");
     } catch (const CLI::ArgumentMismatch& e) {
-        // CLI11 says "--output: 1 required FILE missing" or "--output: At Most 1 required...".
-        std::string text = e.what();
-        std::string option = text.substr(0, text.find(':'));
-        if (text.find("missing") != std::string::npos)
-            return usage_error(err, "option " + option + " needs a value");
-        if (text.find("At Most") != std::string::npos)
-            return usage_error(err, "option " + option + " given more than once");
-        return usage_error(err, text);
+        // Thrown while the arguments are read, when they end before an option's value.
+        const CLI::Option* option = option_without_value(app, argc, argv);
+        if (option == nullptr) return usage_error(err, e.what());
+        return usage_error(err, "option " + option->get_name() + " needs a value");
     } catch (const CLI::ParseError& e) {
+        if (const CLI::Option* repeated = repeated_option(app)) return repeat_error(err, *repeated);
         return usage_error(err, e.what());
     }
+    if (const CLI::Option* repeated = repeated_option(app)) return repeat_error(err, *repeated);
     for (const std::string& extra : app.remaining()) {
         if (extra == "--") continue;
         if (extra.size() > 1 && extra[0] == '-')

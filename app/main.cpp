@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/dialogue.h"
 #include "app/translator.h"
+#include "files/disk_file_slots.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);

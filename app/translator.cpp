@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "base/run_stopped.h"
+#include "files/slot_numbers.h"
 #include "std_defs_name.h"
 
 namespace pp {

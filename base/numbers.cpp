@@ -56,20 +56,18 @@ int write_number(long long value, Char* text) {
 // A number from 0 to SMALL_NUMBER_LIMIT (a label, a line, a count) has its length from four
 // comparisons: what write_number gives for it.
 int number_text(long long value, char (&text)[NUMBER_TEXT_CAPACITY]) {
-    if (value >= 0 && value <= SMALL_NUMBER_LIMIT)
-        return small_number_text(static_cast<std::uint32_t>(value), text);
+    if (is_small_number(value)) return small_number_text(static_cast<std::uint32_t>(value), text);
     return write_number(value, text);
 }
 
 int number_codes(long long value, Code* text) {
-    if (value >= 0 && value <= SMALL_NUMBER_LIMIT)
-        return small_number_text(static_cast<std::uint32_t>(value), text);
+    if (is_small_number(value)) return small_number_text(static_cast<std::uint32_t>(value), text);
     return write_number(value, text);
 }
 
 int int_to_text(std::int32_t value, Code* buf, int capacity) {
     // A small number that fits whole: what the general path below keeps of it.
-    if (value >= 0 && static_cast<std::uint32_t>(value) <= SMALL_NUMBER_LIMIT && capacity > 5) {
+    if (is_small_number(value) && capacity > 5) {
         int n = small_number_codes(static_cast<std::uint32_t>(value), buf);
         buf[n] = EOS;
         return n;

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "base/capacities.h"
-#include "base/codes.h"
+#include "base/char_codes.h"
 
 namespace pp {
 
@@ -62,6 +62,11 @@ inline void write_digits(Unsigned m, Char* end) {
 // The largest value small_number_codes takes: every label (LAST_LABEL) and most counts.
 inline constexpr std::uint32_t SMALL_NUMBER_LIMIT = 99999;
 static_assert(SMALL_NUMBER_LIMIT >= LAST_LABEL, "every label is a small number");
+
+// True when small_number_text takes value: from 0 to SMALL_NUMBER_LIMIT.
+constexpr bool is_small_number(long long value) {
+    return value >= 0 && value <= SMALL_NUMBER_LIMIT;
+}
 
 // number_codes (or number_text, into characters) of a value from 0 to SMALL_NUMBER_LIMIT, at most
 // five of them: the length from four comparisons instead of the general conversion.

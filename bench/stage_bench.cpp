@@ -10,8 +10,9 @@
 #include <string>
 
 #include "app/translator.h"
-#include "base/codes.h"
-#include "files/file_slots.h"
+#include "base/char_codes.h"
+#include "files/slot_numbers.h"
+#include "tests/support/memory_file_slots.h"
 
 namespace {
 

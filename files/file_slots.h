@@ -3,20 +3,17 @@
 // A slot is opened for reading (the file must exist) or for writing (created or replaced), then
 // read or written one record (line) at a time and closed. Records end at a line feed, a carriage
 // return or the pair of them, so that files with the line ends of any system read alike, and a
-// last line without a line end is still a record. DiskFileSlots does this over the operating system
-// with its own buffers; MemoryFileSlots keeps named files in memory for tests and records what was
-// opened.
+// last line without a line end is still a record. DiskFileSlots (disk_file_slots.h) does this over
+// the operating system with its own buffers; the tests' MemoryFileSlots (tests/support) keeps named
+// files in memory.
 #pragma once
 
 #include <array>
-#include <cstring>
-#include <map>
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/capacities.h"
-#include "files/replacement_file.h"
 
 namespace pp {
 
@@ -104,138 +101,6 @@ class FileSlots {
         const char* end = nullptr;
     };
     std::array<Held, FILE_SLOT_COUNT> held_{};
-};
-
-// Splits bytes into records: the one splitting step of both implementations' read_record, so that
-// the tests over memory files exercise the splitting that reads disk files. A record may arrive in
-// several stretches (a disk buffer refilled in the middle of a line). CharInput splits most records
-// from the bytes that buffered() hands out, in a pass of its own that must agree with this one.
-class RecordSplitter {
-  public:
-    void start() {
-        total_ = 0;
-        dropped_ = 0;
-    }
-    // Takes the next stretch data[0..size) of the record being split: copies what still fits of
-    // it into out (capacity bytes), returns the number of bytes used, the line end included, and
-    // sets ended when the record ended among them.
-    std::size_t take(const char* data, std::size_t size, char* out, int capacity, bool& ended);
-    // Length of the record in out: at most capacity; the line end is not counted.
-    int length(int capacity) const {
-        return static_cast<int>(total_ < static_cast<std::size_t>(capacity) ? total_ : capacity);
-    }
-    // Whether a byte past the capacity is no blank: the record was cut.
-    bool cut() const { return dropped_ > 0; }
-
-  private:
-    std::size_t total_ = 0;    // bytes of the record so far, also those beyond the capacity
-    std::size_t dropped_ = 0;  // bytes beyond the capacity that are no blanks
-    bool after_cr_ = false;    // the last record ended at a carriage return that ended a stretch
-};
-
-// Reads only regular files and FIFOs: a folder or a device is no source (reading /dev/zero would
-// never end a record). Writes through ReplacementFile, so an output is complete or not there.
-class DiskFileSlots : public FileSlots {
-  public:
-    DiskFileSlots();
-    ~DiskFileSlots() override;
-    DiskFileSlots(const DiskFileSlots&) = delete;
-    DiskFileSlots& operator=(const DiskFileSlots&) = delete;
-
-    bool open_read(int slot, std::string_view name) override;
-    bool open_write(int slot, std::string_view name) override;
-    bool open_stdin(int slot) override;
-    bool open_stdout(int slot) override;
-    ReadStatus read_record(int slot, char* out, int capacity, int& length) override;
-    bool write_record(int slot, const char* data, int length) override;
-    bool close(int slot) override;
-    void discard(int slot) override;
-    std::string_view slot_name(int slot) const override;
-    std::string error_text(int slot) const override;
-    bool reader_gone(int slot) const override;
-    bool reads_file(std::string_view name) const override;
-    bool same_file(std::string_view a, std::string_view b) const override;
-
-    struct Identity {
-        unsigned long device = 0, inode = 0;  // identity of the open file
-    };
-
-  private:
-    static constexpr std::size_t BUFFER_SIZE = 1 << 16;
-    struct Slot : Identity {
-        int fd = -1;
-        bool writing = false;
-        bool standard = false;   // fd is standard input or output, left open by close
-        bool failed = false;     // a write failed: closing discards the output
-        ReplacementFile output;  // where the written file goes when it is complete
-        int error = 0;           // errno of the last failure
-        bool at_end = false;     // (unread bytes: held_; free room for writing: rooms_)
-        std::array<char, PATH_CAPACITY + 1> name{};
-        int name_length = 0;
-        RecordSplitter splitter;
-        std::array<char, BUFFER_SIZE> buffer;  // set up with the object, not per open
-    };
-    bool flush(int slot);
-    bool opened_for_writing(const Identity& id) const;
-    bool open_standard(int slot, int fd, bool writing, std::string_view name);
-    void attach(Slot& s, int fd, bool writing, bool standard);
-    bool valid(int slot) const { return slot >= 0 && slot < FILE_SLOT_COUNT; }
-    std::array<Slot, FILE_SLOT_COUNT> slots_;
-};
-
-class MemoryFileSlots : public FileSlots {
-  public:
-    // Files that exist; writing creates or replaces entries.
-    std::map<std::string, std::string> files;
-    // Names whose reading fails after the first `records` records (set before the file is opened).
-    std::map<std::string, int> failing_reads;
-    // Names whose writing fails after the first `records` records, as on a full disk. As on disk,
-    // an output that was not written completely leaves the file as it was before the run.
-    std::map<std::string, int> failing_writes;
-    // Every name opened, in order, with the slot it was opened on (<stdin> and <stdout> for the
-    // standard streams).
-    std::vector<std::pair<int, std::string>> opened;
-    // What standard input holds, and what was written to standard output.
-    std::string standard_input, standard_output;
-    // Standard output is a pipe whose reader has gone: writing it fails.
-    bool standard_output_closed = false;
-
-    bool open_read(int slot, std::string_view name) override;
-    bool open_write(int slot, std::string_view name) override;
-    bool open_stdin(int slot) override;
-    bool open_stdout(int slot) override;
-    ReadStatus read_record(int slot, char* out, int capacity, int& length) override;
-    bool write_record(int slot, const char* data, int length) override;
-    bool close(int slot) override;
-    void discard(int slot) override;
-    std::string_view slot_name(int slot) const override;
-    std::string error_text(int slot) const override;
-    bool reader_gone(int slot) const override;
-    bool reads_file(std::string_view name) const override;
-    bool same_file(std::string_view a, std::string_view b) const override;
-    bool is_open(int slot) const { return slot_at(slot).open; }
-
-  private:
-    struct Slot {
-        bool open = false, writing = false, standard = false;
-        std::string name;
-        std::size_t pos = 0;
-        int records = 0;
-        std::string error;
-        bool failed = false;   // a write failed
-        bool existed = false;  // the file was there before it was opened for writing
-        std::string previous;  // and held this
-    };
-    bool open_standard(int slot, bool writing);
-    void hold(int slot);
-    void take_held(int slot);
-    Slot& slot_at(int slot) { return slots_.at(static_cast<std::size_t>(slot)); }
-    std::string& content(const Slot& s) {
-        if (!s.standard) return files[s.name];
-        return s.writing ? standard_output : standard_input;
-    }
-    const Slot& slot_at(int slot) const { return slots_.at(static_cast<std::size_t>(slot)); }
-    std::array<Slot, FILE_SLOT_COUNT> slots_;
 };
 
 }  // namespace pp

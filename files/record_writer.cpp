@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/run_stopped.h"
+#include "files/slot_numbers.h"
 
 namespace pp {
 

@@ -10,9 +10,10 @@
 #endif
 
 #include "base/capacities.h"
-#include "base/codes.h"
+#include "base/char_codes.h"
 #include "base/one_based.h"
 #include "files/file_slots.h"
+#include "files/slot_numbers.h"
 
 namespace pp {
 

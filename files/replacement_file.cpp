@@ -128,8 +128,15 @@ int ReplacementFile::open(const char* name) {
         temp_[0] = '\0';
         return -1;
     }
-    // The new file gets the permissions of the one it replaces, or those of a newly created file.
-    ::fchmod(fd, replaces_existing ? (st.st_mode & 0777) : new_file_mode());
+    // The new file gets the permissions of the one it replaces, or those of a newly created file;
+    // one that cannot have them is not put in place with the temporary file's owner-only ones.
+    if (::fchmod(fd, replaces_existing ? (st.st_mode & 0777) : new_file_mode()) != 0) {
+        int error = errno;
+        ::close(fd);
+        abandon();
+        errno = error;
+        return -1;
+    }
     return fd;
 }
 

@@ -10,7 +10,7 @@
 #include <array>
 
 #include "base/capacities.h"
-#include "base/codes.h"
+#include "base/char_codes.h"
 #include "base/one_based.h"
 #include "files/file_slots.h"
 #include "report/diagnostics.h"

@@ -3,6 +3,7 @@
 // no evaluator: the engine acts on them as soon as it reads them.
 #include <utility>
 
+#include "lexer/builtin_codes.h"
 #include "lexer/macro_engine.h"
 
 namespace pp {

@@ -1,6 +1,8 @@
 // Reading definition headers and bodies.
 #include "lexer/define_reader.h"
 
+#include "base/token_kinds.h"
+
 namespace pp {
 
 void DefineReader::getdef(Code* name, int capacity, Code* definition, int limit, int slot) {

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "base/capacities.h"
-#include "base/codes.h"
+#include "base/char_codes.h"
 #include "base/one_based.h"
 #include "files/record_writer.h"
 #include "lexer/token_reader.h"

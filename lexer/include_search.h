@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "base/capacities.h"
-#include "base/codes.h"
+#include "base/char_codes.h"
 #include "files/file_slots.h"
 #include "lexer/opened_files.h"
 

@@ -7,7 +7,7 @@
 // no line to see.
 #pragma once
 
-#include "base/codes.h"
+#include "base/char_codes.h"
 #include "input/char_input.h"
 #include "report/source_state.h"
 

@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+#include "base/token_kinds.h"
+#include "lexer/builtin_codes.h"
+
 namespace pp {
 
 namespace {

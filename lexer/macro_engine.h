@@ -14,6 +14,7 @@
 #include "base/capacities.h"
 #include "base/fast_paths.h"
 #include "base/one_based.h"
+#include "base/token_kinds.h"
 #include "input/char_input.h"
 #include "lexer/define_reader.h"
 #include "lexer/definition_table.h"

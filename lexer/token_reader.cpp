@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "base/token_kinds.h"
+
 namespace pp {
 
 int text_length(const Code* s) {

@@ -10,9 +10,10 @@
 #include <array>
 #include <cstdint>
 
-#include "base/codes.h"
+#include "base/char_codes.h"
 #include "base/fast_paths.h"
 #include "base/numbers.h"
+#include "base/token_kinds.h"
 #include "input/char_input.h"
 #include "report/diagnostics.h"
 

@@ -1,6 +1,8 @@
 // include, function, and the end of the input.
 #include "lexer/token_source.h"
 
+#include "base/token_kinds.h"
+
 namespace pp {
 
 Code TokenSource::handle_token(Code t, Code* buf, int capacity) {
@@ -64,10 +66,7 @@ void TokenSource::handle_include() {
         diag_.report_error("CAN'T OPEN INCLUDE.");
         return;
     }
-    int p = src_.name_stack_next;
-    for (int i = 0; name[i] != EOS && p < NAME_STACK_CAPACITY; ++i) src_.name_stack[p++] = name[i];
-    src_.name_stack[p++] = EOS;
-    src_.name_stack_next = p;
+    src_.push_name(name);
     src_.enter_included(new_slot);
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/codes.h"
+#include "base/char_codes.h"
 #include "base/numbers.h"
 
 namespace pp {
@@ -62,8 +62,7 @@ void LineMarkers::place_marker() {
     long counted = marker_.line + (out_.records_written() - marker_record_);
     if (marked_ && counted == start_.line && same_file(start_, marker_, main_name_)) return;
 
-    if (start_.in_main && start_.line >= 0 &&
-        start_.line <= static_cast<long>(SMALL_NUMBER_LIMIT)) {
+    if (start_.in_main && is_small_number(start_.line)) {
         // A marker naming the main file, as the general path below writes it, laid out in the
         // output's buffer when that has the room for the longest such line and its line feed:
         // "# ", five digits, " \"", the escaped name, "\"".

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "base/capacities.h"
-#include "base/codes.h"
+#include "base/char_codes.h"
 #include "files/record_writer.h"
 #include "report/source_state.h"
 

@@ -160,7 +160,7 @@ void StatementWriter::put_own_line(const std::array<char, RecordWriter::GENERATE
 
 void StatementWriter::emit_goto(long n) {
     if (last_was_transfer) return;
-    if (stmt_len_ == 0 && n >= 0 && n <= LAST_LABEL) {
+    if (stmt_len_ == 0 && is_small_number(n)) {
         // "goto n" in an empty buffer, as the general path below writes it: the word in the
         // columns emit_indent gives it, then the number, at most five digits, that fits the line.
         put_own_line(GOTO_LINE, [n](char* text) {
@@ -183,7 +183,7 @@ void StatementWriter::emit_goto(long n) {
 void StatementWriter::emit_continue(long n) {
     last_was_transfer = false;
     if (n <= 0 && stmt_len_ == 0) return;
-    if (stmt_len_ == 0 && n <= LAST_LABEL) {
+    if (stmt_len_ == 0 && is_small_number(n)) {
         // "n continue" in an empty buffer, as the general path below writes it: the label, at
         // most five digits, in the label field, the word in the columns emit_indent gives it.
         put_own_line(CONTINUE_LINE, [n](char* text) {

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "base/capacities.h"
-#include "base/codes.h"
+#include "base/char_codes.h"
 #include "base/numbers.h"
 #include "base/one_based.h"
 #include "files/record_writer.h"
@@ -97,7 +97,7 @@ class StatementWriter {
     [[gnu::always_inline]] void emit_number(long long n) {
         // A number of up to five digits that fits the line goes straight into the buffer, as
         // emit_char of each digit would put it; emit_number_rest serves all the others.
-        if (n >= 0 && n <= SMALL_NUMBER_LIMIT && stmt_len_ + 5 <= STMT_COLUMNS) {
+        if (is_small_number(n) && stmt_len_ + 5 <= STMT_COLUMNS) {
             stmt_len_ +=
                 small_number_codes(static_cast<std::uint32_t>(n), stmt_buf_.data() + stmt_len_ + 1);
             return;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "base/token_kinds.h"
 #include "parser/parser.h"
 
 namespace pp {

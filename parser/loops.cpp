@@ -1,4 +1,6 @@
 // while, repeat/until, do, for, break and next.
+#include "base/statement_codes.h"
+#include "base/token_kinds.h"
 #include "parser/parser.h"
 
 namespace pp {

@@ -1,6 +1,9 @@
 // The main loop, keyword classification and the closing step.
 #include "parser/parser.h"
 
+#include "base/statement_codes.h"
+#include "base/token_kinds.h"
+
 namespace pp {
 
 namespace {

@@ -1,4 +1,5 @@
 // return with a value and literal lines (ordinary statements: copy_statement, in parser.h).
+#include "base/token_kinds.h"
 #include "parser/parser.h"
 
 namespace pp {

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "base/capacities.h"
-#include "base/codes.h"
+#include "base/char_codes.h"
 #include "base/one_based.h"
 #include "report/diagnostics.h"
 

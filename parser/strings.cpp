@@ -1,4 +1,6 @@
 // string declarations: the CHARACTER line at once, the DATA statements after the last of a run.
+#include "base/statement_codes.h"
+#include "base/token_kinds.h"
 #include "parser/parser.h"
 
 namespace pp {
@@ -10,6 +12,12 @@ const Code EOS_TEXT[] = {'E', 'O', 'S', '/', EOS};
 
 bool is_quote(Code c) {
     return c == '\'' || c == '"';
+}
+
+// The value of an element: the byte the code stands for, so that a byte outside the character
+// table (an opaque code) is stored as itself, not as the translator's code for it.
+int byte_value(Code c) {
+    return static_cast<unsigned char>(to_external(c));
 }
 
 }  // namespace
@@ -100,7 +108,7 @@ void Parser::flush_string_data() {
             out_.emit_char(')');
             out_.emit_char('/');
             if (value[k - 1] == EOS) break;
-            out_.emit_number(value[k - 1]);
+            out_.emit_number(byte_value(value[k - 1]));
             out_.emit_char('/');
         }
         // The terminating element.

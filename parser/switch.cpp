@@ -3,6 +3,8 @@
 // The case labels of each open switch wait in the switch table. The dispatch section, written at
 // the closing brace, is a computed goto over a label table when the values are dense (fewer than
 // 2n values from the lowest to the highest of n entries), else a chain of tests.
+#include "base/statement_codes.h"
+#include "base/token_kinds.h"
 #include "parser/parser.h"
 
 namespace pp {

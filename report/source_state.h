@@ -10,10 +10,14 @@
 #pragma once
 
 #include "base/capacities.h"
-#include "base/codes.h"
+#include "base/char_codes.h"
 #include "base/one_based.h"
+#include "files/slot_numbers.h"
 
 namespace pp {
+
+// Room on the name stack for the main input's empty name and the longest name at every level.
+static_assert(NAME_STACK_CAPACITY >= 1 + (MAX_FILE_LEVEL - 1) * NAME_CAPACITY);
 
 struct SourceState {
     int file_level = 1;  // 1 = the main input, up to MAX_FILE_LEVEL; 0 after the main input ended
@@ -29,6 +33,18 @@ struct SourceState {
 
     // The slot of the current level; after the main input ended, still the main input's slot.
     int current_slot() const { return file_slot[file_level >= 1 ? file_level : 1]; }
+
+    // Pushes the name of the included file about to be entered, cut to the room left so that its
+    // EOS lies inside the stack; a name that finds no room at all reads as empty (name_start
+    // gives it the EOS at the stack's end). The capacities give every level room for the longest
+    // name, so this happens only if they stop doing so.
+    void push_name(const Code* name) {
+        int p = name_stack_next;
+        if (p > NAME_STACK_CAPACITY) return;
+        for (int i = 0; name[i] != EOS && p < NAME_STACK_CAPACITY; ++i) name_stack[p++] = name[i];
+        name_stack[p++] = EOS;
+        name_stack_next = p;
+    }
 
     // Enters the included file just opened on `slot` (its name already pushed on name_stack).
     void enter_included(int slot) {
@@ -58,11 +74,11 @@ struct SourceState {
     // whose name is empty). Closing the innermost level frees name_stack from there on.
     int name_start(int level) const {
         int p = 1;
-        for (int l = 1; l < level; ++l) {
+        for (int l = 1; l < level && p <= NAME_STACK_CAPACITY; ++l) {
             while (name_stack[p] != EOS) ++p;
             ++p;
         }
-        return p;
+        return p <= NAME_STACK_CAPACITY ? p : NAME_STACK_CAPACITY;
     }
     // The name of the file read at `level`: empty for the main input, else its include name.
     const Code* level_name(int level) const { return &name_stack[name_start(level)]; }

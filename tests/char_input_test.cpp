@@ -14,7 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "files/file_slots.h"
+#include "base/statement_codes.h"
+#include "base/token_kinds.h"
+#include "files/disk_file_slots.h"
+#include "files/slot_numbers.h"
+#include "lexer/builtin_codes.h"
+#include "tests/support/memory_file_slots.h"
 #include "tests/support/test_support.h"
 
 namespace pp {
@@ -62,31 +67,26 @@ TEST(CharacterCodes, TableCharactersKeepTheirValueEveryOtherByteIsOpaque) {
     }
 }
 
-// The codes the translator gives a meaning of its own (marks, token kinds, built-in codes) must
-// lie outside the codes of bytes, whatever the byte: this guards the constants of codes.h, which
-// the exact table check above does not look at.
+// The codes the translator gives a meaning of its own (marks, character classes, token kinds,
+// statement codes, built-in codes) must lie outside the codes of bytes, whatever the byte: this
+// guards the constants of char_codes.h, token_kinds.h, statement_codes.h and builtin_codes.h,
+// which the exact table check above does not look at. The classes and the kinds that are no
+// single character also lie above every character of the table, so that no character is taken
+// for one of them.
 TEST(CharacterCodes, GraveAccentIsCode538976352AndNoByteHasTheCodeOfAMark) {
     EXPECT_EQ(to_internal('`'), 538976352);
     EXPECT_EQ(to_external(538976352), '`');
-    const Code marks[] = {NEWLINE,
-                          EOS,
-                          EOF_CODE,
-                          WORD_TOKEN,
-                          LITERAL_OPEN_TOKEN,
-                          LITERAL_CLOSE_TOKEN,
-                          STMT_LABEL,
-                          STMT_LITERAL,
-                          DEFINE_CODE,
-                          MDEFINE_CODE,
-                          IFELSE_CODE,
-                          INCR_CODE,
-                          SUBSTR_CODE,
-                          ARITH_CODE,
-                          IFDEF_CODE,
-                          IFNOTDEF_CODE};
+    const Code marks[] = {
+        NEWLINE,      EOS,          EOF_CODE,           LETTER_CLASS,        DIGIT_CLASS,
+        WORD_TOKEN,   NUMBER_TOKEN, LITERAL_OPEN_TOKEN, LITERAL_CLOSE_TOKEN, STMT_LABEL,
+        STMT_LITERAL, DEFINE_CODE,  MDEFINE_CODE,       IFELSE_CODE,         INCR_CODE,
+        SUBSTR_CODE,  ARITH_CODE,   IFDEF_CODE,         IFNOTDEF_CODE};
     for (Code mark : marks)
         for (int b = 0; b < 256; ++b)
             EXPECT_NE(to_internal(static_cast<unsigned char>(b)), mark) << "byte " << b;
+    for (Code kind : {LETTER_CLASS, DIGIT_CLASS, WORD_TOKEN, NUMBER_TOKEN, LITERAL_OPEN_TOKEN,
+                      LITERAL_CLOSE_TOKEN})
+        for (Code c = 0; c < 256; ++c) EXPECT_NE(kind, c) << "code " << c;
 }
 
 // Every byte but the line ends, in every column of a record and between other bytes, reads as

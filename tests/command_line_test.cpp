@@ -324,6 +324,21 @@ TEST(HelpAndVersion, ThatCannotBeWrittenFail) {
     }
 }
 
+// A reader that left before the help or the version came (a closed pipe) wanted no more: status
+// 2, as for a translation, and no message. The reader is gone before the program starts writing.
+TEST(HelpAndVersion, ToAReaderThatLeftEndQuietly) {
+    TempDir dir;
+    for (const char* flag : {"--help", "--version"}) {
+        const std::string command = "cd '" + dir.path +
+                                    "' && { sleep 0.3; '" PREPROCESSOR_BINARY "' " + flag +
+                                    " 2>stderr.txt; echo $? >status.txt; } | :";
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << flag;
+        EXPECT_EQ(dir.read("status.txt"), "2\n") << flag;
+        EXPECT_EQ(dir.read("stderr.txt"), "") << flag;
+    }
+}
+
 struct UsageCase {
     const char* what;
     std::string arguments;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/disk_file_slots.h"
 #include "tests/support/test_support.h"
 
 namespace pp {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/token_kinds.h"
+#include "files/slot_numbers.h"
 #include "tests/support/test_support.h"
 
 namespace pp::test {

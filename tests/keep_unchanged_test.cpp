@@ -12,6 +12,7 @@
 
 #include "app/settings.h"
 #include "app/translator.h"
+#include "files/disk_file_slots.h"
 #include "tests/support/test_support.h"
 
 namespace pp {

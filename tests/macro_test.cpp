@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/capacities.h"
+#include "base/token_kinds.h"
+#include "lexer/builtin_codes.h"
 #include "lexer/token_reader.h"
 #include "tests/support/test_support.h"
 

@@ -75,6 +75,12 @@ const TranslationCase kStringCases[] = {
      0},
     {"ExplicitSizeIsWrittenUnchangedAndQuotedCaseIsKept", lines({"string s(10) \"Ab\"", "x = 1"}),
      lines({"      CHARACTER S(10)", "      DATA S(1)/65/,S(2)/98/,S(3)/EOS/", "      X = 1"}), 0},
+    // The two bytes of a UTF-8 letter lie outside the character table: each is one element, its
+    // value the byte's.
+    {"ByteOutsideTheTableIsStoredAsItsByteValue", lines({"string s \"h\xC3\xA9\"", "x = 1"}),
+     lines({"      CHARACTER S(4)", "      DATA S(1)/104/,S(2)/195/,S(3)/169/,S(4)/EOS/",
+            "      X = 1"}),
+     0},
     {"EmptyValueHasOnlyTheEndElement", lines({"string e \"\"", "x = 1"}),
      lines({"      CHARACTER E(1)", "      DATA E(1)/EOS/", "      X = 1"}), 0},
     {"UnquotedValueIsStoredInLowerCase", lines({"string w Hi", "x = 1"}),

@@ -11,9 +11,11 @@
 
 #include "app/translator.h"
 #include "base/run_stopped.h"
-#include "files/file_slots.h"
+#include "files/disk_file_slots.h"
+#include "files/slot_numbers.h"
 #include "output/line_markers.h"
 #include "report/source_state.h"
+#include "tests/support/memory_file_slots.h"
 #include "tests/support/test_support.h"
 
 namespace pp {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "base/capacities.h"
+#include "base/token_kinds.h"
+#include "files/slot_numbers.h"
 #include "tests/support/test_support.h"
 
 namespace pp::test {

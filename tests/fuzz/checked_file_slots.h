@@ -14,8 +14,9 @@
 #include <string>
 
 #include "base/capacities.h"
-#include "files/file_slots.h"
+#include "files/slot_numbers.h"
 #include "lexer/macro_engine.h"
+#include "tests/support/memory_file_slots.h"
 
 namespace pp::fuzz {
 

@@ -16,9 +16,10 @@
 #include <vector>
 
 #include "app/translator.h"
-#include "base/codes.h"
+#include "base/char_codes.h"
 #include "base/run_stopped.h"
-#include "files/file_slots.h"
+#include "files/slot_numbers.h"
+#include "tests/support/memory_file_slots.h"
 
 namespace pp::test {
 

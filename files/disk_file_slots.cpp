@@ -1,5 +1,5 @@
-// Disk and in-memory file slots.
-#include "files/file_slots.h"
+// File slots over the operating system.
+#include "files/disk_file_slots.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,44 +9,6 @@
 #include <cstring>
 
 namespace pp {
-
-std::size_t RecordSplitter::take(const char* data, std::size_t size, char* out, int capacity,
-                                 bool& ended) {
-    // The line feed of a CR LF pair whose carriage return ended the record before.
-    std::size_t used = 0;
-    if (after_cr_) {
-        after_cr_ = false;
-        if (size > 0 && data[0] == '\n') {
-            ++data;
-            --size;
-            used = 1;
-        }
-    }
-    // A record ends at a line feed, at a carriage return, or at a CR LF pair.
-    const void* nl = std::memchr(data, '\n', size);
-    std::size_t chunk = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data) : size;
-    const void* cr = std::memchr(data, '\r', chunk);
-    ended = nl != nullptr || cr != nullptr;
-    if (cr != nullptr) chunk = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-    const std::size_t cap = static_cast<std::size_t>(capacity);
-    std::size_t copied = 0;
-    if (total_ < cap) {
-        copied = chunk < cap - total_ ? chunk : cap - total_;
-        std::memcpy(out + total_, data, copied);
-    }
-    for (std::size_t i = copied; i < chunk; ++i) dropped_ += data[i] != ' ';
-    total_ += chunk;
-    used += chunk + (ended ? 1 : 0);
-    if (cr != nullptr) {
-        if (chunk + 1 < size)
-            used += data[chunk + 1] == '\n' ? 1 : 0;
-        else
-            after_cr_ = true;  // its line feed, if any, is in the next stretch
-    }
-    return used;
-}
-
-// ---- DiskFileSlots ----
 
 DiskFileSlots::DiskFileSlots() = default;
 
@@ -130,14 +92,17 @@ bool DiskFileSlots::open_read(int slot, std::string_view name) {
         s.error = errno;
         return false;
     }
+    // A source whose identity the system cannot give might be the output being written: refused.
     mode_t mode = 0;
-    if (remember_identity(s, fd, &mode)) {
+    if (!remember_identity(s, fd, &mode)) {
+        s.error = errno;
+    } else {
         s.error = source_type_error(mode);
         if (s.error == 0 && opened_for_writing(s)) s.error = EBUSY;
-        if (s.error != 0) {
-            ::close(fd);
-            return false;
-        }
+    }
+    if (s.error != 0) {
+        ::close(fd);
+        return false;
     }
     attach(s, fd, false, false);
     return true;
@@ -154,7 +119,13 @@ bool DiskFileSlots::open_write(int slot, std::string_view name) {
         s.error = errno;
         return false;
     }
-    remember_identity(s, fd);
+    // Without its identity the output could not be told from a source that names it.
+    if (!remember_identity(s, fd)) {
+        s.error = errno;
+        ::close(fd);
+        s.output.abandon();
+        return false;
+    }
     attach(s, fd, true, false);
     rooms_[slot] = {s.buffer.data(), s.buffer.data() + BUFFER_SIZE};
     return true;
@@ -168,7 +139,11 @@ bool DiskFileSlots::open_standard(int slot, int fd, bool writing, std::string_vi
     Slot& s = slots_[slot];
     if (s.fd >= 0) close(slot);
     store_name(s.name, s.name_length, name);
-    if (remember_identity(s, fd) && !writing && opened_for_writing(s)) {
+    if (!remember_identity(s, fd)) {
+        s.error = errno;
+        return false;
+    }
+    if (!writing && opened_for_writing(s)) {
         s.error = EBUSY;
         return false;
     }
@@ -339,179 +314,6 @@ bool DiskFileSlots::reads_file(std::string_view name) const {
 bool DiskFileSlots::same_file(std::string_view a, std::string_view b) const {
     Identity x, y;
     return identity_of(a, x) && identity_of(b, y) && x.device == y.device && x.inode == y.inode;
-}
-
-// ---- MemoryFileSlots ----
-
-// held_ of a slot: the unread bytes of a file open for reading, from pos on. None when a read of
-// it is set to fail, which read_record tells, or while the file is written (open_write drops
-// them): what is held is the content as it is.
-void MemoryFileSlots::hold(int slot) {
-    Slot& s = slot_at(slot);
-    Held& held = held_[static_cast<std::size_t>(slot)];
-    held = {};
-    if (!s.open || s.writing || failing_reads.count(s.name) != 0) return;
-    if (!s.standard)
-        for (const Slot& other : slots_)
-            if (other.open && other.writing && !other.standard && other.name == s.name) return;
-    const std::string& data = content(s);
-    held = {data.data() + s.pos, data.data() + data.size()};
-}
-
-// pos after the bytes of held_ that were taken.
-void MemoryFileSlots::take_held(int slot) {
-    Slot& s = slot_at(slot);
-    const Held& held = held_[static_cast<std::size_t>(slot)];
-    if (held.next != nullptr) s.pos = static_cast<std::size_t>(held.next - content(s).data());
-}
-
-bool MemoryFileSlots::open_read(int slot, std::string_view name) {
-    Slot& s = slot_at(slot);
-    s = Slot{};
-    hold(slot);
-    s.name = std::string(name);
-    opened.emplace_back(slot, s.name);
-    if (!files.count(s.name)) {
-        s.error = "No such file or directory";
-        return false;
-    }
-    for (const Slot& other : slots_) {
-        if (&other != &s && other.open && other.writing && !other.standard &&
-            other.name == s.name) {
-            s.error = "Device or resource busy";
-            return false;
-        }
-    }
-    s.open = true;
-    hold(slot);
-    return true;
-}
-
-bool MemoryFileSlots::open_write(int slot, std::string_view name) {
-    Slot& s = slot_at(slot);
-    s = Slot{};
-    hold(slot);
-    s.name = std::string(name);
-    opened.emplace_back(slot, s.name);
-    if (s.name.empty()) {
-        s.error = "No such file or directory";
-        return false;
-    }
-    for (int r = 0; r < FILE_SLOT_COUNT; ++r) {  // readers of the file read it through read_record
-        const Slot& reader = slot_at(r);
-        if (r == slot || !reader.open || reader.writing || reader.standard || reader.name != s.name)
-            continue;
-        take_held(r);
-        held_[static_cast<std::size_t>(r)] = {};
-    }
-    auto old = files.find(s.name);
-    s.existed = old != files.end();
-    if (s.existed) s.previous = old->second;
-    files[s.name].clear();
-    s.open = s.writing = true;
-    return true;
-}
-
-bool MemoryFileSlots::open_standard(int slot, bool writing) {
-    Slot& s = slot_at(slot);
-    s = Slot{};
-    s.name = writing ? "<stdout>" : "<stdin>";
-    opened.emplace_back(slot, s.name);
-    s.open = s.standard = true;
-    s.writing = writing;
-    hold(slot);
-    return true;
-}
-
-bool MemoryFileSlots::open_stdin(int slot) {
-    return open_standard(slot, false);
-}
-
-bool MemoryFileSlots::open_stdout(int slot) {
-    return open_standard(slot, true);
-}
-
-ReadStatus MemoryFileSlots::read_record(int slot, char* out, int capacity, int& length) {
-    Slot& s = slot_at(slot);
-    if (!s.open || s.writing) return ReadStatus::ERROR;
-    take_held(slot);
-    auto fail = failing_reads.find(s.name);
-    if (fail != failing_reads.end() && s.records >= fail->second) {
-        s.error = "Input/output error";
-        return ReadStatus::ERROR;
-    }
-    const std::string& data = content(s);
-    if (s.pos >= data.size()) return ReadStatus::END;
-    RecordSplitter splitter;
-    bool ended = false;
-    s.pos += splitter.take(data.data() + s.pos, data.size() - s.pos, out, capacity, ended);
-    length = splitter.length(capacity);
-    ++s.records;
-    hold(slot);
-    return splitter.cut() ? ReadStatus::RECORD_CUT : ReadStatus::RECORD;
-}
-
-bool MemoryFileSlots::write_record(int slot, const char* data, int length) {
-    Slot& s = slot_at(slot);
-    if (!s.open || !s.writing) return false;
-    if (s.standard && standard_output_closed) {
-        s.error = "Broken pipe";
-        s.failed = true;
-        return false;
-    }
-    auto fail = failing_writes.find(s.name);
-    if (s.failed || (fail != failing_writes.end() && s.records >= fail->second)) {
-        s.error = "No space left on device";
-        s.failed = true;
-        return false;
-    }
-    ++s.records;
-    std::string& f = content(s);
-    f.append(data, static_cast<std::size_t>(length));
-    f.push_back('\n');
-    return true;
-}
-
-bool MemoryFileSlots::close(int slot) {
-    Slot& s = slot_at(slot);
-    bool was_open = s.open;
-    s.open = false;
-    held_[static_cast<std::size_t>(slot)] = {};
-    if (!was_open || !s.writing || !s.failed) return true;
-    if (s.standard) return false;  // what reached the stream stays there
-    if (s.existed)
-        files[s.name] = s.previous;
-    else
-        files.erase(s.name);
-    return false;
-}
-
-void MemoryFileSlots::discard(int slot) {
-    Slot& s = slot_at(slot);
-    if (s.open && s.writing) s.failed = true;  // closing a failed output restores the old file
-    close(slot);
-}
-
-std::string_view MemoryFileSlots::slot_name(int slot) const {
-    return slot_at(slot).name;
-}
-
-std::string MemoryFileSlots::error_text(int slot) const {
-    return slot_at(slot).error;
-}
-
-bool MemoryFileSlots::reader_gone(int slot) const {
-    return slot_at(slot).writing && slot_at(slot).error == "Broken pipe";
-}
-
-bool MemoryFileSlots::reads_file(std::string_view name) const {
-    for (const Slot& s : slots_)
-        if (s.open && !s.writing && !s.standard && s.name == name) return true;
-    return false;
-}
-
-bool MemoryFileSlots::same_file(std::string_view a, std::string_view b) const {
-    return a == b && files.count(std::string(a)) > 0;
 }
 
 }  // namespace pp
