@@ -3,20 +3,9 @@
 
 #include "app/translator.h"
 #include "base/capacities.h"
+#include "lexer/token_reader.h"
 
 namespace pp {
-
-namespace {
-
-bool is_letter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool is_word_char(char c) {
-    return is_letter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_';
-}
-
-}  // namespace
 
 std::string build_std_defs_name() {
     return std::string(built_in_definitions_name().substr(0, OPEN_NAME_LENGTH));
@@ -36,9 +25,12 @@ std::string parse_definition(std::string_view text, Definition& definition) {
     std::size_t equals = text.find('=');
     std::string_view name = text.substr(0, equals);
     std::string_view value = equals == std::string_view::npos ? "" : text.substr(equals + 1);
-    // A define reads its name as one word token, of at most TOKEN_CAPACITY - 2 characters.
-    bool word = !name.empty() && is_letter(name[0]);
-    for (char c : name) word = word && is_word_char(c);
+    // A define reads its name as one word token, of at most TOKEN_CAPACITY - 2 characters: the
+    // token reader's word rule, on the byte values (a byte outside the character table is in no
+    // word, as its code is not).
+    auto code = [](char c) { return static_cast<Code>(static_cast<unsigned char>(c)); };
+    bool word = !name.empty() && char_class(code(name[0])) == LETTER_CLASS;
+    for (char c : name) word = word && is_word_char(code(c));
     if (!word)
         return "'" + std::string(name) +
                "' is not a name (a letter, then letters, digits, '.' or '_')";

@@ -195,27 +195,25 @@ Code CharInput::read_held_record(int slot) {
         return EOF_CODE;
     }
     int length = 0;
-    switch (files_.read_record(slot, record_.data() + 1, LINE_COLUMNS, length)) {
-        case ReadStatus::END:
-            return EOF_CODE;
-        case ReadStatus::ERROR:
-            throw RunStopped{"preprocessor: cannot read " + std::string(files_.slot_name(slot)) +
-                             ": " + files_.error_text(slot)};
-        case ReadStatus::RECORD_CUT:
-            diag_.console_warning("characters after column 80 are ignored");
-            break;
-        case ReadStatus::RECORD:
-            break;
-    }
+    const ReadStatus status = files_.read_record(slot, record_.data() + 1, LINE_COLUMNS, length);
+    if (status == ReadStatus::END) return EOF_CODE;
+    if (status == ReadStatus::ERROR)
+        throw RunStopped{"preprocessor: cannot read " + std::string(files_.slot_name(slot)) + ": " +
+                         files_.error_text(slot)};
     for (int i = 1; i <= length; ++i) line_buffer_[i] = to_internal(record_[i]);
-    return line_read(length);
+    const Code first = line_read(length);
+    // Counted first, so that the warning names the record's own line.
+    if (status == ReadStatus::RECORD_CUT)
+        diag_.console_warning("characters after column 80 are ignored");
+    return first;
 }
 
 // The codes of a record of `length` bytes are in the line buffer: trailing blanks are trimmed (a
 // blank is the only byte whose code is BLANK), and the line ends after the codes before them.
-// Codes mapped past that end are never read.
+// Codes mapped past that end are never read. The record is the current level's next line.
 Code CharInput::line_read(int length) {
     ++records_read_;
+    src_.record_read();
     int last = length;
     while (last > 0 && line_buffer_[last] == BLANK) --last;
     line_buffer_[last + 1] = NEWLINE;

@@ -3,8 +3,9 @@
 // Every input file is read record by record into one shared line buffer of 80 columns, each byte
 // mapped to its character code; trailing blanks are trimmed and the line ends with NEWLINE. Codes
 // that a later stage read one too far, and the text that macros produce, are put back on a stack
-// of 300 codes and handed out again before the rest of the line. The line counter of the current
-// file level follows every NEWLINE handed out or put back.
+// of 300 codes and handed out again before the rest of the line. Lines are counted as records are
+// read from a file: the count of a file level is the line of the record last read from it, so a
+// line end belongs to the line it ends, and codes put back and read again never move it.
 #pragma once
 
 #include <array>
@@ -49,19 +50,16 @@ class CharInput {
         return line_buffer_[++line_pos_];
     }
 
-    // The next input code: push-back first, then the current line. Counts lines.
+    // The next input code: push-back first, then the current line.
     Code next_char(int slot) {
-        Code c = pushback_count_ > 0 ? pushback_[PUSHBACK_CAPACITY + 1 - pushback_count_--]
-                                     : read_line_char(slot);
-        if (c == NEWLINE) ++src_.line_count[src_.file_level];
-        return c;
+        return pushback_count_ > 0 ? pushback_[PUSHBACK_CAPACITY + 1 - pushback_count_--]
+                                   : read_line_char(slot);
     }
 
     void put_back_char(Code c) {
         if (pushback_count_ >= PUSHBACK_CAPACITY)
             diag_.report_fatal("TOO MANY CHARACTERS PUSHED BACK.");
         pushback_[PUSHBACK_CAPACITY - pushback_count_++] = c;
-        if (c == NEWLINE) --src_.line_count[src_.file_level];
     }
 
     // Pushes an EOS-ended string so that it is read again in its own order.
@@ -79,13 +77,8 @@ class CharInput {
             return;
         }
         Code* to = pushback_.data() + PUSHBACK_CAPACITY + 1 - pushback_count_ - n;
-        int lines = 0;
-        for (int i = 0; i < n; ++i) {
-            to[i] = s[i];
-            lines += s[i] == NEWLINE;
-        }
+        for (int i = 0; i < n; ++i) to[i] = s[i];
         pushback_count_ += n;
-        src_.line_count[src_.file_level] -= lines;
     }
 
     // The codes pushed back, in the order they will be read: pushback_count() of them, and a
@@ -174,12 +167,8 @@ class CharInput {
     }
     // Marks the first n codes of settle_line() as read; none of them may be its NEWLINE.
     void take_line_codes(int n) { line_pos_ += n; }
-    // The same for n codes of which the last is the NEWLINE: the line is counted, as next_char
-    // counts it.
-    void take_line_end(int n) {
-        line_pos_ += n;
-        ++src_.line_count[src_.file_level];
-    }
+    // The same for n codes of which the last is the NEWLINE.
+    void take_line_end(int n) { line_pos_ += n; }
 
     int pushback_count() const { return pushback_count_; }
     void reset_pushback() {

@@ -1,6 +1,7 @@
 // Installing and finding definitions.
 #include "lexer/definition_table.h"
 
+#include "base/numbers.h"
 #include "lexer/token_reader.h"
 
 namespace pp {
@@ -40,9 +41,9 @@ void DefinitionTable::install_definition(const Code* name, const Code* text) {
 }
 
 bool DefinitionTable::has_markers(const Code* text) {
-    auto is_digit = [](Code c) { return c >= '0' && c <= '9'; };
     for (int i = 0; text[i] != EOS; ++i)
-        if (text[i] == '$' && is_digit(text[i + 1]) && !is_digit(text[i + 2])) return true;
+        if (text[i] == '$' && is_decimal_digit(text[i + 1]) && !is_decimal_digit(text[i + 2]))
+            return true;
     return false;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "base/numbers.h"
 #include "base/token_kinds.h"
 #include "lexer/builtin_codes.h"
 
@@ -12,10 +13,6 @@ namespace {
 
 const Code EMPTY_TEXT[] = {EOS};
 const Code EMPTY_ARGUMENTS[] = {'(', ')', EOS};
-
-bool is_digit(Code c) {
-    return c >= '0' && c <= '9';
-}
 
 }  // namespace
 
@@ -305,7 +302,7 @@ void MacroEngine::evaluate_call(int first, int last) {
         if (k < 2) k = 0;
         in_.put_back_run(d + k, run_end - k);
         if (k < 2) break;
-        if (is_digit(d[k - 1]) && d[k - 1] - '0' <= n) {
+        if (is_decimal_digit(d[k - 1]) && d[k - 1] - '0' <= n) {
             int a = d[k - 1] - '0';  // its length is known without a scan
             in_.put_back_run(argument(first, last, a), argument_length(first, last, a));
         }

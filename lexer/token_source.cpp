@@ -9,11 +9,11 @@ Code TokenSource::handle_token(Code t, Code* buf, int capacity) {
     for (;;) {
         while (t != EOF_CODE) {
             // Most tokens are told apart from both words by their first code.
-            if (buf[0] == 'f' && text_equals(buf, "function")) {
+            if (buf[0] == FUNCTION_WORD[0] && text_equals(buf, FUNCTION_WORD)) {
                 handle_function();
                 return WORD_TOKEN;
             }
-            if (buf[0] != 'i' || !text_equals(buf, "include")) return t;
+            if (buf[0] != INCLUDE_WORD[0] || !text_equals(buf, INCLUDE_WORD)) return t;
             handle_include();
             t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
         }

@@ -20,6 +20,10 @@
 
 namespace pp {
 
+// The two words the token source acts on: every stage that needs to know them reads them here.
+inline constexpr char FUNCTION_WORD[] = "function";
+inline constexpr char INCLUDE_WORD[] = "include";
+
 class TokenSource {
   public:
     TokenSource(MacroEngine& engine, CharInput& in, SourceState& src, FileSlots& files,
@@ -32,14 +36,15 @@ class TokenSource {
         Code t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
         // The usual token, returned at once: not the end of a file, and told apart from both
         // words acted on here by its first code. handle_token does the same for it.
-        if (FAST_PATHS && t != EOF_CODE && buf[0] != 'f' && buf[0] != 'i') return t;
+        if (FAST_PATHS && t != EOF_CODE && buf[0] != FUNCTION_WORD[0] && buf[0] != INCLUDE_WORD[0])
+            return t;
         return handle_token(t, buf, capacity);
     }
 
     // True when the last token is a word that, put back and read again, gives the same token with
     // nothing reported, counted or acted on (see MacroEngine::word_as_read); function is acted on.
     bool word_as_read(const Code* buf) const {
-        return engine_.word_as_read() && !text_equals(buf, "function");
+        return engine_.word_as_read() && !text_equals(buf, FUNCTION_WORD);
     }
 
     // True when the word at s (length codes, as the token reader read it from the line) names no
@@ -51,8 +56,10 @@ class TokenSource {
     // lowering, when it names no definition: lowered it is neither function nor include.
     static bool is_plain_word(const Code* s, int length) {
         Code first = s[0] | 32;  // the letter lowered
-        if (length == 8 && first == 'f') return !is_lowered(s, length, "function");
-        if (length == 7 && first == 'i') return !is_lowered(s, length, "include");
+        if (length == sizeof FUNCTION_WORD - 1 && first == FUNCTION_WORD[0])
+            return !is_lowered(s, length, FUNCTION_WORD);
+        if (length == sizeof INCLUDE_WORD - 1 && first == INCLUDE_WORD[0])
+            return !is_lowered(s, length, INCLUDE_WORD);
         return true;
     }
     // The definition the word at s (length codes) names, as MacroEngine::definition_of gives it.

@@ -30,8 +30,8 @@ constexpr Keyword KEYWORDS[] = {
     {"default", STMT_DEFAULT},
     // Not keywords: the words that the token source acts on (see TokenSource::is_plain_word),
     // which the fast path of classify_statement leaves to the general path.
-    {"function", 0},
-    {"include", 0},
+    {FUNCTION_WORD, 0},
+    {INCLUDE_WORD, 0},
 };
 
 constexpr int KEYWORD_MAX_LENGTH = 8;

@@ -2,11 +2,12 @@
 // and the stack of included file names that error lines print. Shared by the line reader (which
 // counts lines), the token source (which opens and closes included files) and the diagnostics.
 //
-// The line end of an include line is read after the switch to the included file, behind whatever
-// is left of that line. So the switch counts that line end for the file holding the include at
-// once, and the included file starts at line 0, reaching line 1 when the line end is read there.
-// While a level is still at line 0, what is read belongs to the include line, and reports name
-// that line of the file that holds it.
+// A report names the place of the last character read from a file. Lines are counted as records
+// are read: the count of a level is the line of the record last read from its file, so the line
+// end of a line belongs to that line, and codes put back and read again (a lookahead, a macro's
+// text) never move the count. The record being read may come from another level than the one being
+// read next: the rest of an include line is read after the switch to the included file, and its
+// place is still the include line until the included file's first record is read.
 #pragma once
 
 #include "base/capacities.h"
@@ -22,17 +23,26 @@ static_assert(NAME_STACK_CAPACITY >= 1 + (MAX_FILE_LEVEL - 1) * NAME_CAPACITY);
 struct SourceState {
     int file_level = 1;  // 1 = the main input, up to MAX_FILE_LEVEL; 0 after the main input ended
     OneBased<int, MAX_FILE_LEVEL> file_slot{};    // slot read at each level (position 0 unused)
-    OneBased<long, MAX_FILE_LEVEL> line_count{};  // line being read at each level; position 0
-                                                  // counts line ends read after the end
+    OneBased<long, MAX_FILE_LEVEL> line_count{};  // per level: line of the record last read there
+                                                  // (0 before the first; position 0 unused)
+    int record_level = 1;  // the level whose file the record being read came from
     OneBased<Code, NAME_STACK_CAPACITY> name_stack{};    // names, EOS-ended; position 1 is the EOS
                                                          // of the main input's empty name
     int name_stack_next = 2;                             // next free position of name_stack
     int last_slot_number = FIRST_NESTED_SLOT - 1;        // highest slot taken by a nested source
     OneBased<int, MAX_FILE_LEVEL> include_line_level{};  // per level: the level holding the
                                                          // include line that opened it
+    OneBased<long, MAX_FILE_LEVEL> include_line{};       // per level: that include line's line
 
     // The slot of the current level; after the main input ended, still the main input's slot.
     int current_slot() const { return file_slot[file_level >= 1 ? file_level : 1]; }
+
+    // A record was read from the current level's file: it is that file's next line.
+    void record_read() {
+        if (file_level < 1) return;
+        ++line_count[file_level];
+        record_level = file_level;
+    }
 
     // Pushes the name of the included file about to be entered, cut to the room left so that its
     // EOS lies inside the stack; a name that finds no room at all reads as empty (name_start
@@ -48,25 +58,22 @@ struct SourceState {
 
     // Enters the included file just opened on `slot` (its name already pushed on name_stack).
     void enter_included(int slot) {
-        int holder = file_level;
-        if (holder > 1 && line_count[holder] == 0)
-            holder = include_line_level[holder];  // same include line
-        ++line_count[file_level];
+        long line = 0;
+        int holder = reported_level(line);
         int level = ++file_level;
         file_slot[level] = slot;
         line_count[level] = 0;
         include_line_level[level] = holder;
+        include_line[level] = line;
     }
 
-    // The level whose file reports name (level 1 after the main input ended) and its line.
+    // The level whose file reports name and its line: where the last character read from a file
+    // stands. Once the level of that file has ended, the place of the include line is the last
+    // one read in a file still open. Line 1 before anything was read.
     int reported_level(long& line) const {
-        int level = file_level >= 1 ? file_level : 1;
-        if (level > 1 && line_count[level] == 0) {
-            level = include_line_level[level];
-            line = line_count[level] - 1;
-            return level;
-        }
-        line = line_count[level];
+        int open = file_level >= 1 ? file_level : 1;
+        int level = record_level >= 1 && record_level <= open ? record_level : open;
+        line = line_count[level] > 0 ? line_count[level] : 1;
         return level;
     }
 
@@ -83,10 +90,11 @@ struct SourceState {
     // The name of the file read at `level`: empty for the main input, else its include name.
     const Code* level_name(int level) const { return &name_stack[name_start(level)]; }
 
-    // Start of a translation run: only the main input, unnamed, at line 1.
+    // Start of a translation run: only the main input, unnamed, nothing read from it yet.
     void reset_run() {
         file_level = 1;
-        line_count[1] = 1;
+        record_level = 1;
+        line_count[1] = 0;
         name_stack[1] = EOS;
         name_stack_next = 2;
     }

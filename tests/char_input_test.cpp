@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LineInput, AfterEofAFurtherRequestReadsNothingNew) {
     Rig rig("a\n");
     EXPECT_EQ(read_n(rig, 4), (std::vector<Code>{'a', NEWLINE, EOF_CODE, EOF_CODE}));
-    EXPECT_EQ(rig.t->src().line_count[1], 2);
+    EXPECT_EQ(rig.t->src().line_count[1], 1);
 }
 
 // ---- push-back ----
@@ -247,23 +247,28 @@ TEST(PushBack, CodesPutBackAfterEofAreReadBeforeEofAgain) {
     EXPECT_EQ(read_n(rig, 2), (std::vector<Code>{'q', EOF_CODE}));
 }
 
-TEST(PushBack, NewlinePutBackAndReadAgainCountsTheLineOnce) {
+// A line is counted when its record is read: its line end belongs to it, and codes put back and
+// read again (line ends among them) never move the count.
+TEST(PushBack, CodesPutBackAndReadAgainNeverMoveTheCount) {
     Rig rig("a\nb\n");
     auto& in = rig.t->input();
     const auto& count = rig.t->src().line_count[1];
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(count, 0);
     EXPECT_EQ(in.next_char(INPUT_SLOT), 'a');
+    EXPECT_EQ(count, 1);
     EXPECT_EQ(in.next_char(INPUT_SLOT), NEWLINE);
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(count, 1);
     in.put_back_char(NEWLINE);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(in.next_char(INPUT_SLOT), NEWLINE);
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(in.next_char(INPUT_SLOT), 'b');
-    // A line end inside pushed-back text is uncounted while it waits.
-    in.put_back_text(test::codes("x\ny").data());
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(read_n(rig, 3), (std::vector<Code>{'x', NEWLINE, 'y'}));
+    EXPECT_EQ(in.next_char(INPUT_SLOT), 'b');
+    EXPECT_EQ(count, 2);
+    in.put_back_text(test::codes("x\ny\nz").data());
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(read_n(rig, 5), (std::vector<Code>{'x', NEWLINE, 'y', NEWLINE, 'z'}));
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(read_n(rig, 2), (std::vector<Code>{NEWLINE, EOF_CODE}));
     EXPECT_EQ(count, 2);
 }
 
@@ -273,11 +278,11 @@ TEST(PushBack, SkipBlanksPassesBlanksAndTabsAndPutsTheNextCodeBack) {
     in.skip_blanks(INPUT_SLOT);
     EXPECT_EQ(in.pushback_count(), 1);
     EXPECT_EQ(read_n(rig, 2), (std::vector<Code>{'x', NEWLINE}));
-    // A line end stops the skipping and is put back without counting the line twice.
+    // A line end stops the skipping and is put back; the count is the line of the record read.
     in.skip_blanks(INPUT_SLOT);
     EXPECT_EQ(rig.t->src().line_count[1], 2);
     EXPECT_EQ(read_n(rig, 2), (std::vector<Code>{NEWLINE, EOF_CODE}));
-    EXPECT_EQ(rig.t->src().line_count[1], 3);
+    EXPECT_EQ(rig.t->src().line_count[1], 2);
 }
 
 TEST(PushBack, ThreeHundredCodesFitTheThreeHundredFirstStopsTheRun) {

@@ -332,7 +332,7 @@ TEST(MacroEngine, EndOfInputInQuotedStretch) {
     for (const char* s : sources) {
         Rig rig(s);
         install(rig, "w", "$1");
-        EXPECT_EQ(run_until_stop(rig), "error at line 2: EOF IN STRING.\n") << s;
+        EXPECT_EQ(run_until_stop(rig), "error at line 1: EOF IN STRING.\n") << s;
     }
 }
 
@@ -490,11 +490,11 @@ TEST(Define, FatalErrorsOfTheHeaderAndBody) {
     const Row rows[] = {
         {"define(1,x)", "error at line 1: NON-ALPHANUMERIC NAME.\n"},
         {"define 'x' y", "error at line 1: NON-ALPHANUMERIC NAME.\n"},
-        {"define\nx 1", "error at line 2: NON-ALPHANUMERIC NAME.\n"},
+        {"define\nx 1", "error at line 1: NON-ALPHANUMERIC NAME.\n"},
         {"define(x 1)", "error at line 1: MISSING COMMA IN DEFINE.\n"},
-        {"define(x\n,1)", "error at line 2: MISSING COMMA IN DEFINE.\n"},
-        {"define(x,(a)", "error at line 2: MISSING RIGHT PAREN.\n"},
-        {"a\ndefine(x,f(a\nb", "error at line 4: MISSING RIGHT PAREN.\n"},
+        {"define(x\n,1)", "error at line 1: MISSING COMMA IN DEFINE.\n"},
+        {"define(x,(a)", "error at line 1: MISSING RIGHT PAREN.\n"},
+        {"a\ndefine(x,f(a\nb", "error at line 3: MISSING RIGHT PAREN.\n"},
         {"ifdef(1,x)", "error at line 1: NON-ALPHANUMERIC NAME.\n"},
         {"ifnotdef(x;y)", "error at line 1: MISSING COMMA IN DEFINE.\n"},
     };

@@ -410,7 +410,7 @@ const Case CASES[] = {
     {"IfAsLastStatementIsUnexpectedEof", "if (a)\n",
      lines({
          "      IF(.NOT.(A))GOTO 23000",
-         "error at line 2: UNEXPECTED EOF.",
+         "error at line 1: UNEXPECTED EOF.",
      }),
      1},
     {"UnclosedBraceIsUnexpectedEof",
@@ -418,12 +418,12 @@ const Case CASES[] = {
      "x = 1\n",
      lines({
          "      X = 1",
-         "error at line 3: UNEXPECTED EOF.",
+         "error at line 2: UNEXPECTED EOF.",
      }),
      1},
     {"EndOfInputInsideContinuedStatement", "x = a +\n",
      lines({
-         "error at line 2: UNEXPECTED EOF.",
+         "error at line 1: UNEXPECTED EOF.",
          "      X = A +",
      }),
      1},
@@ -445,12 +445,12 @@ const Case CASES[] = {
          "      X = 1",
      }),
      1},
-    // Reported after the line end is read, so with the number of the next line.
+    // Found when the line end is read, which belongs to the statement's line.
     {"UnbalancedParenthesesAtLineEnd",
      "x = f(a\n"
      "y = 1\n",
      lines({
-         "error at line 2: UNBALANCED PARENTHESES.",
+         "error at line 1: UNBALANCED PARENTHESES.",
          "      X = F(A",
          "      Y = 1",
      }),
@@ -471,8 +471,8 @@ const Case CASES[] = {
      1},
     {"UnbalancedParenthesesAtEndOfInput", "x = f(a,\n",
      lines({
-         "error at line 2: UNEXPECTED EOF.",
-         "error at line 2: UNBALANCED PARENTHESES.",
+         "error at line 1: UNEXPECTED EOF.",
+         "error at line 1: UNBALANCED PARENTHESES.",
          "      X = F(A,",
      }),
      1},
@@ -616,7 +616,7 @@ const Case CASES[] = {
     // A call still collecting when the input ends is dropped; the statement misses its end,
     // reported after the line end that the call took.
     {"CallLeftOpenInAStatement", "define(f,[$1])\nx = a + f(b\n",
-     lines({"error at line 3: UNEXPECTED EOF.", "      X = A + "}), 1},
+     lines({"error at line 2: UNEXPECTED EOF.", "      X = A + "}), 1},
     // A capitalised FUNCTION in the middle of a line still names the function that return
     // assigns to.
     {"CapitalisedFunctionWordNamesTheFunction", "integer FUNCTION fn(a)\nreturn(a)\n",

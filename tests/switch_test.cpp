@@ -201,13 +201,13 @@ const SwitchCase kSwitchCases[] = {
      0},
     // The input ends inside a label list, then again with the switch open.
     {"EndOfInputInTheLabelList", lines({"switch (k) {", "case 1,"}),
-     lines({"      I23000=(K)", "      GOTO 23000", "error at line 3: UNEXPECTED EOF.",
-            "23002 CONTINUE", "error at line 3: UNEXPECTED EOF."}),
+     lines({"      I23000=(K)", "      GOTO 23000", "error at line 2: UNEXPECTED EOF.",
+            "23002 CONTINUE", "error at line 2: UNEXPECTED EOF."}),
      1},
     // The bare ifdef uses up the line end, so the input ends right after default.
     {"EndOfInputAfterDefault", lines({"switch (k) {", "ifdef define default"}),
-     lines({"      I23000=(K)", "      GOTO 23000", "error at line 3: UNEXPECTED EOF.",
-            "23002 CONTINUE", "error at line 3: UNEXPECTED EOF."}),
+     lines({"      I23000=(K)", "      GOTO 23000", "error at line 2: UNEXPECTED EOF.",
+            "23002 CONTINUE", "error at line 2: UNEXPECTED EOF."}),
      1},
     {"NestedSwitchUsesItsOwnVariableAndTablePart",
      lines({"switch (i) {", "case 1:", "switch (j) {", "case 1: a = 1", "case 2: a = 2", "}",

@@ -309,7 +309,7 @@ TEST(TokenReader, EndOfInputInContinuedString) {
     Rig rig("'abc_");
     std::vector<Tok> expected = {{'\'', "'abc'"}};
     EXPECT_EQ(read_all(rig), expected);
-    EXPECT_EQ(rig.output(), "error at line 2: MISSING QUOTE.\n");
+    EXPECT_EQ(rig.output(), "error at line 1: MISSING QUOTE.\n");
 }
 
 // A string left open by pushed-back text after the last line: closed at the end of input.
