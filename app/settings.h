@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/capacities.h"
+
 namespace pp {
 
 // A definition given before the input: as if define(name,value) stood before its first line.
@@ -30,6 +32,7 @@ struct Settings {
     bool character_constants = false;          // quoted text as character constants
     bool line_markers = false;                 // # LINE "FILE" lines for the compiler
     bool keep_unchanged = false;               // an output equal to the old file is not replaced
+    int line_columns = DEFAULT_LINE_COLUMNS;   // columns read of each input line
     std::string depfile;                       // dependency rule written after the run; empty:
                                                // none (needs an output file)
 

@@ -82,6 +82,7 @@ int Translator::run(const Settings& settings, std::ostream& err) {
         settings.output_is_stdout ? "-" : std::string_view(settings.output);
     const std::string& dependency_path = settings.depfile;
     writer_.set_character_constants(settings.character_constants);
+    input_.set_line_columns(settings.line_columns);
     markers_.set_enabled(settings.line_markers);
     files_.set_keep_unchanged(settings.keep_unchanged);
     deps_.set_enabled(!dependency_path.empty());

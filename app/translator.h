@@ -83,8 +83,8 @@ class Translator {
     IncludeSearch include_search_;
     TokenSource tokens_;
     Parser parser_;
-    std::array<Code, TOKEN_CAPACITY> given_name_{};       // a given definition's name
-    std::array<Code, DEFINITION_CAPACITY> given_body_{};  // and its body
+    std::array<Code, TOKEN_CAPACITY> given_name_;       // a given definition's name
+    std::array<Code, DEFINITION_CAPACITY> given_body_;  // and its body
 };
 
 // One run with these settings on a translator of its own; returns the exit status.

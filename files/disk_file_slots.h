@@ -49,7 +49,7 @@ class DiskFileSlots : public FileSlots {
         ReplacementFile output;  // where the written file goes when it is complete
         int error = 0;           // errno of the last failure
         bool at_end = false;     // (unread bytes: held_; free room for writing: rooms_)
-        std::array<char, PATH_CAPACITY + 1> name{};
+        std::array<char, PATH_CAPACITY + 1> name;  // name_length characters of it in use
         int name_length = 0;
         RecordSplitter splitter;
         std::array<char, BUFFER_SIZE> buffer;  // set up with the object, not per open

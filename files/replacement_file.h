@@ -37,9 +37,14 @@ class ReplacementFile {
   private:
     bool resolve_links(const char* name);
 
+    // Not cleared beyond their first character: every slot holds one of these, and the pages
+    // of the slots that write nothing stay untouched.
     using Path = std::array<char, PATH_CAPACITY + 1>;  // NUL-ended
-    Path target_{};                                    // the path renamed over, links followed
-    Path temp_{};  // the temporary file; empty when written directly
+    Path target_;                                      // the path renamed over, links followed
+    Path temp_;  // the temporary file; empty when written directly
+
+  public:
+    ReplacementFile() { target_[0] = temp_[0] = '\0'; }
 };
 
 }  // namespace pp

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -45,9 +46,8 @@ Code to_internal(unsigned char byte) {
 
 namespace {
 
-constexpr int STRETCH = MAP_STRETCH;  // the columns of a record are five stretches
+constexpr int STRETCH = MAP_STRETCH;  // the columns of a record are read as whole stretches
 static_assert(STRETCH == 2 * sizeof(std::uint64_t), "a stretch's marks are two words");
-static_assert(LINE_COLUMNS % STRETCH == 0, "a record is a whole number of stretches");
 
 // The bytes that end a record, as FileSlots splits them.
 constexpr bool line_end(unsigned char b) {
@@ -167,18 +167,23 @@ int map_to_line_end(const char* in, int n, Code* out) {
 }
 
 Code CharInput::read_record(int slot) {
-    // With more than 80 bytes held, a record whose line end is among the first 81 of them is
-    // split and mapped here in one pass; read_held_record takes every other one. This must agree
-    // with FileSlots::read_record: a record ends at a line feed, a carriage return or the pair of
+    // With more bytes held than the whole stretches that cover the line's columns, a record whose
+    // line end is among them (or, when the columns are such stretches, right after them) is split
+    // and mapped here in one pass; read_held_record takes every other one. This must agree with
+    // FileSlots::read_record: a record ends at a line feed, a carriage return or the pair of
     // them, and a carriage return that ends the bytes held is left to it, for the line feed that
     // may begin the next buffer.
     const std::string_view bytes = files_.buffered(slot);
-    if (!FAST_PATHS || bytes.size() <= LINE_COLUMNS || end_pending_) return read_held_record(slot);
-    int length = map_stretches(bytes.data(), LINE_COLUMNS, line_buffer_.data() + 1);
+    if (!FAST_PATHS || bytes.size() <= static_cast<std::size_t>(mapped_columns_) || end_pending_)
+        return read_held_record(slot);
+    int length = map_stretches(bytes.data(), mapped_columns_, line_buffer_.data() + 1);
     if (length < 0) {
-        if (!line_end(static_cast<unsigned char>(bytes[LINE_COLUMNS])))
+        if (mapped_columns_ != line_columns_ ||
+            !line_end(static_cast<unsigned char>(bytes[static_cast<std::size_t>(line_columns_)])))
             return read_held_record(slot);
-        length = LINE_COLUMNS;
+        length = line_columns_;
+    } else if (length > line_columns_) {
+        return read_held_record(slot);
     }
     auto used = static_cast<std::size_t>(length) + 1;
     if (bytes[used - 1] == '\r') {
@@ -195,7 +200,7 @@ Code CharInput::read_held_record(int slot) {
         return EOF_CODE;
     }
     int length = 0;
-    const ReadStatus status = files_.read_record(slot, record_.data() + 1, LINE_COLUMNS, length);
+    const ReadStatus status = files_.read_record(slot, record_.data() + 1, line_columns_, length);
     if (status == ReadStatus::END) return EOF_CODE;
     if (status == ReadStatus::ERROR)
         throw RunStopped{"preprocessor: cannot read " + std::string(files_.slot_name(slot)) + ": " +
@@ -203,9 +208,15 @@ Code CharInput::read_held_record(int slot) {
     for (int i = 1; i <= length; ++i) line_buffer_[i] = to_internal(record_[i]);
     const Code first = line_read(length);
     // Counted first, so that the warning names the record's own line.
-    if (status == ReadStatus::RECORD_CUT)
-        diag_.console_warning("characters after column 80 are ignored");
+    if (status == ReadStatus::RECORD_CUT) warn_cut();
     return first;
+}
+
+void CharInput::warn_cut() {
+    char text[64];
+    int n =
+        std::snprintf(text, sizeof text, "characters after column %d are ignored", line_columns_);
+    diag_.console_warning(std::string_view(text, static_cast<std::size_t>(n)));
 }
 
 // The codes of a record of `length` bytes are in the line buffer: trailing blanks are trimmed (a

@@ -1,11 +1,12 @@
 // Character input: the code set, line input and the push-back stack.
 //
-// Every input file is read record by record into one shared line buffer of 80 columns, each byte
-// mapped to its character code; trailing blanks are trimmed and the line ends with NEWLINE. Codes
-// that a later stage read one too far, and the text that macros produce, are put back on a stack
-// of 300 codes and handed out again before the rest of the line. Lines are counted as records are
-// read from a file: the count of a file level is the line of the record last read from it, so a
-// line end belongs to the line it ends, and codes put back and read again never move it.
+// Every input file is read record by record into one shared line buffer of 132 columns (or as many
+// as the line length asks, up to MAX_LINE_COLUMNS), each byte mapped to its character code;
+// trailing blanks are trimmed and the line ends with NEWLINE. Codes that a later stage read one
+// too far, and the text that macros produce, are put back on a stack of PUSHBACK_CAPACITY codes
+// and handed out again before the rest of the line. Lines are counted as records are read from a
+// file: the count of a file level is the line of the record last read from it, so a line end
+// belongs to the line it ends, and codes put back and read again never move it.
 #pragma once
 
 #include <array>
@@ -22,7 +23,7 @@ namespace pp {
 // The code of one external byte: its own value for the characters of the table, else opaque.
 Code to_internal(unsigned char byte);
 
-// Bytes mapped to codes together: a record's 80 columns are five such stretches.
+// Bytes mapped to codes together: the columns of a record are read as whole stretches.
 inline constexpr int MAP_STRETCH = 16;
 // Maps the bytes at in to codes at out, a stretch at a time, up to the stretch that holds the first
 // line end (line feed or carriage return) among the first n bytes, n being a whole number of
@@ -38,14 +39,23 @@ class CharInput {
   public:
     CharInput(FileSlots& files, SourceState& src, Diagnostics& diag)
         : files_(files), src_(src), diag_(diag) {
-        line_buffer_[LINE_COLUMNS + 1] = NEWLINE;
+        set_line_columns(DEFAULT_LINE_COLUMNS);
         pushback_[PUSHBACK_CAPACITY + 1] = EOS;
     }
+
+    // The columns of each input line that are read (1 to MAX_LINE_COLUMNS); set before a run.
+    void set_line_columns(int columns) {
+        line_columns_ = columns;
+        mapped_columns_ = (columns + MAP_STRETCH - 1) / MAP_STRETCH * MAP_STRETCH;
+        line_pos_ = columns + 1;
+        line_buffer_[line_pos_] = NEWLINE;
+    }
+    int line_columns() const { return line_columns_; }
 
     // The next code of the current line, reading a record from `slot` when it is used up; EOF at
     // the end of the file. No push-back, no line counting.
     Code read_line_char(int slot) {
-        if (line_pos_ > LINE_COLUMNS || line_buffer_[line_pos_] == NEWLINE)
+        if (line_pos_ > line_columns_ || line_buffer_[line_pos_] == NEWLINE)
             return read_record(slot);
         return line_buffer_[++line_pos_];
     }
@@ -98,7 +108,7 @@ class CharInput {
     // The same for the current line alone: true as well when codes are pushed back before it,
     // for when they have been read.
     bool line_blanks_then_token() const {
-        if (line_pos_ > LINE_COLUMNS || line_buffer_[line_pos_] == NEWLINE) return false;
+        if (line_pos_ > line_columns_ || line_buffer_[line_pos_] == NEWLINE) return false;
         int p = line_pos_ + 1;
         if (line_buffer_[p] != BLANK && line_buffer_[p] != TAB) return false;
         while (line_buffer_[p] == BLANK || line_buffer_[p] == TAB) ++p;
@@ -121,12 +131,12 @@ class CharInput {
     // next_char. The settled code no longer counts on the push-back stack: only a caller that
     // reads it before anything is pushed back reads the same as the general route.
     const Code* settle_line() {
-        if (pushback_count_ == 1 && line_pos_ >= 1 && line_pos_ <= LINE_COLUMNS + 1 &&
+        if (pushback_count_ == 1 && line_pos_ >= 1 && line_pos_ <= line_columns_ + 1 &&
             pushback_[PUSHBACK_CAPACITY] == line_buffer_[line_pos_]) {
             pushback_count_ = 0;
             --line_pos_;
         }
-        if (pushback_count_ != 0 || line_pos_ > LINE_COLUMNS || line_buffer_[line_pos_] == NEWLINE)
+        if (pushback_count_ != 0 || line_pos_ > line_columns_ || line_buffer_[line_pos_] == NEWLINE)
             return nullptr;
         return line_buffer_.data() + line_pos_ + 1;
     }
@@ -143,8 +153,8 @@ class CharInput {
             limit = pushback_count_;
             return pushed_back();
         }
-        limit = LINE_COLUMNS + 1;
-        if (line_pos_ > LINE_COLUMNS || line_buffer_[line_pos_] == NEWLINE) return nullptr;
+        limit = line_columns_ + 1;
+        if (line_pos_ > line_columns_ || line_buffer_[line_pos_] == NEWLINE) return nullptr;
         return line_buffer_.data() + line_pos_ + 1;
     }
     void take_straight(int n) {
@@ -187,19 +197,26 @@ class CharInput {
     Code read_record(int slot);
     [[gnu::noinline]] Code read_held_record(int slot);
     Code line_read(int length);
+    void warn_cut();  // the console warning of a record longer than the line
 
     FileSlots& files_;
     SourceState& src_;
     Diagnostics& diag_;
-    OneBased<Code, LINE_COLUMNS + 1> line_buffer_{};  // columns 1..80 and the NEWLINE after them
-    int line_pos_ = LINE_COLUMNS + 1;
+    // Columns 1..line_columns_ and the NEWLINE after them; the codes of a whole number of
+    // stretches are mapped into it at once.
+    static constexpr int LINE_BUFFER_CAPACITY =
+        (MAX_LINE_COLUMNS + MAP_STRETCH - 1) / MAP_STRETCH * MAP_STRETCH + 1;
+    OneBased<Code, LINE_BUFFER_CAPACITY> line_buffer_;
+    int line_columns_ = DEFAULT_LINE_COLUMNS;
+    int mapped_columns_ = 0;  // line_columns_ rounded up to whole stretches
+    int line_pos_ = 0;
     // The stack grows down from position PUSHBACK_CAPACITY, so that the codes read next lie in
     // their reading order; the position after it holds EOS.
-    OneBased<Code, PUSHBACK_CAPACITY + 1> pushback_{};
+    OneBased<Code, PUSHBACK_CAPACITY + 1> pushback_;
     int pushback_count_ = 0;
     long records_read_ = 0;
-    bool end_pending_ = false;               // read_next_line met the end of the file
-    OneBased<char, LINE_COLUMNS> record_{};  // bytes of the record being read
+    bool end_pending_ = false;                 // read_next_line met the end of the file
+    OneBased<char, MAX_LINE_COLUMNS> record_;  // bytes of the record being read
 };
 
 }  // namespace pp

@@ -27,7 +27,7 @@ class DefineReader {
     CharInput& in_;
     TokenReader& reader_;
     Diagnostics& diag_;
-    std::array<Code, TOKEN_CAPACITY> scratch_{};  // tokens only looked at: "(" and ","
+    std::array<Code, TOKEN_CAPACITY> scratch_;  // tokens only looked at: "(" and ","
 };
 
 }  // namespace pp

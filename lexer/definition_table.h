@@ -81,13 +81,13 @@ class DefinitionTable {
 
     RecordWriter& out_;
     Diagnostics& diag_;
-    OneBased<Code, DEF_POOL_CAPACITY> pool_{};
-    int def_text_next_ = 0;                             // last pool position in use
-    OneBased<int, DEF_ENTRY_CAPACITY> next_older_{};    // chain link of each entry
-    OneBased<int, DEF_ENTRY_CAPACITY> name_pos_{};      // pool position of each entry's name
-    OneBased<int, DEF_ENTRY_CAPACITY> text_pos_{};      // pool position of its definition text
-    OneBased<int, DEF_ENTRY_CAPACITY> text_len_{};      // codes of that text, before its EOS
-    OneBased<bool, DEF_ENTRY_CAPACITY> has_markers_{};  // has_markers of that text
+    OneBased<Code, DEF_POOL_CAPACITY> pool_;
+    int def_text_next_ = 0;                           // last pool position in use
+    OneBased<int, DEF_ENTRY_CAPACITY> next_older_;    // chain link of each entry
+    OneBased<int, DEF_ENTRY_CAPACITY> name_pos_;      // pool position of each entry's name
+    OneBased<int, DEF_ENTRY_CAPACITY> text_pos_;      // pool position of its definition text
+    OneBased<int, DEF_ENTRY_CAPACITY> text_len_;      // codes of that text, before its EOS
+    OneBased<bool, DEF_ENTRY_CAPACITY> has_markers_;  // has_markers of that text
     int def_count_ = 0;
     std::array<int, DEF_CHAINS> def_heads_{};  // newest entry of each chain, chains 0..36
     static constexpr int NAME_LENGTH_FIRSTS = 128;

@@ -55,11 +55,11 @@ class IncludeSearch {
     OpenedFiles& deps_;  // told of each file opened
     std::vector<std::string> folders_;
     std::string_view output_;
-    std::array<char, PATH_CAPACITY> included_{};  // a candidate that was the output file
-    int output_included_ = 0;                     // its length
-    std::array<char, NAME_CAPACITY> name_{};      // the name as characters
-    std::array<char, PATH_CAPACITY> path_{};      // the candidate being tried
-    std::array<std::array<char, PATH_CAPACITY>, MAX_FILE_LEVEL + 1> folder_{};  // per level
+    std::array<char, PATH_CAPACITY> included_;  // a candidate that was the output file
+    int output_included_ = 0;                   // its length
+    std::array<char, NAME_CAPACITY> name_;      // the name as characters
+    std::array<char, PATH_CAPACITY> path_;      // the candidate being tried
+    std::array<std::array<char, PATH_CAPACITY>, MAX_FILE_LEVEL + 1> folder_;  // per level
     std::array<int, MAX_FILE_LEVEL + 1> folder_length_{};  // 0: the working directory
 };
 

@@ -30,6 +30,8 @@ class LineView {
         int limit = 0;
         return in_.codes_as_they_lie(limit);  // all of the record, nothing to settle
     }
+    // A bound past the NEWLINE of any line: the columns a record holds, and one.
+    int line_limit() const { return in_.line_columns() + 1; }
     // Marks the first n codes of line() as read; none of them may be its NEWLINE.
     void take(int n) { in_.take_line_codes(n); }
     // The same for n codes of which the last is the NEWLINE, counting the line.

@@ -173,16 +173,16 @@ class MacroEngine {
     DefineReader& define_;
     Diagnostics& diag_;
 
-    int call_depth_ = 0;                                // calls with open argument lists
-    OneBased<int, CALL_STACK_CAPACITY> call_stack_{};   // first arg_stack slot of each call
-    OneBased<int, CALL_STACK_CAPACITY> paren_depth_{};  // parenthesis depth of each call
-    OneBased<int, ARG_STACK_CAPACITY> arg_stack_{};     // eval_stack start of each entry
+    int call_depth_ = 0;                              // calls with open argument lists
+    OneBased<int, CALL_STACK_CAPACITY> call_stack_;   // first arg_stack slot of each call
+    OneBased<int, CALL_STACK_CAPACITY> paren_depth_;  // parenthesis depth of each call
+    OneBased<int, ARG_STACK_CAPACITY> arg_stack_;     // eval_stack start of each entry
     int arg_next_ = 1;
-    OneBased<Code, EVAL_STACK_CAPACITY> eval_stack_{};  // text of all entries
+    OneBased<Code, EVAL_STACK_CAPACITY> eval_stack_;  // text of all entries
     int eval_next_ = 1;
-    std::array<Code, DEFINITION_CAPACITY> definition_{};  // body read by define, ifdef or ifnotdef
-    bool word_as_read_ = false;                           // see word_as_read()
-    std::array<Code, NUMBER_TEXT_CAPACITY> number_{};     // a based number's text (fast path)
+    std::array<Code, DEFINITION_CAPACITY> definition_;  // body read by define, ifdef or ifnotdef
+    bool word_as_read_ = false;                         // see word_as_read()
+    std::array<Code, NUMBER_TEXT_CAPACITY> number_{};   // a based number's text (fast path)
     long expansions_ = 0;     // expansions counted since record budget_record_ was read
     long budget_record_ = 0;  // records_read() when expansions_ was last started again
 };

@@ -5,6 +5,9 @@
 
 namespace pp {
 
+static_assert(FILE_SLOT_COUNT >= FIRST_NESTED_SLOT + MAX_FILE_LEVEL,
+              "a slot for every nested level, below the standard definitions file too");
+
 Code TokenSource::handle_token(Code t, Code* buf, int capacity) {
     for (;;) {
         while (t != EOF_CODE) {

@@ -28,7 +28,9 @@ class TokenSource {
   public:
     TokenSource(MacroEngine& engine, CharInput& in, SourceState& src, FileSlots& files,
                 IncludeSearch& search, Diagnostics& diag)
-        : engine_(engine), in_(in), src_(src), files_(files), search_(search), diag_(diag) {}
+        : engine_(engine), in_(in), src_(src), files_(files), search_(search), diag_(diag) {
+        function_name_[0] = EOS;
+    }
 
     // The next token after expansion, include handling and function names; its text in buf.
     Code next_token(Code* buf, int capacity) {
@@ -106,8 +108,8 @@ class TokenSource {
     FileSlots& files_;
     IncludeSearch& search_;
     Diagnostics& diag_;
-    std::array<Code, NAME_CAPACITY> function_name_{EOS};  // name after the last function word
-    std::array<Code, NAME_CAPACITY> include_name_{};
+    std::array<Code, NAME_CAPACITY> function_name_;  // name after the last function word
+    std::array<Code, NAME_CAPACITY> include_name_;
 };
 
 }  // namespace pp

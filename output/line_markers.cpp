@@ -9,11 +9,20 @@
 
 namespace pp {
 
+void LineMarkers::copy_place(Place& to, const Place& from) {
+    to.line = from.line;
+    to.in_main = from.in_main;
+    std::size_t i = 0;
+    for (; from.name[i] != EOS; ++i) to.name[i] = from.name[i];
+    to.name[i] = EOS;
+}
+
 void LineMarkers::push_place() {
-    // Every open for loop is a construct stack entry: one more would stop the run first.
+    // The places of the innermost for loops past KEPT_PLACE_CAPACITY are not kept: their
+    // increment clauses are written as belonging to the statement that closes them.
     if (kept_count_ < static_cast<int>(kept_.size())) {
         remember_start();
-        kept_[static_cast<std::size_t>(kept_count_)] = start_;
+        copy_place(kept_[static_cast<std::size_t>(kept_count_)], start_);
     }
     ++kept_count_;
 }
@@ -22,7 +31,7 @@ void LineMarkers::pop_place() {
     if (kept_count_ == 0) return;
     --kept_count_;
     if (kept_count_ < static_cast<int>(kept_.size()))
-        start_ = kept_[static_cast<std::size_t>(kept_count_)];
+        copy_place(start_, kept_[static_cast<std::size_t>(kept_count_)]);
 }
 
 void LineMarkers::remember_start() {
@@ -77,7 +86,7 @@ void LineMarkers::place_marker() {
             n += main_text_len_;
             room[n++] = '"';
             out_.end_line_in_room(n);
-            marker_ = start_;
+            copy_place(marker_, start_);
             marker_record_ = out_.records_written();
             marked_ = true;
             return;
@@ -107,7 +116,7 @@ void LineMarkers::place_marker() {
     append('"');
     out_.put_whole_line(text_.data(), text_len_);
 
-    marker_ = start_;
+    copy_place(marker_, start_);
     marker_record_ = out_.records_written();
     marked_ = true;
 }

@@ -25,7 +25,9 @@ namespace pp {
 
 class LineMarkers {
   public:
-    LineMarkers(RecordWriter& out, const SourceState& src) : out_(out), src_(src) {}
+    LineMarkers(RecordWriter& out, const SourceState& src) : out_(out), src_(src) {
+        start_.name[0] = marker_.name[0] = EOS;
+    }
 
     void set_enabled(bool on) { enabled_ = on; }
     bool enabled() const { return enabled_; }
@@ -61,11 +63,13 @@ class LineMarkers {
     void place_marker();
 
   private:
+    // Its name is not cleared: only the codes up to its EOS are read, and copied.
     struct Place {
         long line = 0;
-        bool in_main = true;                     // in the main file, else in name
-        std::array<Code, NAME_CAPACITY> name{};  // included file's name, EOS-ended
+        bool in_main = true;                   // in the main file, else in name
+        std::array<Code, NAME_CAPACITY> name;  // included file's name, EOS-ended
     };
+    static void copy_place(Place& to, const Place& from);
 
     void remember_start();
     void push_place();
@@ -80,7 +84,7 @@ class LineMarkers {
     std::string_view main_name_;
     Place start_;   // where the source statement being translated began
     Place marker_;  // the place named by the last marker
-    std::array<Place, CONSTRUCT_STACK_CAPACITY + 1> kept_{};  // places kept, innermost last
+    std::array<Place, KEPT_PLACE_CAPACITY> kept_;  // places kept, innermost last
     int kept_count_ = 0;
     bool marked_ = false;     // a marker was written in this source
     long marker_record_ = 0;  // records written up to and including the last marker

@@ -183,7 +183,7 @@ class StatementWriter {
     RecordWriter& out_;
     Diagnostics& diag_;
     LineMarkers& markers_;
-    OneBased<Code, STMT_BUF_CAPACITY> stmt_buf_{};  // columns 1.., plus line end and EOS
+    OneBased<Code, STMT_BUF_CAPACITY> stmt_buf_;  // columns 1.., plus line end and EOS
     int stmt_len_ = 0;
     bool generated_ = false;  // the statement is a goto or continue of the translator's own
     bool character_constants_ = false;

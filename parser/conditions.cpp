@@ -160,8 +160,9 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
     // A word or a number is written upper-cased after the columns in use while it is read, and
     // kept there when it fits the line: the buffer holds a whole token past the last column.
     static_assert(STMT_BUF_CAPACITY >= STMT_COLUMNS + PUSHBACK_CAPACITY + 2);
+    static_assert(STMT_BUF_CAPACITY >= STMT_COLUMNS + MAX_LINE_COLUMNS + 2);
     for (;;) {  // one source after another: codes pushed back, the line, an expansion's result
-        int limit = LINE_COLUMNS + 1;
+        int limit = line_.line_limit();
         if (pushed) s = line_.pushed(limit);
         int i = 0;
         int cont_at = -1;  // where the provisional continuation token begins, or -1

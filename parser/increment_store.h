@@ -34,7 +34,7 @@ class IncrementStore {
     int clause_start(int k) const;
 
     Diagnostics& diag_;
-    OneBased<Code, INCREMENT_STORE_CAPACITY> store_{};
+    OneBased<Code, INCREMENT_STORE_CAPACITY> store_;
     int count_ = 0;  // clauses stored
     int end_ = 0;    // position of the EOS of the clause pushed last
 };

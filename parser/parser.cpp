@@ -196,7 +196,7 @@ Code Parser::statement_code(const Code* word) {
         }
         // The word lowered with its key (see word_key); capitals tells whether lowering changed
         // it. Its codes are below 128, and it fits buf: a line holds fewer codes than a token.
-        static_assert(LINE_COLUMNS < TOKEN_CAPACITY - 2);
+        static_assert(MAX_LINE_COLUMNS < TOKEN_CAPACITY - 2);
         int n = t.length;
         Code capitals = 0;
         std::uint64_t key = 0;

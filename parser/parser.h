@@ -238,7 +238,7 @@ class Parser {
     SourceState& src_;
     LineView line_;  // what the fast paths take straight from the input
 
-    OneBased<Entry, CONSTRUCT_STACK_CAPACITY> stack_{};  // entry 1 is the bottom marker
+    OneBased<Entry, CONSTRUCT_STACK_CAPACITY> stack_;  // entry 1 is the bottom marker
     int stack_top_ = 1;
     long current_label_ = 0;     // label value of the last construct opened
     Code kept_ahead_ = 0;        // kind of the token that copy_statement_rest kept in ahead_, or 0
@@ -252,16 +252,16 @@ class Parser {
     // Token buffers, each with one owner, so that no operation overwrites a token that another
     // still uses. The generators share work_: each takes its tokens one at a time and is done
     // with a token before it calls anything else that reads one.
-    std::array<Code, TOKEN_CAPACITY> token_{};        // first token of the current statement: the
-                                                      // dispatch loop, and the closing step when
-                                                      // the statement is done with it
-    std::array<Code, TOKEN_CAPACITY> look_{};         // the first token of the next statement, read
-                                                      // ahead and put back (until, string
-                                                      // declarations)
-    std::array<Code, TOKEN_CAPACITY> work_{};         // tokens read by the generators
-    std::array<Code, TOKEN_CAPACITY> ahead_{};        // a token read past a continuation
-    std::array<Code, TOKEN_CAPACITY> string_name_{};  // name of the string being declared
-    std::array<Code, TOKEN_CAPACITY> string_value_{};  // its value token
+    std::array<Code, TOKEN_CAPACITY> token_;         // first token of the current statement: the
+                                                     // dispatch loop, and the closing step when
+                                                     // the statement is done with it
+    std::array<Code, TOKEN_CAPACITY> look_;          // the first token of the next statement, read
+                                                     // ahead and put back (until, string
+                                                     // declarations)
+    std::array<Code, TOKEN_CAPACITY> work_;          // tokens read by the generators
+    std::array<Code, TOKEN_CAPACITY> ahead_;         // a token read past a continuation
+    std::array<Code, TOKEN_CAPACITY> string_name_;   // name of the string being declared
+    std::array<Code, TOKEN_CAPACITY> string_value_;  // its value token
 };
 
 }  // namespace pp

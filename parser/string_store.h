@@ -26,7 +26,7 @@ class StringStore {
 
   private:
     Diagnostics& diag_;
-    OneBased<Code, STRING_BUFFER_CAPACITY> buffer_{};
+    OneBased<Code, STRING_BUFFER_CAPACITY> buffer_;
     int next_ = 1;  // first free position
 };
 

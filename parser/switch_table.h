@@ -60,7 +60,7 @@ class SwitchTable {
     }
 
     Diagnostics& diag_;
-    OneBased<std::int64_t, SWITCH_TABLE_CAPACITY> table_{};
+    OneBased<std::int64_t, SWITCH_TABLE_CAPACITY> table_;
     int top_ = 0;   // header of the innermost open switch (0: none)
     int free_ = 1;  // first free position
 };

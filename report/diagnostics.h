@@ -47,7 +47,7 @@ class Diagnostics {
     int error_count_ = 0;
     ConsoleSink* console_ = nullptr;
     std::string_view main_name_;
-    std::array<char, NAME_STACK_CAPACITY> console_name_{};  // an included file's name
+    std::array<char, NAME_CAPACITY> console_name_;  // an included file's name
 };
 
 }  // namespace pp

@@ -26,7 +26,7 @@ struct SourceState {
     OneBased<long, MAX_FILE_LEVEL> line_count{};  // per level: line of the record last read there
                                                   // (0 before the first; position 0 unused)
     int record_level = 1;  // the level whose file the record being read came from
-    OneBased<Code, NAME_STACK_CAPACITY> name_stack{};    // names, EOS-ended; position 1 is the EOS
+    OneBased<Code, NAME_STACK_CAPACITY> name_stack;      // names, EOS-ended; position 1 is the EOS
                                                          // of the main input's empty name
     int name_stack_next = 2;                             // next free position of name_stack
     int last_slot_number = FIRST_NESTED_SLOT - 1;        // highest slot taken by a nested source

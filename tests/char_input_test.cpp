@@ -1,4 +1,5 @@
-// Character codes, 80-column line input, the push-back stack, and record reading from files.
+// Character codes, line input (most cases here read 80 columns, as with --line-length=80, so
+// that their lines stay short), the push-back stack, and record reading from files.
 #include "input/char_input.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,10 @@ using test::lines;
 using test::Rig;
 using test::TempDir;
 using test::translate;
+using test::Translation;
 
 constexpr Code OPAQUE = 538976256;  // hex 20202000, the base of the opaque codes
+constexpr int COLUMNS = 80;         // the line length the record cases read with
 
 std::vector<Code> read_n(Rig& rig, std::size_t n) {
     std::vector<Code> v;
@@ -130,17 +133,17 @@ TEST(CharacterCodes, BothMappingsOfBytesToCodesAgree) {
         return table.find(static_cast<char>(b)) != std::string::npos ? Code{b} : OPAQUE + b;
     };
     for (int background = 0; background < 3; ++background) {
-        std::string base(LINE_COLUMNS, 'k');
+        std::string base(DEFAULT_LINE_COLUMNS, 'k');
         if (background == 1)  // every kind of byte but the line ends
-            for (int i = 0; i < LINE_COLUMNS; ++i) {
+            for (int i = 0; i < DEFAULT_LINE_COLUMNS; ++i) {
                 const int b = (i * 53 + 7) % 256;
                 base[static_cast<std::size_t>(i)] =
                     b == '\n' || b == '\r' ? '`' : static_cast<char>(b);
             }
-        if (background == 2) base[LINE_COLUMNS - 1] = '\n';
-        for (int n = MAP_STRETCH; n <= LINE_COLUMNS; n += MAP_STRETCH) {
+        if (background == 2) base[DEFAULT_LINE_COLUMNS - 1] = '\n';
+        for (int n = MAP_STRETCH; n <= DEFAULT_LINE_COLUMNS; n += MAP_STRETCH) {
             for (int b = 0; b < 256; ++b) {
-                for (int p = 0; p < LINE_COLUMNS; ++p) {
+                for (int p = 0; p < DEFAULT_LINE_COLUMNS; ++p) {
                     std::string bytes = base;
                     bytes[static_cast<std::size_t>(p)] = static_cast<char>(b);
                     int end = -1;
@@ -148,7 +151,7 @@ TEST(CharacterCodes, BothMappingsOfBytesToCodesAgree) {
                         if (bytes[static_cast<std::size_t>(i)] == '\n' ||
                             bytes[static_cast<std::size_t>(i)] == '\r')
                             end = i;
-                    Code plain[LINE_COLUMNS], vector[LINE_COLUMNS];
+                    Code plain[DEFAULT_LINE_COLUMNS], vector[DEFAULT_LINE_COLUMNS];
                     const int plain_end = map_to_line_end_plainly(bytes.data(), n, plain);
                     const int vector_end = map_to_line_end(bytes.data(), n, vector);
                     ASSERT_EQ(plain_end, end) << background << " " << n << " " << b << " " << p;
@@ -181,6 +184,7 @@ class LineInput : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineInput, YieldsTheCodesOfEachRecordThenNewline) {
     Rig rig(GetParam().file);
+    rig.t->input().set_line_columns(COLUMNS);
     EXPECT_EQ(read_n(rig, GetParam().expected.size()), GetParam().expected);
 }
 
@@ -285,53 +289,74 @@ TEST(PushBack, SkipBlanksPassesBlanksAndTabsAndPutsTheNextCodeBack) {
     EXPECT_EQ(rig.t->src().line_count[1], 2);
 }
 
-TEST(PushBack, ThreeHundredCodesFitTheThreeHundredFirstStopsTheRun) {
+TEST(PushBack, AFullStackHoldsItsCapacityOneMoreStopsTheRun) {
     Rig rig("a\n");
     auto& in = rig.t->input();
-    for (int i = 0; i < 299; ++i) in.put_back_char('0' + i % 10);
+    for (int i = 0; i < PUSHBACK_CAPACITY - 1; ++i) in.put_back_char('0' + i % 10);
     in.put_back_char('#');
-    EXPECT_EQ(in.pushback_count(), 300);
+    EXPECT_EQ(in.pushback_count(), PUSHBACK_CAPACITY);
     EXPECT_EQ(rig.output(), "");
     EXPECT_THROW(in.put_back_char('Z'), RunStopped);
     EXPECT_EQ(rig.output(), "error at line 1: TOO MANY CHARACTERS PUSHED BACK.\n");
-    // The 301st code was not stored.
-    EXPECT_EQ(in.pushback_count(), 300);
+    // The code past the capacity was not stored.
+    EXPECT_EQ(in.pushback_count(), PUSHBACK_CAPACITY);
     EXPECT_EQ(in.next_char(INPUT_SLOT), '#');
 }
 
 TEST(PushBack, TextThatDoesNotFitStopsTheRun) {
+    Rig fits("a\n");
+    for (int i = 0; i < PUSHBACK_CAPACITY - 3; ++i) fits.t->input().put_back_char('.');
+    fits.t->input().put_back_text(test::codes("abc").data());
+    EXPECT_EQ(fits.t->input().pushback_count(), PUSHBACK_CAPACITY);
+    EXPECT_EQ(fits.output(), "");
+
     Rig rig("a\n");
     auto& in = rig.t->input();
-    for (int i = 0; i < 298; ++i) in.put_back_char('.');
+    for (int i = 0; i < PUSHBACK_CAPACITY - 2; ++i) in.put_back_char('.');
     EXPECT_THROW(in.put_back_text(test::codes("abc").data()), RunStopped);
     EXPECT_EQ(rig.output(), "error at line 1: TOO MANY CHARACTERS PUSHED BACK.\n");
 }
 
-// A body of four argument references and one letter: with a 75-character argument the expansion
-// is 301 codes at once (nothing else is pending), with the letter left out exactly 300.
-const std::string ARG75 = [] {
-    std::string s;
-    for (int i = 0; i < 37; ++i) s += "a+";
-    return s + "a";
-}();
-
-TEST(PushBack, MacroExpansionOf300CodesIsRead) {
-    auto r = translate("define(q,$1$1$1$1)\nq(" + ARG75 + ")\n");
-    EXPECT_EQ(r.status, 0);
-    std::string upper;
-    for (char c : ARG75) upper += c == 'a' ? 'A' : c;
-    const std::string text = upper + upper + upper + upper;  // 300 characters
-    ASSERT_EQ(text.size(), 300u);
-    EXPECT_EQ(r.output, lines({"      " + text.substr(0, 66), "     *" + text.substr(66, 66),
-                               "     *" + text.substr(132, 66), "     *" + text.substr(198, 66),
-                               "     *" + text.substr(264)}));
+// A body of 64 argument references (and one letter more), called with the 4096 codes of +a+a...+a
+// as its argument: the expansion is pushed back at once, with nothing else pending, and fills the
+// stack exactly (one code more stops the run). The definition stands on one long line.
+constexpr int REFERENCES = 64;
+static_assert(REFERENCES * 4096 == PUSHBACK_CAPACITY, "the expansion fills the stack");
+Translation translate_long_lines(const std::string& source) {
+    MemoryFileSlots files;
+    files.files["in.r"] = source;
+    Settings settings = test::run_settings();
+    settings.line_columns = MAX_LINE_COLUMNS;
+    return test::translate_with(settings, files);
+}
+std::string references(const char* tail) {
+    std::string body;
+    for (int i = 0; i < REFERENCES; ++i) body += "$1";
+    return "define(x," +
+           [] {
+               std::string a;
+               for (int i = 0; i < 2048; ++i) a += "+a";
+               return a;
+           }() +
+           ")\ndefine(q," + body + tail + ")\n";
 }
 
-TEST(PushBack, MacroExpansionOf301CodesStopsTheRunKeepingEarlierOutput) {
-    auto r = translate("a = 1\ndefine(q,$1$1$1$1z)\nq(" + ARG75 + ")\nb = 2\n");
+TEST(PushBack, MacroExpansionThatFillsTheStackIsRead) {
+    auto r = translate_long_lines(references("") + "q(x)\n");
+    EXPECT_EQ(r.status, 0);
+    std::string text;
+    for (int i = 0; i < PUSHBACK_CAPACITY / 2; ++i) text += "+A";
+    std::string expected = "      " + text.substr(0, 66) + "\n";
+    for (std::size_t at = 66; at < text.size(); at += 66)
+        expected += "     *" + text.substr(at, 66) + "\n";
+    EXPECT_EQ(r.output, expected);
+}
+
+TEST(PushBack, MacroExpansionOneCodeLongerStopsTheRunKeepingEarlierOutput) {
+    auto r = translate_long_lines("a = 1\n" + references("z") + "q(x)\nb = 2\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.output,
-              lines({"      A = 1", "error at line 3: TOO MANY CHARACTERS PUSHED BACK."}));
+              lines({"      A = 1", "error at line 4: TOO MANY CHARACTERS PUSHED BACK."}));
     EXPECT_EQ(r.console, "");
 }
 
@@ -363,10 +388,10 @@ TEST(LineInput, GraveAccentAndBytesAbove127PassThroughUnchanged) {
 
 std::vector<std::string> read_all(FileSlots& files, int slot) {
     std::vector<std::string> records;
-    char buf[LINE_COLUMNS];
+    char buf[COLUMNS];
     int length = -1;
     for (;;) {
-        ReadStatus st = files.read_record(slot, buf, LINE_COLUMNS, length);
+        ReadStatus st = files.read_record(slot, buf, COLUMNS, length);
         if (st == ReadStatus::END) break;
         if (st == ReadStatus::ERROR) {
             records.push_back("<error>");
@@ -375,7 +400,7 @@ std::vector<std::string> read_all(FileSlots& files, int slot) {
         records.emplace_back(buf, static_cast<std::size_t>(length));
     }
     // The end stays the end.
-    if (files.read_record(slot, buf, LINE_COLUMNS, length) != ReadStatus::END)
+    if (files.read_record(slot, buf, COLUMNS, length) != ReadStatus::END)
         records.push_back("<no end>");
     return records;
 }
@@ -513,7 +538,9 @@ TEST(FileSlots, AFileBeingWrittenCannotBeOpenedForReading) {
 
 // The codes next_char hands out for the whole file: EOF ends them.
 std::vector<Code> all_codes(FileSlots& files, const std::string& name) {
-    Translator t(files, "");
+    auto tp = std::make_unique<Translator>(files, "");
+    Translator& t = *tp;
+    t.input().set_line_columns(COLUMNS);
     EXPECT_TRUE(files.open_read(INPUT_SLOT, name));
     t.src().file_slot[1] = INPUT_SLOT;
     t.src().reset_run();
@@ -638,7 +665,9 @@ TEST(RecordsFromHeldBytes, ASlotReopenedHoldsOnlyTheBytesOfItsNewFile) {
     };
     auto read_after_reopening = [&](FileSlots& files, const std::string& one,
                                     const std::string& two) {
-        Translator t(files, "");
+        auto tp = std::make_unique<Translator>(files, "");
+        Translator& t = *tp;
+        t.input().set_line_columns(COLUMNS);
         t.src().file_slot[1] = INPUT_SLOT;
         t.src().reset_run();
         EXPECT_TRUE(files.open_read(INPUT_SLOT, one));
@@ -676,9 +705,9 @@ TEST(FileSlots, AMemoryFileWrittenWhileItIsReadIsReadAsItIsNow) {
     MemoryFileSlots files;
     files.files["f"] = "ab\ncd\n";
     ASSERT_TRUE(files.open_read(INPUT_SLOT, "f"));
-    char buf[LINE_COLUMNS];
+    char buf[COLUMNS];
     int length = 0;
-    ASSERT_EQ(files.read_record(INPUT_SLOT, buf, LINE_COLUMNS, length), ReadStatus::RECORD);
+    ASSERT_EQ(files.read_record(INPUT_SLOT, buf, COLUMNS, length), ReadStatus::RECORD);
     EXPECT_EQ(std::string(buf, static_cast<std::size_t>(length)), "ab");
     EXPECT_EQ(files.buffered(INPUT_SLOT), "cd\n");
     ASSERT_TRUE(files.open_write(OUTPUT_SLOT, "f"));
@@ -704,6 +733,7 @@ TEST(RecordsFromHeldBytes, CharactersAfterColumn80AreWarnedAbout) {
     Settings settings;
     settings.input = "main.r";
     settings.output = "out.f";
+    settings.line_columns = COLUMNS;
     std::ostringstream err;
     EXPECT_EQ(run(settings, memory, err), 0);
     EXPECT_EQ(err.str(), lines({"main.r:2: warning: characters after column 80 are ignored",

@@ -386,16 +386,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "-D a b=2: 'a b' is not a name (a letter, then letters, digits, '.' or '_')"},
         UsageCase{"DefinitionWithoutName", "-D =2 -o new.f in.r",
                   "-D =2: '' is not a name (a letter, then letters, digits, '.' or '_')"},
-        UsageCase{"DefinitionNameTooLong", "-D " + std::string(99, 'n') + " -o new.f in.r",
-                  "-D " + std::string(99, 'n') + ": the name '" + std::string(99, 'n') +
-                      "' is longer than 98 characters"},
+        UsageCase{"DefinitionNameTooLong",
+                  "-D " + std::string(TOKEN_CAPACITY - 1, 'n') + " -o new.f in.r",
+                  "-D " + std::string(TOKEN_CAPACITY - 1, 'n') + ": the name '" +
+                      std::string(TOKEN_CAPACITY - 1, 'n') + "' is longer than " +
+                      std::to_string(TOKEN_CAPACITY - 2) + " characters"},
         UsageCase{"DefinitionOpensAParenthesis", "-D 'f=g(x' -o new.f in.r",
                   "-D f=g(x: the value of 'f' has an unbalanced parenthesis"},
         UsageCase{"DefinitionClosesAParenthesis", "-D 'f=x)(' -o new.f in.r",
                   "-D f=x)(: the value of 'f' has an unbalanced parenthesis"},
         UsageCase{
-            "DefinitionTooLong", "-D f=" + std::string(2500, 'v') + " -o new.f in.r",
-            "-D f=" + std::string(2500, 'v') + ": the value of 'f' is longer than 2499 characters"},
+            "DefinitionTooLong", "-D f=" + std::string(DEFINITION_CAPACITY, 'v') + " -o new.f in.r",
+            "-D f=" + std::string(DEFINITION_CAPACITY, 'v') + ": the value of 'f' is longer than " +
+                std::to_string(DEFINITION_CAPACITY - 1) + " characters"},
         UsageCase{"DepfileWithoutOutputFile", "--depfile new.f in.r",
                   "option --depfile needs an output file (-o FILE)"},
         UsageCase{"DepfileWithStandardOutput", "--depfile new.f -o - in.r",

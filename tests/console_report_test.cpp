@@ -31,6 +31,7 @@ Reported report(const std::string& source, const std::map<std::string, std::stri
     settings.output = "out.f";
     settings.std_defs = std_defs;
     settings.quiet = quiet;
+    settings.line_columns = 80;  // as --line-length=80: the cases' long lines stay short
     std::ostringstream err;
     Reported r;
     r.status = run(settings, files, err);
@@ -139,12 +140,14 @@ TEST(ConsoleReport, StandardStreams) {
 
 // The name in front of " : TOO MANY DEFINITIONS." belongs to the message on the console too.
 TEST(ConsoleReport, PlainMessageKeepsWhatStandsBeforeIt) {
-    // 16 entries hold the built-ins; 884 more fill the table of 900.
+    // 16 entries hold the built-ins; the user definitions fill the rest of the table.
+    const int over = DEF_ENTRY_CAPACITY - 16 + 1;
     std::string source;
-    for (int i = 1; i <= 885; ++i) source += "define(d" + std::to_string(i) + ",1)\n";
+    for (int i = 1; i <= over; ++i) source += "define(d" + std::to_string(i) + ",1)\n";
     Reported r = report(source);
-    EXPECT_EQ(r.output, lines({"d885 : TOO MANY DEFINITIONS."}));
-    EXPECT_EQ(r.err, lines({"preprocessor: d885 : TOO MANY DEFINITIONS."}));
+    const std::string name = "d" + std::to_string(over);
+    EXPECT_EQ(r.output, lines({name + " : TOO MANY DEFINITIONS."}));
+    EXPECT_EQ(r.err, lines({"preprocessor: " + name + " : TOO MANY DEFINITIONS."}));
 }
 
 // A source line of more than 80 columns: the output is unchanged, and a warning names the line
@@ -199,6 +202,7 @@ TEST(ConsoleReport, CharactersAfterColumn80FromDisk) {
     Settings settings;
     settings.input = path;
     settings.output = dir.path + "/out.f";
+    settings.line_columns = 80;
     std::ostringstream err;
     EXPECT_EQ(run(settings, *files, err), 0);
     EXPECT_EQ(err.str(), path + ":3: warning: characters after column 80 are ignored\n");

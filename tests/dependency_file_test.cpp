@@ -82,7 +82,9 @@ TEST(DependencyFile, WrittenAlsoWhenAFatalReportStoppedTheRun) {
     for (int i = 0; i < CONSTRUCT_STACK_CAPACITY; ++i) source += "{\n";
     auto run = translate(source);
     EXPECT_EQ(run.result.status, 2);
-    EXPECT_EQ(run.result.output, lines({"error at line 100: STACK OVERFLOW IN PARSER."}));
+    EXPECT_EQ(run.result.output,
+              lines({"error at line " + std::to_string(CONSTRUCT_STACK_CAPACITY) +
+                     ": STACK OVERFLOW IN PARSER."}));
     EXPECT_EQ(run.files.files["out.d"], lines({"out.f: in.r"}));
 }
 

@@ -62,7 +62,7 @@ std::vector<std::string> console_places(const std::string& err) {
     std::vector<std::string> places;
     std::istringstream in(err);
     for (std::string l; std::getline(in, l);) {
-        if (l.find("characters after column 80") != std::string::npos) continue;
+        if (l.find(": warning: characters after column ") != std::string::npos) continue;
         std::size_t colon = l.find(':');
         if (colon == std::string::npos) continue;
         std::size_t second = l.find(':', colon + 1);
@@ -127,9 +127,9 @@ TEST(ReportLines, NameTheLineOfTheLastCharacterRead) {
          {},
          lines({"main.r:1: fatal error: MISSING COMMA IN DEFINE."})},
         {"a line too long for a record",
-         "x = 1\ny = 2" + std::string(80, ' ') + "z\n",
+         "x = 1\ny = 2" + std::string(DEFAULT_LINE_COLUMNS, ' ') + "z\n",
          {},
-         lines({"main.r:2: warning: characters after column 80 are ignored"})},
+         lines({"main.r:2: warning: characters after column 132 are ignored"})},
         {"an error in an included file, then after it",
          "include inc\n}\n",
          {{"inc", "a = 1\n}\n"}},
@@ -163,10 +163,11 @@ TEST(ReportLines, CodesReadAgainNeverMoveTheCount) {
          {},
          lines({"main.r:4: error: ILLEGAL RIGHT BRACE."})},
         {"arguments of many lines pushed back: the line the call was read to",
-         "define(w,[$1$1$1$1$1$1$1$1$1$1])\nx = 1\nw([a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\nn\no\n"
-         "p])\n",
+         // Each v takes the argument ten times: the fourth one pushes back 350000 codes.
+         "define(v,$1$1$1$1$1$1$1$1$1$1)\ndefine(w,v(v(v(v($1)))))\nx = 1\n"
+         "w([a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\nn\no\np])\n",
          {},
-         lines({"main.r:18: fatal error: TOO MANY CHARACTERS PUSHED BACK."})},
+         lines({"main.r:19: fatal error: TOO MANY CHARACTERS PUSHED BACK."})},
         {"a built-in's result of several lines",
          "x = 1\nifelse(a,a,[\n\n}],b)\ny = 2\n}\n",
          {},

@@ -538,21 +538,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "a:2: error: INCLUDES NESTED TOO DEEPLY.\n",
                   "out.f",
                   true,
-                  lines({"      X = 1", "      X = 1",
-                         "error at line 2 in a: INCLUDES NESTED TOO DEEPLY.", "      Y = 2"})},
-        FileFault{"IncludesNestedFourDeep",
-                  {{"in.r", "include b\ny = 2\n"},
-                   {"b", "include c\n"},
-                   {"c", "x = 1\ninclude d\n"},
-                   {"d", "z = 3\n"}},
-                  "",
-                  "PP in.r -o out.f",
-                  false,
-                  1,
-                  "c:2: error: INCLUDES NESTED TOO DEEPLY.\n",
-                  "out.f",
-                  true,
-                  lines({"      X = 1", "error at line 2 in c: INCLUDES NESTED TOO DEEPLY.",
+                  [] {
+                      std::string out;
+                      for (int k = 0; k < MAX_INCLUDE_DEPTH; ++k) out += "      X = 1\n";
+                      return out + lines({"error at line 2 in a: INCLUDES NESTED TOO DEEPLY.",
+                                          "      Y = 2"});
+                  }()},
+        // f1 includes f2 and so on: f64, the deepest level, may not include f65.
+        FileFault{"IncludesNestedPastTheDepth",
+                  [] {
+                      std::vector<std::pair<std::string, std::string>> files{
+                          {"in.r", "include f1\ny = 2\n"}};
+                      for (int k = 1; k < MAX_INCLUDE_DEPTH; ++k)
+                          files.emplace_back("f" + std::to_string(k),
+                                             "include f" + std::to_string(k + 1) + "\n");
+                      files.emplace_back("f64", "x = 1\ninclude f65\n");
+                      files.emplace_back("f65", "z = 3\n");
+                      return files;
+                  }(),
+                  "", "PP in.r -o out.f", false, 1, "f64:2: error: INCLUDES NESTED TOO DEEPLY.\n",
+                  "out.f", true,
+                  lines({"      X = 1", "error at line 2 in f64: INCLUDES NESTED TOO DEEPLY.",
                          "      Y = 2"})}),
     [](const auto& info) { return std::string(info.param.what); });
 
@@ -585,8 +591,8 @@ TEST(Faults, ALineOf10MegabytesNeedsNoMoreMemory) {
     EXPECT_LE(big, small + 2) << "megabytes: " << small << " for a short line, " << big
                               << " for 10 MB";
     EXPECT_EQ(dir.read("big.f"), lines({"      X = 1", "      " + std::string(66, 'A'),
-                                        "     *" + std::string(14, 'A'), "      Y = 2"}));
-    EXPECT_EQ(dir.read("big.err"), "big.r:2: warning: characters after column 80 are ignored\n");
+                                        "     *" + std::string(66, 'A'), "      Y = 2"}));
+    EXPECT_EQ(dir.read("big.err"), "big.r:2: warning: characters after column 132 are ignored\n");
 }
 
 // A reader that stops early (| head -1) ends the run quietly with status 2, not by a signal.

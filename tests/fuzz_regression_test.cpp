@@ -38,20 +38,22 @@ std::string expected_output(const Case& c) {
 TEST(FuzzRegression, EndlessExpansionThatWritesStatementsStopsAtTheLimit) {
     const Case cases[] = {
         // x gives the line "e a" and then x again. The define reads line 2, which resets the
-        // count; each of the 100000 expansions allowed writes one statement. The line end after
+        // count; each of the MAX_EXPANSIONS expansions allowed writes one statement. The line end
+        // after
         // the call is read and put back on every round, so the count stays at line 2.
         {"a body ending in its own call on the next line",
          "define(x,e a\nx)x",
          {"      E A"},
-         100000,
+         MAX_EXPANSIONS,
          {"error at line 2: TOO MANY MACRO EXPANSIONS."},
          2},
         // sq gives "()" followed by its own name. The "(" begins a statement whose ")" has no
-        // partner; the define on the same line counts too, so 99999 expansions of sq are made.
+        // partner; the define on the same line counts too, so MAX_EXPANSIONS - 1 expansions of
+        // sq are made.
         {"a body that reproduces its call through $0",
          "define(sq,()$0)sq",
          {"error at line 1: UNBALANCED PARENTHESES.", "      ()"},
-         99999,
+         MAX_EXPANSIONS - 1,
          {"error at line 1: TOO MANY MACRO EXPANSIONS."},
          2},
     };

@@ -28,7 +28,8 @@ IncludeRun run(const std::string& source, const std::map<std::string, std::strin
     MemoryFileSlots files;
     files.files = others;
     files.files["in.r"] = source;
-    Translator t(files, "");
+    auto tp = std::make_unique<Translator>(files, "");
+    Translator& t = *tp;
     std::ostringstream err;
     IncludeRun r;
     r.status = t.run("in.r", "out.f", err);
@@ -159,15 +160,27 @@ TEST(Include, LongQuotedNameOpensUnderItsFirst20Characters) {
     EXPECT_EQ(included(r), (Opened{{20, name}, {20, "Include_file_name_25"}}));
 }
 
-// Two levels below the main input are allowed; an include in the second one is refused and the
-// file is not read. Error lines name the file they stand in.
-TEST(Include, ThirdLevelIsNestedTooDeeply) {
-    IncludeRun r = run("include a\nz = 9",
-                       {{"a", "a = 1\ninclude b\n'q"}, {"b", "include c\nb = 1"}, {"c", "c = 1"}});
-    EXPECT_EQ(r.output, lines({"      A = 1", "error at line 1 in b: INCLUDES NESTED TOO DEEPLY.",
-                               "      B = 1", "error at line 3 in a: MISSING QUOTE.", "      1Hq",
+// MAX_INCLUDE_DEPTH levels below the main input are allowed (f1 includes f2 and so on); an
+// include in the deepest one is refused and the file is not read. Error lines name the file they
+// stand in.
+TEST(Include, OneLevelPastTheDepthIsNestedTooDeeply) {
+    std::map<std::string, std::string> files;
+    const int deepest = MAX_INCLUDE_DEPTH;
+    for (int k = 1; k < deepest; ++k)
+        files["f" + std::to_string(k)] = "include f" + std::to_string(k + 1) + "\n";
+    files["f1"] = "a = 1\ninclude f2\n'q";
+    files["f" + std::to_string(deepest)] = "include f" + std::to_string(deepest + 1) + "\nb = 1";
+    files["f" + std::to_string(deepest + 1)] = "c = 1";
+    IncludeRun r = run("include f1\nz = 9", files);
+    EXPECT_EQ(r.output, lines({"      A = 1",
+                               "error at line 1 in f" + std::to_string(deepest) +
+                                   ": INCLUDES NESTED TOO DEEPLY.",
+                               "      B = 1", "error at line 3 in f1: MISSING QUOTE.", "      1Hq",
                                "      Z = 9"}));
-    EXPECT_EQ(included(r), (Opened{{20, "a"}, {21, "b"}}));
+    Opened expected;
+    for (int k = 1; k <= deepest; ++k)
+        expected.push_back({FIRST_NESTED_SLOT + k - 1, "f" + std::to_string(k)});
+    EXPECT_EQ(included(r), expected);
 }
 
 // --- finding the file ---

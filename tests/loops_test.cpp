@@ -229,22 +229,33 @@ const LoopCase DO_FOR_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(DoFor, LoopTranslation, ::testing::ValuesIn(DO_FOR_CASES), case_name);
 
 // ---------------------------------------------------------------------------------------------
-// The increment store: 200 positions shared by the clauses of all open for loops; the EOS of
-// the last clause may lie at position 199 at most.
+// The increment store: INCREMENT_STORE_CAPACITY positions shared by the clauses of all open for
+// loops; the EOS of the last clause may lie at the position before the last at most.
 
 std::string run_of(char c, int n) {
     return std::string(static_cast<std::size_t>(n), c);
 }
 
-// An increment clause spread over three lines: 79 x, "+", 79 y, "+", then `tail` z; it holds
-// 160 + tail characters. Each line is given with its line end; the last one closes the for.
+// An increment clause spread over 52 lines: 51 lines of 79 letters and a "+", then `tail` z; it
+// holds 4080 + tail characters. Each line is given with its line end; the last one closes the
+// for.
+constexpr int CLAUSE_LINES = 51;
+static_assert(CLAUSE_LINES * 80 + 14 == INCREMENT_STORE_CAPACITY - 2, "14 z end at the last EOS");
+char clause_letter(int line) {
+    return static_cast<char>('a' + line % 25);
+}
 std::string long_clause_lines(int tail) {
-    return run_of('x', 79) + "+\n" + run_of('y', 79) + "+\n" + run_of('z', tail) + ")\n";
+    std::string s;
+    for (int i = 0; i < CLAUSE_LINES; ++i) s += run_of(clause_letter(i), 79) + "+\n";
+    return s + run_of('z', tail) + ")\n";
 }
 
 // The clause as written at the bottom of the loop after `label`: 66 columns per line.
 std::vector<std::string> long_clause_output(const std::string& label, int tail) {
-    std::string text = run_of('X', 79) + "+" + run_of('Y', 79) + "+" + run_of('Z', tail);
+    std::string text;
+    for (int i = 0; i < CLAUSE_LINES; ++i)
+        text += run_of(static_cast<char>(clause_letter(i) - 'a' + 'A'), 79) + "+";
+    text += run_of('Z', tail);
     std::vector<std::string> out;
     for (std::size_t p = 0; p < text.size(); p += 66)
         out.push_back((p == 0 ? label + " " : std::string("     *")) + text.substr(p, 66));
@@ -260,37 +271,37 @@ std::string join(const std::vector<std::string>& ls) {
 std::vector<LoopCase> increment_store_cases() {
     std::vector<LoopCase> cases;
     {
-        // 198 characters from position 1: EOS at 199.
+        // 4094 characters from position 1: EOS at 4095.
         std::vector<std::string> out = {"23000 CONTINUE", "      X = 1"};
-        for (const std::string& l : long_clause_output("23001", 38)) out.push_back(l);
+        for (const std::string& l : long_clause_output("23001", 14)) out.push_back(l);
         out.insert(out.end(), {"      GOTO 23000", "23002 CONTINUE"});
-        cases.push_back({"ClauseEndingAtPosition199",
-                         "for (;;\n" + long_clause_lines(38) + "x = 1\n", join(out), 0});
+        cases.push_back({"ClauseEndingBeforeTheLastPosition",
+                         "for (;;\n" + long_clause_lines(14) + "x = 1\n", join(out), 0});
     }
-    cases.push_back({"ClauseOneCharacterTooLong", "for (;;\n" + long_clause_lines(39) + "x = 1\n",
-                     lines({"23000 CONTINUE", "error at line 4: FOR CLAUSE TOO LONG."}), 2});
+    cases.push_back({"ClauseOneCharacterTooLong", "for (;;\n" + long_clause_lines(15) + "x = 1\n",
+                     lines({"23000 CONTINUE", "error at line 53: FOR CLAUSE TOO LONG."}), 2});
     {
-        // The outer clause "i = i + 1" takes positions 1 to 10; 188 characters from 11.
+        // The outer clause "i = i + 1" takes positions 1 to 10; 4084 characters from 11.
         std::vector<std::string> out = {"      I = 1", "23000 IF(.NOT.(I .LT. N))GOTO 23002",
                                         "23003 CONTINUE", "      X = 1"};
-        for (const std::string& l : long_clause_output("23004", 28)) out.push_back(l);
+        for (const std::string& l : long_clause_output("23004", 4)) out.push_back(l);
         out.insert(out.end(), {"      GOTO 23003", "23005 CONTINUE", "23001 I = I + 1",
                                "      GOTO 23000", "23002 CONTINUE"});
         cases.push_back(
-            {"InnerClauseEndingAtPosition199",
-             "for (i = 1; i < n; i = i + 1)\nfor (;;\n" + long_clause_lines(28) + "x = 1\n",
+            {"InnerClauseEndingBeforeTheLastPosition",
+             "for (i = 1; i < n; i = i + 1)\nfor (;;\n" + long_clause_lines(4) + "x = 1\n",
              join(out), 0});
     }
     cases.push_back({"InnerClauseOneCharacterTooLong",
-                     "for (i = 1; i < n; i = i + 1)\nfor (;;\n" + long_clause_lines(29) + "x = 1\n",
+                     "for (i = 1; i < n; i = i + 1)\nfor (;;\n" + long_clause_lines(5) + "x = 1\n",
                      lines({"      I = 1", "23000 IF(.NOT.(I .LT. N))GOTO 23002", "23003 CONTINUE",
-                            "error at line 5: FOR CLAUSE TOO LONG."}),
+                            "error at line 54: FOR CLAUSE TOO LONG."}),
                      2});
-    // An empty clause still fits at position 200; the next one would start beyond the store.
+    // An empty clause still fits at the last position; the next one would start beyond the store.
     cases.push_back({"ClauseStartBeyondStore",
-                     "for (;;\n" + long_clause_lines(38) + "for (;;)\nfor (;;)\nx = 1\n",
+                     "for (;;\n" + long_clause_lines(14) + "for (;;)\nfor (;;)\nx = 1\n",
                      lines({"23000 CONTINUE", "23003 CONTINUE", "23006 CONTINUE",
-                            "error at line 6: FOR CLAUSE TOO LONG."}),
+                            "error at line 55: FOR CLAUSE TOO LONG."}),
                      2});
     return cases;
 }

@@ -36,7 +36,7 @@ Lines expand_lines(Rig& rig) {
     Lines out;
     std::string line;
     Code buf[TOKEN_CAPACITY];
-    for (int guard = 0; guard < 20000; ++guard) {
+    for (int guard = 0; guard < (1 << 20); ++guard) {
         Code k = rig.t->tokens().next_token(buf, TOKEN_CAPACITY);
         if (k == EOF_CODE) {
             if (!line.empty()) out.push_back(line);
@@ -152,15 +152,17 @@ TEST(DefinitionTable, EmptyNameAndEmptyText) {
     EXPECT_EQ(rig.t->defs().def_text_next(), 142 + 3 + 3);
 }
 
-// After the built-ins 142 positions are used: "a" with a text of 8845 codes brings the pool to
-// 8990; an entry of 10 positions then ends exactly at 9000, one of 11 is refused.
-TEST(DefinitionTable, PoolFillsExactlyTo9000) {
+// After the built-ins 142 positions are used: "a" with a text of 145 codes fewer than the pool
+// holds, less 10, brings the pool to 10 positions before its end; an entry of 10 positions then
+// ends exactly at the end, one of 11 is refused.
+TEST(DefinitionTable, PoolFillsExactlyToItsCapacity) {
+    const std::string long_text(static_cast<std::size_t>(DEF_POOL_CAPACITY - 10 - 145), 't');
     {
         Rig rig("x");
-        install(rig, "a", std::string(8845, 't'));
-        ASSERT_EQ(rig.t->defs().def_text_next(), 8990);
+        install(rig, "a", long_text);
+        ASSERT_EQ(rig.t->defs().def_text_next(), DEF_POOL_CAPACITY - 10);
         install(rig, "b", "1234567");
-        EXPECT_EQ(rig.t->defs().def_text_next(), 9000);
+        EXPECT_EQ(rig.t->defs().def_text_next(), DEF_POOL_CAPACITY);
         EXPECT_EQ(rig.t->defs().def_count(), 18);
         EXPECT_EQ(definition_of(rig, "b"), "1234567");
         EXPECT_EQ(rig.output(), "");
@@ -171,24 +173,28 @@ TEST(DefinitionTable, PoolFillsExactlyTo9000) {
     }
     {
         Rig rig("x");
-        install(rig, "a", std::string(8845, 't'));
+        install(rig, "a", long_text);
         install(rig, "b", "12345678");
         EXPECT_EQ(rig.output(), "b : TOO MANY DEFINITIONS.\n");
-        EXPECT_EQ(rig.t->defs().def_text_next(), 8990);
+        EXPECT_EQ(rig.t->defs().def_text_next(), DEF_POOL_CAPACITY - 10);
         EXPECT_EQ(rig.t->defs().def_count(), 17);
         EXPECT_EQ(definition_of(rig, "b"), "<none>");
     }
 }
 
-// 884 user definitions fit after the built-ins; the 885th draws the overflow line, the run goes
-// on and the name stays undefined.
-TEST(DefinitionTable, The885thUserDefinitionIsRefused) {
+// The entries left after the 16 built-ins all take a user definition; the one after them draws
+// the overflow line, the run goes on and the name stays undefined.
+TEST(DefinitionTable, TheUserDefinitionPastTheEntriesIsRefused) {
+    const int fit = DEF_ENTRY_CAPACITY - 16;
     std::string source = "x = 1\n";
-    for (int i = 1; i <= 885; ++i) source += "define(d" + std::to_string(i) + ",y)\n";
-    source += "d884\nd885\nz = 2\n";
+    for (int i = 1; i <= fit + 1; ++i) source += "define(d" + std::to_string(i) + ",y)\n";
+    const std::string last = "d" + std::to_string(fit), over = "d" + std::to_string(fit + 1);
+    source += last + "\n" + over + "\nz = 2\n";
     Translation r = translate(source);
-    EXPECT_EQ(r.output, lines({"      X = 1", "d885 : TOO MANY DEFINITIONS.", "      Y",
-                               "      D885", "      Z = 2"}));
+    std::string upper_over = over;
+    upper_over[0] = 'D';
+    EXPECT_EQ(r.output, lines({"      X = 1", over + " : TOO MANY DEFINITIONS.", "      Y",
+                               "      " + upper_over, "      Z = 2"}));
 }
 
 // --- Expansion engine ---
@@ -287,43 +293,60 @@ TEST(CaseRules, UndefinedWordsLowerCasedOnlyAtTopLevel) {
 
 // --- Limits of the engine ---
 
-// Every open call holds three entries at least: 33 nested calls of one argument fill 99 of the
-// 100 argument entries, the 34th call stops the run.
-TEST(MacroEngine, ThirtyThreeNestedCallsAccepted) {
-    Translation r = translate("define(w,$1)\n" + repeat("w(", 33) + "\na" + repeat(")", 33));
+// Every open call holds three entries at least: 666 nested calls of one argument fill 1998 of
+// the 2000 argument entries, the 667th call stops the run. The calls stand on lines of 100, their
+// closing parentheses on one line of the longest length.
+std::string nested_calls(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += (i % 50 == 49) ? "w(\n" : "w(";
+    return s;
+}
+Translation translate_wide(const std::string& source) {
+    MemoryFileSlots files;
+    files.files["in.r"] = source;
+    Settings settings = test::run_settings();
+    settings.line_columns = MAX_LINE_COLUMNS;
+    return test::translate_with(settings, files);
+}
+static_assert(ARG_STACK_CAPACITY == 2000, "the counts below are worked out for 2000 entries");
+
+TEST(MacroEngine, NestedCallsFillingTheArgStackAreAccepted) {
+    Translation r = translate_wide("define(w,$1)\n" + nested_calls(666) + "\na" + repeat(")", 666));
     EXPECT_EQ(r.output, lines({"      A"}));
     EXPECT_EQ(r.status, 0);
 }
 
-TEST(MacroEngine, ThirtyFourthNestedCallIsArgStackOverflow) {
+TEST(MacroEngine, OneNestedCallMoreIsArgStackOverflow) {
     Translation r =
-        translate("define(w,$1)\n" + repeat("w(", 34) + "\na" + repeat(")", 34) + "\nx = 1");
-    EXPECT_EQ(r.output, lines({"error at line 2: ARG STACK OVERFLOW."}));
+        translate_wide("define(w,$1)\n" + nested_calls(667) + "\na" + repeat(")", 667) + "\nx = 1");
+    // The 667th call opens on the 14th line of calls (13 lines of 50, then 17 more).
+    EXPECT_EQ(r.output, lines({"error at line 15: ARG STACK OVERFLOW."}));
     EXPECT_EQ(r.status, 2);
 }
 
-// 32 outer calls of one argument take 96 entries; an innermost call with two arguments takes the
-// last four of the 100, a third argument would need entry 101.
-TEST(MacroEngine, ArgStackHoldsExactly100Entries) {
-    const std::string head = "define(w,$1)\n" + repeat("w(", 33) + "\n";
-    Translation fits = translate(head + "a,b" + repeat(")", 33));
+// 665 outer calls of one argument take 1995 entries; an innermost call with three arguments
+// takes the last five of the 2000, a fourth argument would need entry 2001.
+TEST(MacroEngine, ArgStackHoldsExactlyItsCapacity) {
+    const std::string head = "define(w,$1)\n" + nested_calls(666) + "\n";
+    Translation fits = translate_wide(head + "a,b,c" + repeat(")", 666));
     EXPECT_EQ(fits.output, lines({"      A"}));
-    Translation over = translate(head + "a,b,c" + repeat(")", 33));
-    EXPECT_EQ(over.output, lines({"error at line 3: ARG STACK OVERFLOW."}));
+    Translation over = translate_wide(head + "a,b,c,d" + repeat(")", 666));
+    EXPECT_EQ(over.output, lines({"error at line 16: ARG STACK OVERFLOW."}));
 }
 
 // The entries of w(...) with the body "$9" take slots 1..5 ("$9", "w"); the argument begins at
-// slot 6, so 494 codes and the closing EOS fit into the 500 slots, 495 codes do not.
+// slot 6, so the capacity less 6 codes and the closing EOS fit, one code more does not.
 TEST(MacroEngine, EvaluationStackLimit) {
+    // The argument: the line end after "w(", 1985 lines of 132 codes, then the b's.
+    static_assert(1 + 1985 * 132 + 117 == EVAL_STACK_CAPACITY - 6, "117 b's fill the stack");
     auto source = [](int tail) {
-        return "define(w,$9)\nw(\n" + repeat(std::string(79, 'a') + "\n", 6) +
+        return "define(w,$9)\nw(\n" + repeat(std::string(131, 'a') + "\n", 1985) +
                std::string(static_cast<std::size_t>(tail), 'b') + ")\nx = 1";
     };
-    // The argument: the line end after "w(", six lines of 80 codes, then the b's.
-    Translation fits = translate(source(13));
+    Translation fits = translate(source(117));
     EXPECT_EQ(fits.output, lines({"      X = 1"}));
-    Translation over = translate(source(14));
-    EXPECT_EQ(over.output, lines({"error at line 9: EVALUATION STACK OVERFLOW."}));
+    Translation over = translate(source(118));
+    EXPECT_EQ(over.output, lines({"error at line 1988: EVALUATION STACK OVERFLOW."}));
     EXPECT_EQ(over.status, 2);
 }
 
@@ -336,52 +359,60 @@ TEST(MacroEngine, EndOfInputInQuotedStretch) {
     }
 }
 
-// The NEWLINE after "w" is still pending when the body is pushed back: 299 codes fill the 300
-// places, 300 codes overflow.
+// The longest body a define takes, pushed back on top of codes still pending (a run of ";",
+// each a token of its own, put there with "w" before them): with as many of them as the stack
+// holds besides the body it fills the stack, with one more it overflows.
 TEST(MacroEngine, ResultLongerThanPushBackStack) {
+    const std::string body = repeat("x,", DEFINITION_CAPACITY / 2 - 1) + "x";
+    ASSERT_EQ(body.size(), static_cast<std::size_t>(DEFINITION_CAPACITY - 1));
+    const std::string pending(static_cast<std::size_t>(PUSHBACK_CAPACITY) - body.size(), ';');
     {
-        Rig rig("w");
-        std::string body = repeat("x,", 149) + "x";
+        Rig rig("");
         install(rig, "w", body);
-        EXPECT_EQ(expand_lines(rig), Lines{body});
+        rig.t->input().put_back_text(codes("w" + pending).data());
+        EXPECT_EQ(expand_lines(rig), Lines{body + pending});
         EXPECT_EQ(rig.output(), "");
     }
     {
-        Rig rig("w");
-        install(rig, "w", repeat("x,", 150));
+        Rig rig("");
+        install(rig, "w", body);
+        rig.t->input().put_back_text(codes("w;" + pending).data());
         EXPECT_EQ(run_until_stop(rig), "error at line 1: TOO MANY CHARACTERS PUSHED BACK.\n");
     }
 }
 
 // The token after a name is put back before the call's result, so the result lies above it:
 // with "()" after the name of a definition that takes no arguments, the "(" waits under the body.
-// A body one code short of the push-back stack fits; one of its full size does not.
+// The longest body over "()" and codes still pending (a run of ";" put there with "w()" before
+// them) that fill the rest of the push-back stack fits; one pending code more does not.
 TEST(MacroEngine, ParenAfterNameLiesUnderTheResult) {
-    auto body_of = [](int n) { return repeat("x,", n / 2) + (n % 2 == 1 ? "x" : ""); };
+    const std::string body = repeat("x,", DEFINITION_CAPACITY / 2 - 1) + "x";
+    const std::string pending(static_cast<std::size_t>(PUSHBACK_CAPACITY) - body.size() - 2, ';');
     {
-        Rig rig("w()");
-        std::string body = body_of(PUSHBACK_CAPACITY - 1);
+        Rig rig("");
         install(rig, "w", body);
-        EXPECT_EQ(expand_lines(rig), Lines{body + "()"});
+        rig.t->input().put_back_text(codes("w()" + pending).data());
+        EXPECT_EQ(expand_lines(rig), Lines{body + "()" + pending});
         EXPECT_EQ(rig.output(), "");
     }
     {
-        Rig rig("w()");
-        install(rig, "w", body_of(PUSHBACK_CAPACITY));
+        Rig rig("");
+        install(rig, "w", body);
+        rig.t->input().put_back_text(codes("w();" + pending).data());
         EXPECT_EQ(run_until_stop(rig), "error at line 1: TOO MANY CHARACTERS PUSHED BACK.\n");
     }
 }
 
-// A name defined as itself loops inside one token request; the 100001st expansion since the
-// last record was read stops the run.
+// A name defined as itself loops inside one token request; the expansion after MAX_EXPANSIONS
+// since the last record was read stops the run.
 TEST(MacroEngine, SelfDefinedNameStopsAfterTooManyExpansions) {
     Translation r = translate("y = 1\ndefine(x,x)\nx\nz = 2");
     EXPECT_EQ(r.output, lines({"      Y = 1", "error at line 3: TOO MANY MACRO EXPANSIONS."}));
     EXPECT_EQ(r.status, 2);
 }
 
-// A pair that yields a blank each round delivers one blank per expansion: exactly 100000 blanks
-// come out before the run stops.
+// A pair that yields a blank each round delivers one blank per expansion: exactly MAX_EXPANSIONS
+// blanks come out before the run stops.
 TEST(MacroEngine, PingPongStopsAfterTooManyExpansions) {
     Rig rig("define(ping, pong)\ndefine(pong, ping)\nping");
     Code buf[TOKEN_CAPACITY];
@@ -390,7 +421,7 @@ TEST(MacroEngine, PingPongStopsAfterTooManyExpansions) {
     long blanks = 0;
     bool stopped = false;
     try {
-        for (long i = 0; i < 300000; ++i) {
+        for (long i = 0; i < 3 * MAX_EXPANSIONS; ++i) {
             Code k = rig.t->tokens().next_token(buf, TOKEN_CAPACITY);
             ASSERT_EQ(k, BLANK_TOKEN);
             ++blanks;
@@ -399,7 +430,7 @@ TEST(MacroEngine, PingPongStopsAfterTooManyExpansions) {
         stopped = true;
     }
     EXPECT_TRUE(stopped);
-    EXPECT_EQ(blanks, 100000);
+    EXPECT_EQ(blanks, MAX_EXPANSIONS);
     EXPECT_EQ(rig.output(), "error at line 3: TOO MANY MACRO EXPANSIONS.\n");
 }
 
@@ -413,16 +444,17 @@ TEST(MacroEngine, PingPongTranslationStops) {
 
 // down(n) counts down to 0. Each step is one ifelse, one arith and the next down; the name down
 // (or ston at 0) is formed by ifelse's result and the "n" after it, since names inside the
-// arguments would be expanded while collected. down(n) makes 3n + 4 expansions, so down(33332)
-// makes exactly 100000: allowed on each line, and one expansion more stops the run.
+// arguments would be expanded while collected. down(n) makes 3n + 4 expansions, so down(333332)
+// makes exactly 1000000: allowed on each line, and one expansion more stops the run.
 TEST(MacroEngine, ExpansionCountIsPerRecord) {
+    static_assert(3 * 333332 + 4 == MAX_EXPANSIONS);
     Translation r = translate(
         "define(ston,done$9)\n"
         "define(down,ifelse($1,0,sto,dow)n(arith($1,-,1)))\n"
         "down(2)\n"
-        "down(33332)\n"
-        "down(33332)\n"
-        "down(33332) incr(1)\n"
+        "down(333332)\n"
+        "down(333332)\n"
+        "down(333332) incr(1)\n"
         "x = 1\n");
     EXPECT_EQ(r.output, lines({"      DONE", "      DONE", "      DONE",
                                "error at line 6: TOO MANY MACRO EXPANSIONS."}));
@@ -510,24 +542,25 @@ TEST(Define, FatalErrorStopsTheTranslation) {
     EXPECT_EQ(r.status, 2);
 }
 
-// The body starts with the line end after "define(x,", then 31 lines of 80 codes; 18 more codes
-// make 2499, which fit with the closing EOS; 19 make 2500, which do not.
+// The body starts with the line end after "define(x,", then 496 lines of 132 codes; 62 more
+// codes make one code less than the capacity, which fit with the closing EOS; 63 do not.
 TEST(Define, DefinitionLengthLimit) {
+    static_assert(1 + 496 * 132 + 62 == DEFINITION_CAPACITY - 1);
     auto source = [](int tail) {
-        return "define(x,\n" + repeat(std::string(79, 'a') + "\n", 31) +
+        return "define(x,\n" + repeat(std::string(131, 'a') + "\n", 496) +
                std::string(static_cast<std::size_t>(tail), 'a') + ")";
     };
     {
-        Rig rig(source(18));
+        Rig rig(source(62));
         EXPECT_EQ(expand_lines(rig), Lines{""});
         std::string body = definition_of(rig, "x");
-        EXPECT_EQ(body.size(), 2499u);
-        EXPECT_EQ(body, "\n" + repeat(std::string(79, 'a') + "\n", 31) + std::string(18, 'a'));
+        EXPECT_EQ(body.size(), static_cast<std::size_t>(DEFINITION_CAPACITY - 1));
+        EXPECT_EQ(body, "\n" + repeat(std::string(131, 'a') + "\n", 496) + std::string(62, 'a'));
         EXPECT_EQ(rig.output(), "");
     }
     {
-        Rig rig(source(19));
-        EXPECT_EQ(run_until_stop(rig), "error at line 33: DEFINITION TOO LONG.\n");
+        Rig rig(source(63));
+        EXPECT_EQ(run_until_stop(rig), "error at line 498: DEFINITION TOO LONG.\n");
     }
 }
 

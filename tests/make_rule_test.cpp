@@ -1,9 +1,9 @@
-// The GNU Make pattern rule of the user's guide and the README: the rule shown is the rule
-// tested. The project in tests/make_project is built with it, its include changed, and built
-// again; the program's new output shows that the source was translated again.
+// The build snippets of the user's guide and the README: the GNU Make rule and the Meson
+// generator shown are the ones tested (rebuild_test.cpp builds tests/build_project with both),
+// and the Make rule hands no structured source to the Fortran compiler through GNU Make's own
+// rules for .r files.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,49 +15,47 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The body of the first block opened with ```make in a Markdown file ("" when there is none).
-std::string make_block(const std::string& markdown) {
-    const std::string open = "```make\n";
-    const std::size_t start = markdown.find(open);
-    if (start == std::string::npos) return "";
-    const std::size_t body = start + open.size();
-    const std::size_t end = markdown.find("```\n", body);
-    return end == std::string::npos ? "" : markdown.substr(body, end - body);
-}
-
-TEST(MakeRule, TheReadmeShowsTheRuleOfTheGuide) {
-    const std::string rule = make_block(test::read_file(GUIDE_FILE));
+TEST(BuildSnippets, TheReadmeShowsThoseOfTheGuide) {
+    const std::string guide = test::read_file(GUIDE_FILE), readme = test::read_file(README_FILE);
+    const std::string rule = test::code_block(guide, "make"),
+                      generator = test::code_block(guide, "meson");
     ASSERT_NE(rule.find("--depfile"), std::string::npos) << rule;
-    EXPECT_EQ(make_block(test::read_file(README_FILE)), rule);
+    ASSERT_NE(generator.find("@DEPFILE@"), std::string::npos) << generator;
+    EXPECT_EQ(test::code_block(readme, "make"), rule);
+    EXPECT_EQ(test::code_block(readme, "meson"), generator);
 }
 
-TEST(MakeRule, TranslatesAgainWhenAnIncludeChanges) {
-    PP_NEED_FORTRAN_COMPILER("gfortran");
-    PP_NEED_FORTRAN_COMPILER("make");
-    const fs::path dir = fs::path(PACKAGE_TEST_DIR) / "MakeRule";
+// GNU Make's built-in rules would compile a .r file (%.o: %.r) or link it (%: %.r) with the
+// Fortran compiler; they win over the chain through the .f file whenever that file is named
+// nowhere in the makefile. Asked for an object and a program of a source that nothing names
+// (no source list, no dependency file), the rule translates first.
+TEST(MakeRule, CancelsTheBuiltInRulesForStructuredSources) {
+    PP_NEED_TOOL("make");
+    const fs::path dir = fs::path(PACKAGE_TEST_DIR) / "MakeRuleBuiltIns";
     fs::remove_all(dir);
     fs::create_directories(dir.parent_path());
-    fs::copy(MAKE_PROJECT_DIR, dir, fs::copy_options::recursive);
+    fs::copy(BUILD_PROJECT_DIR, dir, fs::copy_options::recursive);
     std::ofstream(dir / "preprocessor.mk", std::ios::binary)
-        << make_block(test::read_file(GUIDE_FILE));
+        << test::code_block(test::read_file(GUIDE_FILE), "make");
+    const std::string make =
+        "make -n -C " + test::quoted(dir.string()) + " PP_SOURCES= PREPROCESSOR=pp ";
 
-    const std::string make = "make -C " + test::quoted(dir.string()) +
-                             " PREPROCESSOR=" + test::quoted(PREPROCESSOR_BINARY);
-    const std::string run_app = test::quoted((dir / "app").string());
+    ASSERT_EQ(test::run_logged(make + "--no-print-directory io/banner.o", dir / "object.log"), 0)
+        << test::read_file(dir / "object.log");
+    EXPECT_EQ(test::read_file(dir / "object.log"),
+              test::lines({"pp --line-markers -I include --depfile io/banner.d -o io/banner.f "
+                           "io/banner.r",
+                           "gfortran -std=legacy -c -o io/banner.o io/banner.f"}));
 
-    ASSERT_EQ(test::run_logged(make, dir / "make1.log"), 0) << test::read_file(dir / "make1.log");
-    EXPECT_EQ(test::read_file(dir / "main.d"), "main.f: main.r defs.inc\n\ndefs.inc:\n");
-    ASSERT_EQ(test::run_logged(run_app, dir / "run1.log"), 0);
-    EXPECT_EQ(test::read_file(dir / "run1.log"), "   7\n");
-
-    // Newer than the translation, also on file systems with coarse time stamps.
-    std::ofstream(dir / "defs.inc", std::ios::binary | std::ios::trunc) << "define(VALUE,8)\n";
-    fs::last_write_time(dir / "defs.inc",
-                        fs::last_write_time(dir / "main.f") + std::chrono::seconds(1));
-
-    ASSERT_EQ(test::run_logged(make, dir / "make2.log"), 0) << test::read_file(dir / "make2.log");
-    ASSERT_EQ(test::run_logged(run_app, dir / "run2.log"), 0);
-    EXPECT_EQ(test::read_file(dir / "run2.log"), "   8\n");
+    ASSERT_EQ(test::run_logged(make + "--no-print-directory io/banner", dir / "program.log"), 0)
+        << test::read_file(dir / "program.log");
+    const std::string program = test::read_file(dir / "program.log");
+    EXPECT_EQ(program.find("pp --line-markers -I include --depfile io/banner.d -o io/banner.f "
+                           "io/banner.r\n"),
+              0u)
+        << program;
+    // The source is named by that line alone.
+    EXPECT_EQ(program.find("io/banner.r", program.find('\n')), std::string::npos) << program;
 }
 
 }  // namespace

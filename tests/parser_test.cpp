@@ -641,21 +641,24 @@ std::string braces(int n, char brace) {
     return s;
 }
 
-TEST(ParserStack, NinetyNineNestedBracesAreAccepted) {
-    Translation r = translate(braces(99, '{') + "x = 1\n" + braces(99, '}'));
+// The stack holds its bottom marker and CONSTRUCT_STACK_CAPACITY - 1 open constructs.
+TEST(ParserStack, AsManyNestedBracesAsTheStackHoldsAreAccepted) {
+    const int open = CONSTRUCT_STACK_CAPACITY - 1;
+    Translation r = translate(braces(open, '{') + "x = 1\n" + braces(open, '}'));
     EXPECT_EQ(r.output, lines({"      X = 1"}));
     EXPECT_EQ(r.status, 0);
 }
 
-// Lines 2 to 11 hold ten braces each, so the 100th brace is on line 11.
-TEST(ParserStack, HundredthBraceStopsTheRunKeepingEarlierOutput) {
+// Lines 2 to 411 hold ten braces each, so brace 4096 is on line 411.
+TEST(ParserStack, OneBraceMoreStopsTheRunKeepingEarlierOutput) {
+    static_assert(CONSTRUCT_STACK_CAPACITY == 4096, "the line below is worked out for 4096");
     std::string source = "x = 1\n";
-    for (int i = 0; i < 10; ++i) source += "{{{{{{{{{{\n";
+    for (int i = 0; i < 410; ++i) source += "{{{{{{{{{{\n";
     source += "y = 2\n";
     Translation r = translate(source);
     EXPECT_EQ(r.output, lines({
                             "      X = 1",
-                            "error at line 11: STACK OVERFLOW IN PARSER.",
+                            "error at line 411: STACK OVERFLOW IN PARSER.",
                         }));
     EXPECT_EQ(r.status, 2);
 }

@@ -116,11 +116,16 @@ const TranslationCase kStringCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(String, StringTranslation, ::testing::ValuesIn(kStringCases), case_name);
 
-// Ten declarations with empty values; name k is 47 letters and the digit k (the last name may be
-// longer). Each takes its name, the name's EOS and the value's EOS in the string buffer: 50
-// slots, 500 for all ten.
+// 164 declarations with empty values; name k is 45 letters and k in three digits, the last one
+// (k = 163) 37 letters and its digits, or longer by `extra`. Each takes its name, the name's EOS
+// and the value's EOS in the string buffer: 50 slots, and 42 for the last, 8192 for all.
+constexpr int DECLARATIONS = 164;
+static_assert((DECLARATIONS - 1) * 50 + 42 == STRING_BUFFER_CAPACITY, "the buffer is full");
 std::string name_of(int k, int extra) {
-    return std::string(47 + extra, 'a') + std::to_string(k);
+    std::string digits = std::to_string(k);
+    digits = std::string(3 - digits.size(), '0') + digits;
+    return std::string(static_cast<std::size_t>((k == DECLARATIONS - 1 ? 37 : 45) + extra), 'a') +
+           digits;
 }
 
 std::string upper(std::string s) {
@@ -129,28 +134,31 @@ std::string upper(std::string s) {
     return s;
 }
 
-std::string ten_declarations(int extra_in_last) {
+std::string declarations(int extra_in_last) {
     std::string s;
-    for (int k = 0; k < 10; ++k) s += "string " + name_of(k, k == 9 ? extra_in_last : 0) + " ''\n";
+    for (int k = 0; k < DECLARATIONS; ++k)
+        s += "string " + name_of(k, k == DECLARATIONS - 1 ? extra_in_last : 0) + " ''\n";
     return s + "x = 1\n";
 }
 
-TEST(StringBuffer, HoldsExactlyFiveHundredSlots) {
-    Translation r = translate(ten_declarations(0));
+TEST(StringBuffer, HoldsExactlyItsCapacity) {
+    Translation r = translate(declarations(0));
     std::string expected;
-    for (int k = 0; k < 10; ++k) expected += "      CHARACTER " + upper(name_of(k, 0)) + "(1)\n";
-    for (int k = 0; k < 10; ++k) expected += "      DATA " + upper(name_of(k, 0)) + "(1)/EOS/\n";
+    for (int k = 0; k < DECLARATIONS; ++k)
+        expected += "      CHARACTER " + upper(name_of(k, 0)) + "(1)\n";
+    for (int k = 0; k < DECLARATIONS; ++k)
+        expected += "      DATA " + upper(name_of(k, 0)) + "(1)/EOS/\n";
     expected += "      X = 1\n";
     EXPECT_EQ(r.output, expected);
     EXPECT_EQ(r.status, 0);
 }
 
 TEST(StringBuffer, OneSlotMoreStopsTheRunAfterTheDeclarationLine) {
-    Translation r = translate(ten_declarations(1));
+    Translation r = translate(declarations(1));
     std::string expected;
-    for (int k = 0; k < 10; ++k)
-        expected += "      CHARACTER " + upper(name_of(k, k == 9 ? 1 : 0)) + "(1)\n";
-    expected += "error at line 10: BUFFER OVERFLOW.\n";
+    for (int k = 0; k < DECLARATIONS; ++k)
+        expected += "      CHARACTER " + upper(name_of(k, k == DECLARATIONS - 1 ? 1 : 0)) + "(1)\n";
+    expected += "error at line 164: BUFFER OVERFLOW.\n";
     EXPECT_EQ(r.output, expected);
     EXPECT_EQ(r.status, 2);
 }

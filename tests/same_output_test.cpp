@@ -74,7 +74,7 @@ TEST(SameOutput, SourcesWithErrorsAgreeToo) {
     dir.write("defs.inc", "define(limit,10)\n'unclosed\nelse\n");
     dir.write("errors.r",
               test::lines({"x = limit", "include defs.inc", "}", "23000 y = 2", "arith(1,%,2)",
-                           "z = 1" + std::string(80, ' ') + "w", "x = limit"}));
+                           "z = 1" + std::string(132, ' ') + "w", "x = limit"}));
     dir.write("fatal.r", test::lines({"include defs.inc", "x = 1", "define(1,y)", "z = 2"}));
     // limit is defined only in the include; the else left open by the include is closed,
     // after the brace, by a CONTINUE for its label value 0 plus 1.

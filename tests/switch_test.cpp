@@ -279,27 +279,29 @@ std::string switch_with_values(int count) {
 }
 
 // The header takes positions 1 to 3 and every entry three more: entries start at 4, 7, ..., so
-// the 332nd entry starts at 997, the last position a new entry may start at.
+// the 21844th entry starts at 65533, the last position a new entry may start at.
+constexpr int ENTRIES = 21844;
+static_assert(4 + 3 * (ENTRIES - 1) == SWITCH_TABLE_LIMIT, "the last entry starts at the limit");
 TEST(SwitchTable, HoldsEntriesUpToTheLastPosition) {
-    Translation r = translate(switch_with_values(332));
+    Translation r = translate(switch_with_values(ENTRIES));
     // The computed goto is one long statement: 66 text columns per line, then continuations.
     std::string jump = "GOTO(23002";
-    for (int v = 2; v <= 332; ++v) jump += ",23002";
+    for (int v = 2; v <= ENTRIES; ++v) jump += ",23002";
     jump += "),I23000";
     std::string dispatch;
     for (std::size_t at = 0; at < jump.size(); at += 66)
         dispatch += (at == 0 ? "      " : "     *") + jump.substr(at, 66) + "\n";
     EXPECT_EQ(r.output, lines({"      I23000=(K)", "      GOTO 23000", "23002 CONTINUE",
                                "      A = 1", "      GOTO 23001", "23000 CONTINUE",
-                               "      IF(I23000.LT.1.OR.I23000.GT.332)GOTO 23001"}) +
+                               "      IF(I23000.LT.1.OR.I23000.GT.21844)GOTO 23001"}) +
                             dispatch + lines({"23001 CONTINUE"}));
     EXPECT_EQ(r.status, 0);
 }
 
 TEST(SwitchTable, OneEntryMoreStopsTheRun) {
-    Translation r = translate(switch_with_values(333));
+    Translation r = translate(switch_with_values(ENTRIES + 1));
     EXPECT_EQ(r.output, lines({"      I23000=(K)", "      GOTO 23000",
-                               "error at line 334: SWITCH TABLE OVERFLOW."}));
+                               "error at line 21846: SWITCH TABLE OVERFLOW."}));
     EXPECT_EQ(r.status, 2);
 }
 

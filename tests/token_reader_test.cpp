@@ -217,9 +217,9 @@ TEST(TokenReader, CommentEndsAtEndOfInput) {
 }
 
 // With a capacity of 100 a word or a number holds at most 98 codes; the rest starts the next
-// token, without a message.
+// token, without a message. (The token buffers hold TOKEN_CAPACITY; the rule is the same.)
 TEST(TokenReader, WordAndNumberLengthLimit) {
-    // Input lines hold 80 columns, so the long tokens arrive through the push-back stack.
+    // The long tokens arrive through the push-back stack.
     struct Limit {
         std::string text;
         std::vector<Tok> tokens;
@@ -232,7 +232,7 @@ TEST(TokenReader, WordAndNumberLengthLimit) {
     for (const Limit& l : limits) {
         Rig rig("");
         rig.t->input().put_back_text(codes(l.text).data());
-        EXPECT_EQ(read_all(rig), l.tokens) << l.text.size() << " codes";
+        EXPECT_EQ(read_all(rig, 100), l.tokens) << l.text.size() << " codes";
         EXPECT_EQ(rig.output(), "");
     }
 }
@@ -262,7 +262,7 @@ TEST(TokenReader, WordsAcrossThePushedBackCodesAndTheLine) {
 TEST(TokenReader, SmallCapacityLimitsWords) {
     Rig rig("abcdefghijklmnopqrstuvwxyz0123456789");
     std::vector<Tok> expected = {{W, "abcdefghijklmnopqrstuvwxyz01"}, {N, "23456789"}, {NL, "\n"}};
-    EXPECT_EQ(read_all(rig, NAME_CAPACITY), expected);
+    EXPECT_EQ(read_all(rig, 30), expected);
     EXPECT_EQ(rig.output(), "");
 }
 
@@ -327,19 +327,34 @@ TEST(TokenReader, EndOfInputInPushedBackString) {
 
 // With a capacity of 100: a string of 98 codes (quotes included) passes, one of 99 draws
 // "TOKEN TOO LONG.", a longer one is cut at 99 codes and draws both messages.
+// The token buffers hold a quoted text of TOKEN_CAPACITY - 2 codes, quotes included: a text of a
+// whole line at the longest line length fits; one code more draws "TOKEN TOO LONG.".
+TEST(TokenReader, QuotedTextOfTheWholeCapacity) {
+    for (int extra : {0, 1}) {
+        const std::string text =
+            "'" + std::string(static_cast<std::size_t>(TOKEN_CAPACITY - 4 + extra), 'q') + "'";
+        Rig rig("");
+        rig.t->input().put_back_text(codes(text).data());
+        std::vector<Tok> expected = {{'\'', text}};
+        EXPECT_EQ(read_all(rig), expected);
+        EXPECT_EQ(rig.output(), extra == 0 ? "" : "error at line 1: TOKEN TOO LONG.\n");
+    }
+}
+
+// At a capacity of 100 a quoted text holds 98 codes, quotes included.
 TEST(TokenReader, StringLengthLimits) {
     const std::string a60(60, 'a');
     {
         Rig rig("'" + a60 + "_\n  " + std::string(36, 'b') + "'");
         std::vector<Tok> expected = {{'\'', "'" + a60 + std::string(36, 'b') + "'"}, {NL, "\n"}};
-        EXPECT_EQ(read_all(rig), expected);
+        EXPECT_EQ(read_all(rig, 100), expected);
         EXPECT_EQ(expected[0].text.size(), 98u);
         EXPECT_EQ(rig.output(), "");
     }
     {
         Rig rig("'" + a60 + "_\n  " + std::string(37, 'b') + "'");
         std::vector<Tok> expected = {{'\'', "'" + a60 + std::string(37, 'b') + "'"}, {NL, "\n"}};
-        EXPECT_EQ(read_all(rig), expected);
+        EXPECT_EQ(read_all(rig, 100), expected);
         EXPECT_EQ(expected[0].text.size(), 99u);
         EXPECT_EQ(rig.output(), "error at line 2: TOKEN TOO LONG.\n");
     }
@@ -352,7 +367,7 @@ TEST(TokenReader, StringLengthLimits) {
                                      {W, std::string(12, 'b')},
                                      {'\'', "''"},
                                      {NL, "\n"}};
-        EXPECT_EQ(read_all(rig), expected);
+        EXPECT_EQ(read_all(rig, 100), expected);
         // The long string's messages both name line 2, the line being read when it was cut;
         // then the lone quote at the line end.
         EXPECT_EQ(rig.output(),

@@ -26,6 +26,16 @@ inline std::string read_file(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
+// The body of the first block opened with ```LANGUAGE in a Markdown file ("" when there is none).
+inline std::string code_block(const std::string& markdown, const std::string& language) {
+    const std::string open = "```" + language + "\n";
+    const std::size_t start = markdown.find(open);
+    if (start == std::string::npos) return "";
+    const std::size_t body = start + open.size();
+    const std::size_t end = markdown.find("```\n", body);
+    return end == std::string::npos ? "" : markdown.substr(body, end - body);
+}
+
 // Runs a shell command with standard output and error in `log`; returns its exit status, or -1
 // when it did not exit.
 inline int run_logged(const std::string& command, const std::filesystem::path& log) {
@@ -33,4 +43,27 @@ inline int run_logged(const std::string& command, const std::filesystem::path& l
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
+// Whether a missing build tool or editor (meson, vim, vscode-tmgrammar-test) fails the tests that
+// drive it instead of skipping them: on in a build configured with PP_REQUIRE_TOOLS=ON (as the CI
+// script does) or when the environment variable PP_REQUIRE_TOOLS is 1.
+inline bool tools_required() {
+#if defined(PP_REQUIRE_TOOLS) && PP_REQUIRE_TOOLS
+    return true;
+#else
+    const char* v = std::getenv("PP_REQUIRE_TOOLS");
+    return v != nullptr && std::string_view(v) == "1";
+#endif
+}
+
 }  // namespace pp::test
+
+// In a test that drives the tool `name`: skips the test when it is missing, or fails it when
+// tools_required().
+#define PP_NEED_TOOL(name)                                                            \
+    do {                                                                              \
+        if (!::pp::test::have_command(name)) {                                        \
+            if (::pp::test::tools_required())                                         \
+                FAIL() << (name) << " is not installed, and PP_REQUIRE_TOOLS is set"; \
+            GTEST_SKIP() << (name) << " is not installed";                            \
+        }                                                                             \
+    } while (0)
