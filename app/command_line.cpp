@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/dependency_file.h"
+
 #ifndef PP_VERSION
 #define PP_VERSION "unknown"
 #endif
@@ -29,6 +31,7 @@ struct Arguments {
     std::string output = "-";
     std::string std_defs;
     bool no_std_defs = false;
+    std::string line_length;  // columns read of each input line, checked after parsing
 };
 
 void add_options(CLI::App& app, Arguments& args, Settings& settings) {
@@ -60,6 +63,13 @@ void add_options(CLI::App& app, Arguments& args, Settings& settings) {
     app.add_option("--depfile", settings.depfile,
                    "write the dependency rule OUTPUT: INPUT INCLUDED... to FILE (needs -o)")
         ->type_name("FILE")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("--line-length", args.line_length,
+                   "read N columns of each input line (default " +
+                       std::to_string(DEFAULT_LINE_COLUMNS) + ", at most " +
+                       std::to_string(MAX_LINE_COLUMNS) +
+                       "); the rest of a longer line is ignored with a warning")
+        ->type_name("N")
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_flag("--line-markers", settings.line_markers,
                  "add # LINE \"FILE\" lines, so that compilers name the source's lines");
@@ -168,9 +178,12 @@ CommandLineResult read_command_line(int argc, const char* const* argv, Settings&
     // The parser reads "--output=" as "--output" and takes the next argument for its value, a
     // source that would then be overwritten or read as something else: an option with a value
     // written with '=' and nothing after it is refused before parsing.
-    for (int i = 1; i < argc; ++i) {
+    // After "--" every argument is an operand, whatever it looks like: only those before it are
+    // the parser's.
+    int options_end = 1;
+    while (options_end < argc && std::string_view(argv[options_end]) != "--") ++options_end;
+    for (int i = 1; i < options_end; ++i) {
         std::string_view arg = argv[i];
-        if (arg == "--") break;
         if (arg.size() < 4 || arg.substr(0, 2) != "--" || arg.back() != '=') continue;
         const CLI::Option* option =
             app.get_option_no_throw(std::string(arg.substr(0, arg.size() - 1)));
@@ -180,7 +193,7 @@ CommandLineResult read_command_line(int argc, const char* const* argv, Settings&
     // The errors are told by their types. A repeated option is found before help, the version and
     // the errors found after reading all arguments, as the parser's own refusal was.
     try {
-        app.parse(argc, argv);
+        app.parse(options_end, argv);
     } catch (const CLI::CallForHelp&) {
         if (const CLI::Option* repeated = repeated_option(app)) return repeat_error(err, *repeated);
         return answer(out, err, help_text(app));
@@ -198,12 +211,19 @@ CommandLineResult read_command_line(int argc, const char* const* argv, Settings&
     }
     if (const CLI::Option* repeated = repeated_option(app)) return repeat_error(err, *repeated);
     for (const std::string& extra : app.remaining()) {
-        if (extra == "--") continue;
         if (extra.size() > 1 && extra[0] == '-')
             return usage_error(err, "unknown option '" + extra + "'");
         return usage_error(err, "more than one input: '" + args.input + "' and '" + extra + "'");
     }
-    if (app.get_option("INPUT")->count() == 0) return usage_error(err, "no input file given");
+    bool have_input = app.get_option("INPUT")->count() > 0;
+    for (int i = options_end + 1; i < argc; ++i) {
+        if (have_input)
+            return usage_error(err,
+                               "more than one input: '" + args.input + "' and '" + argv[i] + "'");
+        args.input = argv[i];
+        have_input = true;
+    }
+    if (!have_input) return usage_error(err, "no input file given");
     if (app.get_option("--output")->count() > 0 && args.output.empty())
         return usage_error(err, "option --output needs a file name");
     settings.input_is_stdin = args.input == "-";
@@ -220,14 +240,52 @@ CommandLineResult read_command_line(int argc, const char* const* argv, Settings&
         settings.std_defs.clear();
     } else if (app.get_option("--std-defs")->count() > 0) {
         settings.std_defs = args.std_defs;
+        settings.std_defs_named = true;
     } else {
         settings.std_defs = build_std_defs_name();
+    }
+    // The names the rule of a dependency file holds from the start, which it must be able to hold.
+    if (!settings.depfile.empty()) {
+        const struct {
+            const char* what;
+            const std::string& name;
+        } named[] = {{"output file", settings.output},
+                     {"input file", settings.input},
+                     {"standard definitions file", settings.std_defs}};
+        for (const auto& n : named) {
+            const std::string reason = unwritable_in_rule(n.name);
+            if (!reason.empty())
+                return usage_error(err, std::string("the ") + n.what +
+                                            "'s name cannot be written in a dependency file: it " +
+                                            reason);
+        }
     }
     for (const std::string& text : args.definitions) {
         Definition d;
         std::string problem = parse_definition(text, d);
         if (!problem.empty()) return usage_error(err, "-D " + text + ": " + problem);
         settings.definitions.push_back(std::move(d));
+    }
+    const std::size_t without_room = first_definition_without_room(settings.definitions);
+    if (without_room < settings.definitions.size())
+        return usage_error(err, "-D " + args.definitions[without_room] +
+                                    ": the definition table is full (" +
+                                    std::to_string(DEF_ENTRY_CAPACITY) + " definitions, " +
+                                    std::to_string(DEF_POOL_CAPACITY) +
+                                    " characters of names and values, the built-in macros "
+                                    "included)");
+    if (!args.line_length.empty()) {
+        int columns = 0;
+        const std::string& text = args.line_length;
+        bool digits = text.size() <= 5;
+        for (char c : text) {
+            digits = digits && c >= '0' && c <= '9';
+            columns = columns * 10 + (c - '0');
+        }
+        if (!digits || columns < 1 || columns > MAX_LINE_COLUMNS)
+            return usage_error(err, "option --line-length needs a number of columns from 1 to " +
+                                        std::to_string(MAX_LINE_COLUMNS) + ", not '" + text + "'");
+        settings.line_columns = columns;
     }
     return {true, 0};
 }

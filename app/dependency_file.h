@@ -7,8 +7,11 @@
 // While translating, each name opened for reading (the input, the standard definitions file,
 // each included file as the include search opened it) is recorded once, in the order opened, in
 // a fixed pool. After the run the rule is written: names escaped as Make and Ninja read them (a
-// blank as "\ ", '#' as "\#", ':' as "\:", '$' as "$$"), the list continued over lines ending
-// in " \".
+// blank as "\ ", a tab as "\<tab>", '#' as "\#", ':' as "\:", '$' as "$$", '%' in a target as
+// "\%", backslashes before a blank doubled), the list continued over lines ending in " \". A
+// name that neither can read (a line end, ';', '|', a backslash before '#', ':' or '%' or at the
+// end) is refused: on the command line as a usage error, found while translating as a failure
+// to write the rule.
 #pragma once
 
 #include <array>
@@ -20,6 +23,10 @@
 #include "lexer/opened_files.h"
 
 namespace pp {
+
+// Why `name` cannot stand in a rule that GNU Make and Ninja both read (a line end, ';' or '|',
+// a backslash before '#', ':' or '%' or at its end); empty when it can.
+std::string unwritable_in_rule(std::string_view name);
 
 class DependencyFile final : public OpenedFiles {
   public:
@@ -48,7 +55,11 @@ class DependencyFile final : public OpenedFiles {
 
     // The rule for `target` and the empty rules, one line end after each line.
     std::string rule(std::string_view target) const;
-    // Writes the rule into the file `path` on `slot`; false when it cannot be written.
+    // Why the rule for `target` cannot be written as Make and Ninja both read it, with the name
+    // that cannot (the target or a recorded name) in `name`; empty when it can.
+    std::string unwritable(std::string_view target, std::string& name) const;
+    // Writes the rule into the file `path` on `slot` and finishes it (FileSlots::finish): the
+    // caller places it, or discards it. False when it cannot be written (nothing is then kept).
     bool write(FileSlots& files, int slot, std::string_view path, std::string_view target) const;
 
   private:

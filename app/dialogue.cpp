@@ -36,7 +36,6 @@ bool read_reply(std::istream& in, std::string& name) {
                 name.push_back(c);
             }
         }
-        if (name.size() > static_cast<std::size_t>(REPLY_CAPACITY)) name.resize(REPLY_CAPACITY);
         std::size_t end = name.find_last_not_of(' ');
         name.resize(end == std::string::npos ? 0 : end + 1);
         return true;
@@ -54,6 +53,13 @@ int run_program(std::istream& in, std::ostream& out, std::ostream& err, FileSlot
     out << OUTPUT_PROMPT << std::flush;
     if (!read_reply(in, output_name)) {
         err << "\npreprocessor: standard input ended before the output file name\n";
+        return 2;
+    }
+    // A name cut to what a reply holds would be another file's name.
+    const std::size_t longest = static_cast<std::size_t>(REPLY_CAPACITY);
+    if (input_name.size() > longest || output_name.size() > longest) {
+        err << "\npreprocessor: the " << (input_name.size() > longest ? "input" : "output")
+            << " file name is longer than " << longest << " characters\n";
         return 2;
     }
     return run(dialogue_settings(input_name, output_name, std_defs_name), files, err);

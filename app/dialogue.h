@@ -14,8 +14,9 @@ inline constexpr std::string_view OUTPUT_PROMPT = " Enter name of OUTPUT file, w
 
 // Reads one reply: leading blanks skipped and blank lines passed over; a name in apostrophes or
 // quotation marks keeps its blanks (a doubled quote stands for one); otherwise it ends at the
-// first blank, comma or slash. At most 255 characters, trailing blanks dropped. Returns false
-// when the input ends before a reply.
+// first blank, comma or slash. Trailing blanks dropped; the name is kept whole, however long (the
+// dialogue refuses one longer than 255 characters). Returns false when the input ends before a
+// reply.
 bool read_reply(std::istream& in, std::string& name);
 
 // The whole program: prompts on out, replies from in, messages on err; returns the exit status.

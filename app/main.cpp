@@ -8,12 +8,15 @@
 #include "app/dialogue.h"
 #include "app/translator.h"
 #include "files/disk_file_slots.h"
+#include "files/temporary_names.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     // A reader that closes the pipe early (preprocessor a.r | head -1) makes the next write fail
     // with EPIPE, which ends the run quietly with status 2, instead of killing the program.
     std::signal(SIGPIPE, SIG_IGN);
+    // A signal that ends the run (an interrupt, a hang-up, a termination) leaves no temporary file.
+    pp::TemporaryNames::remove_on_signals();
     auto files = std::make_unique<pp::DiskFileSlots>();
     if (argc <= 1)
         return pp::run_program(std::cin, std::cout, std::cerr, *files,

@@ -21,6 +21,19 @@ Settings dialogue_settings(std::string_view input, std::string_view output,
     return s;
 }
 
+std::size_t first_definition_without_room(const std::vector<Definition>& definitions) {
+    int entries = 0;
+    long positions = 0;
+    MacroEngine::builtin_table_use(entries, positions);
+    for (std::size_t i = 0; i < definitions.size(); ++i) {
+        const Definition& d = definitions[i];
+        positions += DefinitionTable::entry_positions(static_cast<long>(d.name.size()),
+                                                      static_cast<long>(d.value.size()));
+        if (++entries > DEF_ENTRY_CAPACITY || positions > DEF_POOL_CAPACITY) return i;
+    }
+    return definitions.size();
+}
+
 std::string parse_definition(std::string_view text, Definition& definition) {
     std::size_t equals = text.find('=');
     std::string_view name = text.substr(0, equals);

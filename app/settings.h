@@ -28,6 +28,8 @@ struct Settings {
     std::vector<Definition> definitions;       // in force from the input's first line, in order
     std::vector<std::string> include_folders;  // searched in order for included files
     std::string std_defs;                      // standard definitions file; empty: none
+    bool std_defs_named = false;               // named on the command line: a file that cannot
+                                               // be opened stops the run before it starts
     bool quiet = false;                        // no diagnostics on standard error
     bool character_constants = false;          // quoted text as character constants
     bool line_markers = false;                 // # LINE "FILE" lines for the compiler
@@ -55,5 +57,9 @@ Settings dialogue_settings(std::string_view input, std::string_view output,
 // could hold it, else what is wrong: a NAME that is not a word, or a VALUE with an unbalanced
 // parenthesis or longer than a definition may be.
 std::string parse_definition(std::string_view text, Definition& definition);
+
+// The position in `definitions` of the first that finds no room in the definition table after the
+// built-ins and the definitions before it (definitions.size() when all of them fit).
+std::size_t first_definition_without_room(const std::vector<Definition>& definitions);
 
 }  // namespace pp

@@ -36,10 +36,12 @@ void Translator::run_translation(const Settings& settings) {
     const std::string& std_defs = settings.std_defs;
     if (!std_defs.empty()) {
         int slot = ++src_.last_slot_number;
-        if (!files_.open_read(slot, std_defs)) {
+        if (!(std_defs_open_ && slot == STD_DEFS_SLOT) && !files_.open_read(slot, std_defs)) {
             --src_.last_slot_number;
             diag_.report_message("CAN'T OPEN STANDARD DEFINITIONS FILE.");
         } else {
+            std_defs_open_ = false;
+            input_.start_file(slot);
             deps_.record(std_defs);
             src_.file_slot[1] = slot;
             include_search_.set_main_file(std_defs);
@@ -65,6 +67,7 @@ void Translator::run_translation(const Settings& settings) {
         defs_.install_definition(given_name_.data(), given_body_.data());
     }
     src_.file_slot[1] = INPUT_SLOT;
+    input_.start_file(INPUT_SLOT);
     include_search_.set_main_file(settings.input_is_stdin ? std::string_view() : settings.input);
     diag_.set_main_name(settings.input_label());
     markers_.start_source(settings.input_label());
@@ -86,8 +89,9 @@ int Translator::run(const Settings& settings, std::ostream& err) {
     markers_.set_enabled(settings.line_markers);
     files_.set_keep_unchanged(settings.keep_unchanged);
     deps_.set_enabled(!dependency_path.empty());
-    if (deps_.enabled() && ((!settings.input_is_stdin && dependency_path == input_name) ||
-                            (!settings.output_is_stdout && dependency_path == output_name))) {
+    if (deps_.enabled() &&
+        ((!settings.input_is_stdin && files_.same_path(dependency_path, input_name)) ||
+         (!settings.output_is_stdout && files_.same_path(dependency_path, output_name)))) {
         err << "preprocessor: the dependency file '" << dependency_path
             << "' is the input or the output file\n";
         return 2;
@@ -99,10 +103,23 @@ int Translator::run(const Settings& settings, std::ostream& err) {
             << "': " << files_.error_text(INPUT_SLOT) << '\n';
         return 2;
     }
+    // A definitions file named on the command line is opened before anything is written: one
+    // that cannot be is a file error, not a report among the output's lines.
+    std_defs_open_ = false;
+    if (settings.std_defs_named && !settings.std_defs.empty()) {
+        if (!files_.open_read(STD_DEFS_SLOT, settings.std_defs)) {
+            err << "preprocessor: cannot open standard definitions file '" << settings.std_defs
+                << "': " << files_.error_text(STD_DEFS_SLOT) << '\n';
+            files_.close(INPUT_SLOT);
+            return 2;
+        }
+        std_defs_open_ = true;
+    }
     const std::string refusal = overwrite_refusal(settings);
     if (!refusal.empty()) {
         err << "preprocessor: " << refusal << '\n';
         files_.close(INPUT_SLOT);
+        files_.close(STD_DEFS_SLOT);
         return 2;
     }
     deps_.reset();
@@ -113,6 +130,7 @@ int Translator::run(const Settings& settings, std::ostream& err) {
         err << "preprocessor: cannot create output file '" << settings.output
             << "': " << files_.error_text(OUTPUT_SLOT) << '\n';
         files_.close(INPUT_SLOT);
+        files_.close(STD_DEFS_SLOT);
         return 2;
     }
     include_search_.set_folders(settings.include_folders);
@@ -120,6 +138,7 @@ int Translator::run(const Settings& settings, std::ostream& err) {
     ConsoleSink console(err);
     diag_.set_console(settings.quiet ? nullptr : &console);
     int status;
+    bool answered = true;
     try {
         run_translation(settings);
         record_.flush();
@@ -127,39 +146,71 @@ int Translator::run(const Settings& settings, std::ostream& err) {
     } catch (const RunStopped& stop) {
         if (!stop.console_message.empty()) err << stop.console_message << '\n';
         status = 2;
+        answered = !stop.input_failed;
     }
     diag_.set_console(nullptr);
     for (int slot = 0; slot < FILE_SLOT_COUNT; ++slot)
         if (slot != OUTPUT_SLOT) files_.close(slot);
-    // Whatever the ending, the output written so far is the run's answer and goes into place;
-    // a file layer that could not write all of it leaves the old file instead, and so does an
-    // output that the source includes, which would otherwise be lost.
+    // The output written so far is the run's answer, also after a fatal report, which it holds.
+    // It is no answer when a file could not be read, when the file layer could not write all of
+    // it, or when the source includes the output, which would be lost: the old file then stays.
+    // The output and the dependency file are placed both or neither, the dependency file first:
+    // an output in place with no rule would look up to date to Make.
     // A reader that went away (a closed pipe) wanted no more output: that needs no message.
+    if (!answered) {
+        files_.discard(OUTPUT_SLOT);
+        return 2;
+    }
     if (!include_search_.output_included().empty()) {
         files_.discard(OUTPUT_SLOT);
         err << "preprocessor: the output file '" << settings.output << "' is the included file '"
             << include_search_.output_included() << "'\n";
-        status = 2;
-    } else if (!files_.close(OUTPUT_SLOT)) {
+        return 2;
+    }
+    if (!files_.finish(OUTPUT_SLOT)) {
         if (!files_.reader_gone(OUTPUT_SLOT))
             err << "preprocessor: cannot write " << files_.slot_name(OUTPUT_SLOT) << ": "
                 << files_.error_text(OUTPUT_SLOT) << '\n';
-        status = 2;
+        return 2;
     }
-    if (deps_.enabled() && !write_dependency_file(dependency_path, output_name, err)) status = 2;
+    if (deps_.enabled()) {
+        if (!write_dependency_file(dependency_path, output_name, err)) {
+            files_.discard(OUTPUT_SLOT);
+            return 2;
+        }
+        if (!files_.place(DEPENDENCY_SLOT)) {
+            err << "preprocessor: cannot write dependency file '" << dependency_path
+                << "': " << files_.error_text(DEPENDENCY_SLOT) << '\n';
+            files_.discard(OUTPUT_SLOT);
+            return 2;
+        }
+    }
+    if (!files_.place(OUTPUT_SLOT)) {
+        err << "preprocessor: cannot write " << files_.slot_name(OUTPUT_SLOT) << ": "
+            << files_.error_text(OUTPUT_SLOT) << '\n';
+        return 2;
+    }
     return status;
 }
 
 std::string Translator::overwrite_refusal(const Settings& settings) const {
     const std::string& std_defs = settings.std_defs;
+    if (settings.output_is_stdout) {
+        const int slot = files_.slot_reading_standard_output();
+        if (slot == INPUT_SLOT)
+            return "the output file '<stdout>' is the input file '" +
+                   std::string(settings.input_label()) + "'";
+        if (slot >= 0)
+            return "the output file '<stdout>' is the standard definitions file '" + std_defs + "'";
+    }
     if (!settings.output_is_stdout) {
         const std::string& output = settings.output;
-        if (files_.reads_file(output))
-            return "the output file '" + output + "' is the input file '" +
-                   std::string(settings.input_label()) + "'";
         if (!std_defs.empty() && files_.same_file(output, std_defs))
             return "the output file '" + output + "' is the standard definitions file '" +
                    std_defs + "'";
+        if (files_.reads_file(output))
+            return "the output file '" + output + "' is the input file '" +
+                   std::string(settings.input_label()) + "'";
     }
     if (deps_.enabled()) {
         const std::string& deps = settings.depfile;
@@ -182,6 +233,13 @@ bool Translator::write_dependency_file(std::string_view dependency_path,
     if (deps_.contains_file(dependency_path, files_)) {
         err << "preprocessor: the dependency file '" << dependency_path
             << "' is a file the run read\n";
+        return false;
+    }
+    std::string name;
+    const std::string reason = deps_.unwritable(output_name, name);
+    if (!reason.empty()) {
+        err << "preprocessor: cannot write dependency file '" << dependency_path << "': the name '"
+            << name << "' " << reason << '\n';
         return false;
     }
     if (!deps_.write(files_, DEPENDENCY_SLOT, dependency_path, output_name)) {

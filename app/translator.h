@@ -67,8 +67,13 @@ class Translator {
     bool write_dependency_file(std::string_view path, std::string_view output_name,
                                std::ostream& err);
 
+    // The slot a definitions file named on the command line is opened on before the run, the
+    // one the run reads the definitions file from.
+    static constexpr int STD_DEFS_SLOT = FIRST_NESTED_SLOT;
+
     FileSlots& files_;
     std::string std_defs_name_;
+    bool std_defs_open_ = false;  // the definitions file is open on STD_DEFS_SLOT already
     SourceState src_;
     DependencyFile deps_;
     RecordWriter record_;

@@ -76,13 +76,15 @@ constexpr bool is_small_number(long long value) {
 // fraction of the rest in the low 32; each multiplication of that fraction by 100 brings the next
 // pair into the high bits. The rounding error stays below what could change a digit for every
 // value up to SMALL_NUMBER_LIMIT.
+// put_digit_pair is forced inline (g++ keeps it a call in some callers): the calls cost 0.14% more
+// instructions on plain source.
 template <typename Char>
 [[gnu::always_inline]] inline void put_digit_pair(std::uint64_t pair, Char* text) {
     text[0] = static_cast<Char>(DIGIT_PAIRS[static_cast<std::size_t>(pair) * 2]);
     text[1] = static_cast<Char>(DIGIT_PAIRS[static_cast<std::size_t>(pair) * 2 + 1]);
 }
 template <typename Char>
-[[gnu::always_inline]] inline int small_number_text(std::uint32_t value, Char* text) {
+inline int small_number_text(std::uint32_t value, Char* text) {
     constexpr std::uint64_t LOW = 0xFFFFFFFFU;
     if (value >= 1000) {
         if (value >= 10000) {

@@ -12,6 +12,8 @@ struct RunStopped {
     std::string console_message;
     // The output file could not be written: the driver's closing of it says why, once.
     bool output_failed = false;
+    // A file could not be read: what was translated is no answer, and the old output stays.
+    bool input_failed = false;
 };
 
 }  // namespace pp

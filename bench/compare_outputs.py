@@ -27,7 +27,6 @@ import argparse
 import concurrent.futures
 import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -114,9 +113,8 @@ def main():
         print("compared %s%s with %s (%s)%s: %s; %d sources" %
               (base_name, " (%s)" % base[:10] if base else "", new_name, new[:10],
                " through the command line %r" % opts.args if opts.args is not None else "",
-               ", ".join("%d %s" % (n, k) for k, n in counts.items()), len(folders)))
-        output_cases.report(differences, names)
-        print("%d different, %d alike" % (len(differences), len(folders) - len(differences)))
+               output_cases.summary(counts), len(folders)))
+        output_cases.report(differences, names, len(folders))
         if opts.recorded:
             missing = len(set(os.path.basename(f) for f in folders) -
                           set(kept[output_cases.mode_key(mode)]))
@@ -126,10 +124,7 @@ def main():
             json.dump(record, open(opts.record, "w"), indent=0, sort_keys=True)
             print("results kept in " + opts.record)
     finally:
-        if opts.keep or differences:
-            print("cases kept in " + work)
-        else:
-            shutil.rmtree(work, ignore_errors=True)
+        output_cases.leave(work, opts.keep or differences)
     return 1 if differences else 0
 
 

@@ -18,7 +18,6 @@ there was one, 0 when all agree. CI runs it after the tests (.ci/run).
 
 import argparse
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -76,16 +75,10 @@ def main():
         names = ("fast paths", "general route")
         differences, _ = output_cases.compare(fast, general, folders, MODES, opts.jobs)
         print("fast paths against the general route, %d sources (%s), in %d modes: %.0f s" %
-              (len(folders), ", ".join("%d %s" % (n, k) for k, n in counts.items()), len(MODES),
-               time.time() - start))
-        output_cases.report(differences, names)
-        print("%d different, %d alike" % (len(differences),
-                                          len(folders) * len(MODES) - len(differences)))
+              (len(folders), output_cases.summary(counts), len(MODES), time.time() - start))
+        output_cases.report(differences, names, len(folders) * len(MODES))
     finally:
-        if opts.keep or differences:
-            print("cases kept in " + work)
-        else:
-            shutil.rmtree(work, ignore_errors=True)
+        output_cases.leave(work, opts.keep or differences)
     return 1 if differences else 0
 
 

@@ -306,8 +306,22 @@ def mode_key(mode):
     return "dialogue" if mode is None else "command line %s" % " ".join(mode)
 
 
-def report(differences, names, first=5):
-    """Prints every difference in one line each, the first few in full."""
+def summary(counts):
+    """The counts of collect_all in words."""
+    return ", ".join("%d %s" % (n, k) for k, n in counts.items())
+
+
+def leave(work, keep):
+    """The end of a comparison: its folder kept (to look at the cases) or removed."""
+    if keep:
+        print("cases kept in " + work)
+    else:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def report(differences, names, runs, first=5):
+    """Prints every difference in one line each, the first few in full, and the count of the
+    `runs` compared that agreed."""
     for key, case, a, b in differences[:first]:
         if isinstance(a, list):  # against a record: only digests on the old side
             print("--- %s [%s]: recorded %s, now %s" % (os.path.basename(case), key, a[:3], b[:3]))
@@ -319,3 +333,4 @@ def report(differences, names, first=5):
             print("DIFFERENT [%s] %s" % (key, os.path.basename(case)))
         else:
             print("DIFFERENT [%s] %s" % (key, describe(case, a, b, names)))
+    print("%d different, %d alike" % (len(differences), runs - len(differences)))

@@ -15,6 +15,7 @@ DiskFileSlots::DiskFileSlots() = default;
 DiskFileSlots::~DiskFileSlots() {
     // A slot still open here belongs to a run that never finished: its output is not kept.
     for (Slot& s : slots_) {
+        if (s.finished) s.output.abandon();
         if (s.fd < 0 || s.standard) continue;
         ::close(s.fd);
         if (s.writing) s.output.abandon();
@@ -239,8 +240,9 @@ bool DiskFileSlots::write_record(int slot, const char* data, int length) {
 }
 
 bool DiskFileSlots::close(int slot) {
-    if (!valid(slot) || slots_[slot].fd < 0) return true;
+    if (!valid(slot)) return true;
     Slot& s = slots_[slot];
+    if (s.fd < 0) return place(slot);
     if (s.standard) {
         bool ok = !s.writing || (!s.failed && flush(slot));
         s.fd = -1;
@@ -254,6 +256,13 @@ bool DiskFileSlots::close(int slot) {
         held_[slot] = {};
         return true;
     }
+    return finish(slot) && place(slot);
+}
+
+bool DiskFileSlots::finish(int slot) {
+    if (!valid(slot) || slots_[slot].fd < 0) return true;
+    Slot& s = slots_[slot];
+    if (!s.writing || s.standard) return close(slot);
     bool ok = !s.failed && flush(slot);
     rooms_[slot] = {};
     if (::close(s.fd) != 0 && ok) {
@@ -261,17 +270,31 @@ bool DiskFileSlots::close(int slot) {
         ok = false;
     }
     s.fd = -1;
-    if (ok && !s.output.commit()) {
-        s.error = errno;
-        ok = false;
-    }
     if (!ok) s.output.abandon();
+    s.finished = ok;
     return ok;
 }
 
+bool DiskFileSlots::place(int slot) {
+    if (!valid(slot) || !slots_[slot].finished) return true;
+    Slot& s = slots_[slot];
+    s.finished = false;
+    if (!s.output.commit()) {
+        s.error = errno;
+        return false;
+    }
+    return true;
+}
+
 void DiskFileSlots::discard(int slot) {
-    if (!valid(slot) || slots_[slot].fd < 0) return;
-    slots_[slot].failed = true;  // closing a failed output removes it
+    if (!valid(slot)) return;
+    Slot& s = slots_[slot];
+    if (s.finished) {
+        s.finished = false;
+        s.output.abandon();
+    }
+    if (s.fd < 0) return;
+    s.failed = true;  // closing a failed output removes it
     close(slot);
 }
 
@@ -314,6 +337,30 @@ bool DiskFileSlots::reads_file(std::string_view name) const {
 bool DiskFileSlots::same_file(std::string_view a, std::string_view b) const {
     Identity x, y;
     return identity_of(a, x) && identity_of(b, y) && x.device == y.device && x.inode == y.inode;
+}
+
+bool DiskFileSlots::same_path(std::string_view a, std::string_view b) const {
+    if (a == b || same_file(a, b)) return true;
+    ReplacementFile::Path name, x, y;
+    auto written = [&](std::string_view n, ReplacementFile::Path& out) {
+        if (n.size() > PATH_CAPACITY || n.find('\0') != std::string_view::npos) return false;
+        std::memcpy(name.data(), n.data(), n.size());
+        name[n.size()] = '\0';
+        return ReplacementFile::written_path(name.data(), out);
+    };
+    return written(a, x) && written(b, y) && std::strcmp(x.data(), y.data()) == 0;
+}
+
+int DiskFileSlots::slot_reading_standard_output() const {
+    struct stat st {};
+    if (::fstat(STDOUT_FILENO, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    for (int k = 0; k < FILE_SLOT_COUNT; ++k) {
+        const Slot& s = slots_[static_cast<std::size_t>(k)];
+        if (s.fd >= 0 && !s.writing && s.device == static_cast<unsigned long>(st.st_dev) &&
+            s.inode == static_cast<unsigned long>(st.st_ino))
+            return k;
+    }
+    return -1;
 }
 
 }  // namespace pp

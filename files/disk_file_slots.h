@@ -28,12 +28,16 @@ class DiskFileSlots : public FileSlots {
     ReadStatus read_record(int slot, char* out, int capacity, int& length) override;
     bool write_record(int slot, const char* data, int length) override;
     bool close(int slot) override;
+    bool finish(int slot) override;
+    bool place(int slot) override;
     void discard(int slot) override;
     std::string_view slot_name(int slot) const override;
     std::string error_text(int slot) const override;
     bool reader_gone(int slot) const override;
     bool reads_file(std::string_view name) const override;
     bool same_file(std::string_view a, std::string_view b) const override;
+    bool same_path(std::string_view a, std::string_view b) const override;
+    int slot_reading_standard_output() const override;
 
     struct Identity {
         unsigned long device = 0, inode = 0;  // identity of the open file
@@ -46,6 +50,7 @@ class DiskFileSlots : public FileSlots {
         bool writing = false;
         bool standard = false;   // fd is standard input or output, left open by close
         bool failed = false;     // a write failed: closing discards the output
+        bool finished = false;   // written and closed, not yet placed or discarded
         ReplacementFile output;  // where the written file goes when it is complete
         int error = 0;           // errno of the last failure
         bool at_end = false;     // (unread bytes: held_; free room for writing: rooms_)

@@ -65,10 +65,18 @@ class FileSlots {
         r.next[length] = '\n';
         r.next += length + 1;
     }
-    // Returns false when buffered output could not be written out.
+    // Returns false when buffered output could not be written out. For a slot open for writing:
+    // finish, then place.
     virtual bool close(int slot) = 0;
-    // Closes a slot open for writing without putting what was written in place: the file that
-    // stood under its name stays as it was.
+    // Writes out what a slot open for writing holds and closes it, but leaves the written file
+    // aside, not yet in place of the file under its name: place or discard decides. False when the
+    // output could not be written (nothing is then kept); for any other slot, close.
+    virtual bool finish(int slot) = 0;
+    // Puts a finished file in place; false when that failed (the written file is then gone).
+    // True for a slot with nothing finished (a stream or a device was written directly).
+    virtual bool place(int slot) = 0;
+    // Closes a slot open for writing, or a finished one, without putting what was written in
+    // place: the file that stood under its name stays as it was.
     virtual void discard(int slot) = 0;
     // The name the slot was opened under, and the system's reason for its last failure.
     virtual std::string_view slot_name(int slot) const = 0;
@@ -86,6 +94,12 @@ class FileSlots {
     virtual bool reads_file(std::string_view name) const = 0;
     // True when the two names name one existing file, through links or other names alike.
     virtual bool same_file(std::string_view a, std::string_view b) const = 0;
+    // True when a file written under either name would go to one place, whether or not a file is
+    // there yet: links followed, folders compared as the folders they are.
+    virtual bool same_path(std::string_view a, std::string_view b) const = 0;
+    // The slot that reads the regular file standard output writes to (a shell's `>> in.r`), or
+    // -1: written there, the output would be read back.
+    virtual int slot_reading_standard_output() const = 0;
 
   protected:
     bool keep_unchanged_ = false;

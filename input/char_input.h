@@ -180,6 +180,10 @@ class CharInput {
     // The same for n codes of which the last is the NEWLINE.
     void take_line_end(int n) { line_pos_ += n; }
 
+    // A source file was opened on slot: its first record is read without the UTF-8 byte-order
+    // mark it may begin with, which belongs to no line.
+    void start_file(int slot) { starting_[static_cast<std::size_t>(slot)] = true; }
+
     int pushback_count() const { return pushback_count_; }
     void reset_pushback() {
         pushback_count_ = 0;
@@ -192,10 +196,12 @@ class CharInput {
 
   private:
     // The next record of slot in its codes, or EOF_CODE: most records straight from the bytes the
-    // slot holds, the others through read_held_record (out of line, so that the common way stays
-    // short), which reads them with FileSlots::read_record.
+    // slot holds, the others through read_held_record, which reads them with
+    // FileSlots::read_record.
     Code read_record(int slot);
-    [[gnu::noinline]] Code read_held_record(int slot);
+    Code read_held_record(int slot);
+    Code read_first_record(int slot);
+    [[noreturn]] void read_failed(int slot);
     Code line_read(int length);
     void warn_cut();  // the console warning of a record longer than the line
 
@@ -217,6 +223,10 @@ class CharInput {
     long records_read_ = 0;
     bool end_pending_ = false;                 // read_next_line met the end of the file
     OneBased<char, MAX_LINE_COLUMNS> record_;  // bytes of the record being read
+    static constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+    static constexpr int MARK_LENGTH = sizeof BYTE_ORDER_MARK - 1;
+    std::array<bool, FILE_SLOT_COUNT> starting_{};  // the next record of the slot is its first
+    std::array<char, MAX_LINE_COLUMNS + MARK_LENGTH> first_record_;  // a first record, mark and all
 };
 
 }  // namespace pp

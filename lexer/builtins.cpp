@@ -1,6 +1,7 @@
 // The built-in macros: the one table of their names, codes and evaluators, their installation,
 // and the evaluators of mdefine, incr, substr, ifelse and arith. define, ifdef and ifnotdef have
 // no evaluator: the engine acts on them as soon as it reads them.
+#include <string>
 #include <utility>
 
 #include "lexer/builtin_codes.h"
@@ -41,6 +42,16 @@ const MacroEngine::Builtin* MacroEngine::find_builtin(Code code) {
     for (const Builtin& b : BUILTINS)
         if (b.code == code) return &b;
     return nullptr;
+}
+
+void MacroEngine::builtin_table_use(int& entries, long& positions) {
+    entries = 0;
+    positions = 0;
+    for (const Builtin& b : BUILTINS) {
+        long n = static_cast<long>(std::char_traits<char>::length(b.name));
+        entries += 2;  // in lower and in upper case, each with its one-code text
+        positions += 2 * DefinitionTable::entry_positions(n, 1);
+    }
 }
 
 void MacroEngine::install_builtins() {

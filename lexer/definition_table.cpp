@@ -16,7 +16,7 @@ void DefinitionTable::clear() {
 void DefinitionTable::install_definition(const Code* name, const Code* text) {
     int l1 = text_length(name);
     int l2 = text_length(text);
-    if (static_cast<long>(def_text_next_) + l1 + l2 + 2 > DEF_POOL_CAPACITY ||
+    if (def_text_next_ + entry_positions(l1, l2) > DEF_POOL_CAPACITY ||
         def_count_ >= DEF_ENTRY_CAPACITY) {
         out_.put_text(name);
         diag_.report_message(" : TOO MANY DEFINITIONS.");

@@ -63,6 +63,11 @@ class DefinitionTable {
         long long last = length > 0 ? name[length - 1] : EOS;
         return static_cast<int>((first + last) % DEF_CHAINS);
     }
+    // The pool positions that an entry of a name of name_length codes and a text of text_length
+    // codes takes: both, each with its EOS.
+    static constexpr long entry_positions(long name_length, long text_length) {
+        return name_length + text_length + 2;
+    }
     int def_count() const { return def_count_; }
     int def_text_next() const { return def_text_next_; }
 

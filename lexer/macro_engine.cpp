@@ -56,7 +56,7 @@ void MacroEngine::append_text(const Code* s) {
 // append_text for n codes with no EOS among them. When they all fit: one test of the room and a
 // copy (a block copy for longer runs, most tokens being a code or two); else code by code
 // through append_code, so that the overflow is reported at the same code.
-[[gnu::always_inline]] inline void MacroEngine::append_run(const Code* s, int n) {
+inline void MacroEngine::append_run(const Code* s, int n) {
     if (eval_next_ + n - 1 <= EVAL_STACK_CAPACITY) {
         Code* to = eval_stack_.data() + eval_next_;
         if (n <= 4)
@@ -200,7 +200,7 @@ void MacroEngine::act_on_definition(const Code* body, int body_length, bool mark
 }
 
 // push_call and put_back_following are forced into open_call, their one caller (g++ keeps them
-// out of line otherwise): calls of their own cost 3% more instructions on macro-heavy source.
+// out of line otherwise): calls of their own cost 2% more instructions on macro-heavy source.
 [[gnu::always_inline]] inline void MacroEngine::push_call(const Code* body, int body_length,
                                                           const Code* name) {
     if (call_depth_ >= CALL_STACK_CAPACITY) diag_.report_fatal("CALL STACK OVERFLOW.");

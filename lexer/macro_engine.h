@@ -99,6 +99,11 @@ class MacroEngine {
         return budget_record_ == in_.records_read() ? expansions_ : 0;
     }
 
+    // TokenReader::read_whole_quoted: quoted text is never expanded.
+    int read_whole_quoted(Code quote, Code* buf, int capacity, int slot, bool& too_long) {
+        return reader_.read_whole_quoted(quote, buf, capacity, slot, too_long);
+    }
+
   private:
     // The engine as every token's reading begins: no call open, both stacks empty.
     void start_token() {
@@ -162,6 +167,12 @@ class MacroEngine {
     };
     static constexpr int BUILTIN_COUNT = 8;
     static const Builtin BUILTINS[BUILTIN_COUNT];
+
+  public:
+    // The entries and pool positions that install_builtins takes in the definition table.
+    static void builtin_table_use(int& entries, long& positions);
+
+  private:
     // The built-in with this one-code definition; nullptr for any other code.
     static const Builtin* find_builtin(Code code);
 

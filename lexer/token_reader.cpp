@@ -31,8 +31,9 @@ int TokenReader::translate_operator(Code op, Code* buf, int slot) {
     return n;
 }
 
-// A quoted string; returns its length. The buffer holds at most capacity-1 codes of it.
-int TokenReader::read_quoted(Code quote, Code* buf, int capacity, int slot) {
+// A quoted string; returns its length. The buffer holds at most capacity-1 codes of it. With
+// too_long, the codes that do not fit are read and dropped, and *too_long tells it.
+int TokenReader::read_quoted(Code quote, Code* buf, int capacity, int slot, bool* too_long) {
     int len = 1;
     buf[0] = quote;
     for (;;) {
@@ -57,6 +58,11 @@ int TokenReader::read_quoted(Code quote, Code* buf, int capacity, int slot) {
             diag_.report_error("MISSING QUOTE.");
             return len;
         }
+        if (too_long != nullptr && len >= capacity - 1) {
+            // No room: the text is read on to its end, which takes the last place.
+            *too_long = true;
+            --len;
+        }
         buf[len++] = c;
         if (c == quote && !continued) return len;
         if (c == NEWLINE) {
@@ -65,7 +71,7 @@ int TokenReader::read_quoted(Code quote, Code* buf, int capacity, int slot) {
             diag_.report_error("MISSING QUOTE.");
             return len;
         }
-        if (len >= capacity - 1) {
+        if (too_long == nullptr && len >= capacity - 1) {
             // Cut at the length limit. The NEWLINE that ends it is put back only after
             // "TOKEN TOO LONG." is reported, so both messages name the line being read.
             buf[len - 1] = quote;

@@ -119,6 +119,13 @@ class TokenReader {
 
     // Reads one token from `slot` into buf (capacity codes, EOS included); returns its kind.
     Code read_token(Code* buf, int capacity, int slot);
+    // A quoted text whose opening quote was just read, read to its end as read_token reads it,
+    // with at most capacity-1 of its codes (closing quote included) in buf; a longer one sets
+    // too_long and is read to its end all the same, with no report of its length. Returns the
+    // length in buf, EOS not written.
+    int read_whole_quoted(Code quote, Code* buf, int capacity, int slot, bool& too_long) {
+        return read_quoted(quote, buf, capacity, slot, &too_long);
+    }
     // The number of codes of the last token read, before its EOS.
     int token_length() const { return token_length_; }
     // A word of length codes was taken from the input by another reader that agrees with
@@ -131,7 +138,9 @@ class TokenReader {
     // code of its own. False for any other token (line end, comment, quote, "$", bracket, ...).
     // Must agree with read_token and the readers it calls; the code read one too far is not
     // taken, as read_token puts it back.
-    // A based number's decimal text goes to number (NUMBER_TEXT_CAPACITY codes).
+    // A based number's decimal text goes to number (NUMBER_TEXT_CAPACITY codes). Forced inline
+    // into the token loops (g++ keeps it a call in some): the calls cost 7% more instructions on
+    // macro-heavy source.
     [[gnu::always_inline]] static bool line_token(const Code* s, LineToken& t, Code* number) {
         Code c = s[0];
         int n = 1;
@@ -235,7 +244,7 @@ class TokenReader {
     Code read_blanks(Code* buf, int slot);
     Code skip_comment(Code c, int slot);
     Code read_dollar(Code* buf, int slot, int& len);
-    int read_quoted(Code quote, Code* buf, int capacity, int slot);
+    int read_quoted(Code quote, Code* buf, int capacity, int slot, bool* too_long = nullptr);
     int translate_operator(Code op, Code* buf, int slot);
 
     CharInput& in_;

@@ -48,7 +48,20 @@ void TokenSource::handle_include() {
     int slot = src_.current_slot();
     in_.skip_blanks(slot);
     Code* name = include_name_.data();
-    Code kind = engine_.next_expanded_token(name, NAME_CAPACITY, slot);
+    // A quoted name is read whole, so that one too long for the room gives one report and
+    // leaves nothing of itself to be read as a statement.
+    Code kind = in_.next_char(slot);
+    bool too_long = false;
+    if (kind == '\'' || kind == '"') {
+        name[engine_.read_whole_quoted(kind, name, NAME_CAPACITY, slot, too_long)] = EOS;
+    } else {
+        in_.put_back_char(kind);
+        kind = engine_.next_expanded_token(name, NAME_CAPACITY, slot);
+    }
+    if (too_long) {
+        diag_.report_error("CAN'T OPEN INCLUDE.");
+        return;
+    }
     if (kind == '\'' || kind == '"') {
         int n = text_length(name);
         if (n <= 2) {
@@ -71,6 +84,7 @@ void TokenSource::handle_include() {
     }
     src_.push_name(name);
     src_.enter_included(new_slot);
+    in_.start_file(new_slot);
 }
 
 void TokenSource::handle_function() {

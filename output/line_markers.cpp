@@ -61,9 +61,24 @@ void LineMarkers::append(char c) {
         text_[static_cast<std::size_t>(text_len_++)] = c;
 }
 
+int LineMarkers::escape_name_char(char c, char* out) {
+    if (c == '\n' || c == '\r') {
+        out[0] = '\\';
+        out[1] = '0';
+        out[2] = '1';
+        out[3] = c == '\n' ? '2' : '5';
+        return 4;
+    }
+    int n = 0;
+    if (c == '"' || c == '\\') out[n++] = '\\';
+    out[n++] = c;
+    return n;
+}
+
 void LineMarkers::append_name(char c) {
-    if (c == '"' || c == '\\') append('\\');
-    append(c);
+    char bytes[NAME_CHAR_ROOM];
+    const int n = escape_name_char(c, bytes);
+    for (int i = 0; i < n; ++i) append(bytes[i]);
 }
 
 void LineMarkers::place_marker() {

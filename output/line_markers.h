@@ -38,11 +38,8 @@ class LineMarkers {
         marked_ = false;
         kept_count_ = 0;
         main_text_len_ = 0;
-        for (char c : main_name.substr(0, PATH_CAPACITY)) {
-            if (c == '"' || c == '\\')
-                main_text_[static_cast<std::size_t>(main_text_len_++)] = '\\';
-            main_text_[static_cast<std::size_t>(main_text_len_++)] = c;
-        }
+        for (char c : main_name.substr(0, PATH_CAPACITY))
+            main_text_len_ += escape_name_char(c, main_text_.data() + main_text_len_);
     }
 
     // A source statement begins: remembers its file and line.
@@ -75,6 +72,11 @@ class LineMarkers {
     void push_place();
     void pop_place();
     static bool same_file(const Place& a, const Place& b, std::string_view main_name);
+    // Writes the bytes that stand for c in a marker's name at out and returns their count (at
+    // most NAME_CHAR_ROOM): '"' and '\\' after a backslash, a line feed or a carriage return as
+    // its octal escape (\012, \015), as compilers write them, so that the marker stays one line.
+    static constexpr int NAME_CHAR_ROOM = 4;
+    static int escape_name_char(char c, char* out);
     void append(char c);
     void append_name(char c);
 
@@ -89,11 +91,11 @@ class LineMarkers {
     bool marked_ = false;     // a marker was written in this source
     long marker_record_ = 0;  // records written up to and including the last marker
 
-    // The marker line: "# ", the line, " \"", the name with '"' and '\\' escaped, "\"".
-    std::array<char, 2 * PATH_CAPACITY + 32> text_{};
+    // The marker line: "# ", the line, " \"", the name escaped, "\"".
+    std::array<char, NAME_CHAR_ROOM * PATH_CAPACITY + 32> text_{};
     int text_len_ = 0;
     // The main file's name as the marker line holds it, escaped once for the source.
-    std::array<char, 2 * PATH_CAPACITY> main_text_{};
+    std::array<char, NAME_CHAR_ROOM * PATH_CAPACITY> main_text_{};
     int main_text_len_ = 0;
 };
 

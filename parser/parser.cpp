@@ -165,7 +165,8 @@ Code Parser::statement_code(const Code* word) {
 // read it. 0 where the general path must go on: any other first token, or the end of the file.
 // The word is what next_token gives: naming no definition (MacroEngine::next_expanded_token),
 // lowered, and neither function nor include (TokenSource::is_plain_word); its code is
-// statement_code's.
+// statement_code's. Forced inline into its callers (g++ keeps it a call otherwise): the call
+// costs 2.2% more instructions on plain source.
 [[gnu::always_inline]] inline Code Parser::classify_from_line(Code* buf) {
     if (!FAST_PATHS) return 0;
     for (;;) {
@@ -233,6 +234,8 @@ bool Parser::can_keep(const Code* text) const {
     return text[1] == EOS && reads_alone(text[0]);
 }
 
+// Forced inline into the dispatch loop (g++ keeps it a call otherwise): the call costs 1.5% more
+// instructions on plain source.
 [[gnu::always_inline]] inline Code Parser::closing_step() {
     Code look = classify_from_line(token_.data());
     if (look == 0) look = classify_general(token_.data());
@@ -289,10 +292,13 @@ void Parser::parse_source() {
                     push(code, current_label_);
                     continue;
                 case STMT_ELSE:
-                    if (stack_[stack_top_].kind == STMT_IF)
-                        gen_else(stack_[stack_top_].label);
-                    else
+                    // A stray else is reported and dropped: what follows it is an ordinary
+                    // statement, with no construct of its own to close.
+                    if (stack_[stack_top_].kind != STMT_IF) {
                         diag_.report_error("ILLEGAL ELSE.");
+                        continue;
+                    }
+                    gen_else(stack_[stack_top_].label);
                     push(code, current_label_);
                     continue;
                 case STMT_WHILE:

@@ -109,11 +109,16 @@ class Parser {
         }
         return next(buf);
     }
-    // The next token, blanks before it skipped.
+    // The next token, blanks before it skipped: those of the line, and those a macro's text
+    // begins with, so that a word defined as " 0" reads as "0" written in its place.
     Code next_after_blanks(Code* buf) {
         if (Code t = token_on_line(buf); t != 0) return t;
-        skip_blanks();
-        return next(buf);
+        Code t;
+        do {
+            skip_blanks();
+            t = next(buf);
+        } while (t == BLANK_TOKEN);
+        return t;
     }
     // The next token that is not a line end, blanks before it skipped.
     Code next_past_line_ends(Code* buf) {
@@ -195,7 +200,7 @@ class Parser {
     void gen_case(long label, Code code);
     void read_case_list(long block);
     void read_default(long block);
-    bool read_case_label(std::int32_t& value, Code& following);
+    bool read_case_label(std::int32_t& value, bool& valid, Code& following, bool past_line_ends);
     void close_switch(long label);
     void emit_switch_table(long label, std::int64_t default_label);
     void emit_switch_tests(long label, std::int64_t default_label);
@@ -204,7 +209,8 @@ class Parser {
     // statements.cpp
     void gen_return();
     // statement -> any other first token, then the rest of the statement. word_length: the codes
-    // of first_token when it is a word, or 0. Inline, for the dispatch loop's commonest case.
+    // of first_token when it is a word, or 0. Forced inline into the dispatch loop, its commonest
+    // case (g++ keeps it a call otherwise): the call costs 1.2% more instructions on plain source.
     [[gnu::always_inline]] void copy_statement(const Code* first_token, int word_length) {
         out_.last_was_transfer = false;
         out_.emit_indent();

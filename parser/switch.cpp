@@ -47,27 +47,53 @@ void Parser::gen_case(long label, Code code) {
     out_.emit_continue(block);
 }
 
-// value ["-" value] {"," value ["-" value]} ":", each entered into the table for block
+// value ["-" value] {"," value ["-" value]} ":", each entered into the table for block. A word
+// for a label is entered as 0, a separator other than "," is dropped, and the list goes on; once
+// one fault is reported, the rest of the list gives no further report and ends at the next ":" or
+// where the statement ends (the line end, ";" or a brace, left to read), so that one mistake
+// gives one message.
 void Parser::read_case_list(long block) {
+    bool faulty = false;
+    auto is_statement_end = [](Code t) {
+        return t == NEWLINE || t == ';' || t == LEFT_BRACE || t == RIGHT_BRACE;
+    };
     for (;;) {
         std::int32_t low, high;
+        bool valid = true;
         Code t;
-        if (!read_case_label(low, t)) {
+        if (!read_case_label(low, valid, t, !faulty)) {
             diag_.report_error("UNEXPECTED EOF.");
             return;
         }
+        bool enter = valid || !faulty;  // a first faulty label is entered as 0
+        if (!valid && !faulty) diag_.report_error("INVALID CASE LABEL.");
+        faulty = faulty || !valid;
         high = low;
-        if (t == '-' && !read_case_label(high, t)) {
-            high = low;
-            t = EOF_CODE;
+        if (t == '-') {
+            bool high_valid = true;
+            if (!read_case_label(high, high_valid, t, !faulty)) {
+                high = low;
+                t = EOF_CODE;
+            } else if (!high_valid) {
+                if (!faulty) diag_.report_error("INVALID CASE LABEL.");
+                faulty = true;
+                high = low;
+            }
         }
         if (high < low) {
             diag_.report_error("ILLEGAL RANGE IN CASE LABEL.");
             high = low;
         }
-        switches_.insert_case(low, high, block);
+        if (enter) switches_.insert_case(low, high, block);
         if (t == ':') return;
-        if (t != ',') diag_.report_error("ILLEGAL CASE SYNTAX.");
+        if (faulty && is_statement_end(t)) {
+            put_back(work_.data());
+            return;
+        }
+        if (t != ',' && t != EOF_CODE) {
+            if (!faulty) diag_.report_error("ILLEGAL CASE SYNTAX.");
+            faulty = true;
+        }
     }
 }
 
@@ -87,9 +113,15 @@ void Parser::read_default(long block) {
     }
 }
 
-// One signed integer label and the token after it, past line ends; false at the end of input.
-bool Parser::read_case_label(std::int32_t& value, Code& following) {
-    Code t = next_past_line_ends(work_.data());
+// One signed integer label and the token after it, past line ends when past_line_ends (else a
+// line end is a token); false at the end of input. A label that is no number is not valid (its
+// value 0); when it is a ":" or ends the statement, it is also the token after it.
+bool Parser::read_case_label(std::int32_t& value, bool& valid, Code& following,
+                             bool past_line_ends) {
+    auto next_token = [&] {
+        return past_line_ends ? next_past_line_ends(work_.data()) : next_after_blanks(work_.data());
+    };
+    Code t = next_token();
     if (t == EOF_CODE) {
         following = EOF_CODE;
         return false;
@@ -99,6 +131,7 @@ bool Parser::read_case_label(std::int32_t& value, Code& following) {
         negative = t == '-';
         t = next_after_blanks(work_.data());
     }
+    value = 0;
     if (t == NUMBER_TOKEN) {
         // The text is decimal digits, after a minus when a base-n value came out negative
         // (16%ffffffff reads as -1).
@@ -108,10 +141,14 @@ bool Parser::read_case_label(std::int32_t& value, Code& following) {
         if (minus) v = 0U - v;
         value = static_cast<std::int32_t>(negative ? 0U - v : v);
     } else {
-        diag_.report_error("INVALID CASE LABEL.");
-        value = 0;
+        valid = false;
+        if (t == ':' || t == NEWLINE || t == ';' || t == LEFT_BRACE || t == RIGHT_BRACE ||
+            t == EOF_CODE) {
+            following = t;
+            return true;
+        }
     }
-    following = next_past_line_ends(work_.data());
+    following = next_token();
     return true;
 }
 

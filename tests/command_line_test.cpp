@@ -25,7 +25,14 @@ struct Outcome {
 // file `stdin_name` (empty: /dev/null).
 Outcome run_in(const TempDir& dir, const std::string& arguments,
                const std::string& stdin_name = "") {
-    const std::string command = "cd '" + dir.path + "' && '" PREPROCESSOR_BINARY "' " + arguments +
+    // A command line longer than one argument of the shell may be (thousands of definitions)
+    // is read from a file and split into its words there.
+    std::string words = arguments;
+    if (arguments.size() > 100000) {
+        dir.write("arguments.txt", arguments);
+        words = "$(cat arguments.txt)";
+    }
+    const std::string command = "cd '" + dir.path + "' && '" PREPROCESSOR_BINARY "' " + words +
                                 " <" + (stdin_name.empty() ? "/dev/null" : stdin_name) +
                                 " >stdout.txt 2>stderr.txt";
     const int raw = std::system(command.c_str());
@@ -86,6 +93,57 @@ INSTANTIATE_TEST_SUITE_P(
                    "src.txt",
                    0,
                    TRANSLATION,
+                   "",
+                   "",
+                   ""},
+        // A line of 10000 columns is read whole with the longest line length, and without a
+        // warning; the default reads 132 of them and says so; a short length cuts sooner.
+        OptionCase{"LongestLineLengthReadsTheWholeLine",
+                   {{"in.r", "x = " + std::string(9995, '1') + "2\n"}},
+                   "--line-length=10000 in.r",
+                   "",
+                   0,
+                   [] {
+                       const std::string text = "X = " + std::string(9995, '1') + "2";
+                       std::string out;
+                       for (std::size_t at = 0; at < text.size(); at += 66)
+                           out += (at == 0 ? "      " : "     *") + text.substr(at, 66) + "\n";
+                       return out;
+                   }(),
+                   "",
+                   "",
+                   ""},
+        OptionCase{
+            "DefaultLineLengthIs132",
+            {{"in.r", "x = " + std::string(127, '1') + "2" + "3\n"}},
+            "in.r",
+            "",
+            0,
+            lines({"      X = " + std::string(62, '1'), "     *" + std::string(65, '1') + "2"}),
+            "in.r:1: warning: characters after column 132 are ignored\n",
+            "",
+            ""},
+        OptionCase{"ShortLineLength",
+                   {{"in.r", "x = 12345\n"}},
+                   "--line-length 7 in.r",
+                   "",
+                   0,
+                   lines({"      X = 123"}),
+                   "in.r:1: warning: characters after column 7 are ignored\n",
+                   "",
+                   ""},
+        // Ten thousand definitions fit the table, and the last one given is in force.
+        OptionCase{"TenThousandDefinitions",
+                   {{"in.r", "x = d1 + d10000\n"}},
+                   [] {
+                       std::string a;
+                       for (int i = 1; i <= 10000; ++i)
+                           a += "-D d" + std::to_string(i) + "=" + std::to_string(i) + " ";
+                       return a + "in.r";
+                   }(),
+                   "",
+                   0,
+                   lines({"      X = 1 + 10000"}),
                    "",
                    "",
                    ""},
@@ -174,13 +232,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "",
                    ""},
+        // A definitions file named here is a file the run needs: one that cannot be opened stops
+        // the run before anything is written.
         OptionCase{"StandardDefinitionsFileMissing",
                    {{"in.r", "x = 1\n"}},
                    "--std-defs nothere.r in.r",
                    "",
-                   1,
-                   lines({"CAN'T OPEN STANDARD DEFINITIONS FILE.", "      X = 1"}),
-                   "preprocessor: CAN'T OPEN STANDARD DEFINITIONS FILE.\n",
+                   2,
+                   "",
+                   "preprocessor: cannot open standard definitions file 'nothere.r': No such file "
+                   "or directory\n",
                    "",
                    ""},
         OptionCase{"NoStandardDefinitions",
@@ -399,6 +460,36 @@ INSTANTIATE_TEST_SUITE_P(
             "DefinitionTooLong", "-D f=" + std::string(DEFINITION_CAPACITY, 'v') + " -o new.f in.r",
             "-D f=" + std::string(DEFINITION_CAPACITY, 'v') + ": the value of 'f' is longer than " +
                 std::to_string(DEFINITION_CAPACITY - 1) + " characters"},
+        UsageCase{"LineLengthZero", "--line-length=0 -o new.f in.r",
+                  "option --line-length needs a number of columns from 1 to 10000, not '0'"},
+        UsageCase{"LineLengthPastTheLongest", "--line-length 10001 -o new.f in.r",
+                  "option --line-length needs a number of columns from 1 to 10000, not '10001'"},
+        UsageCase{"LineLengthNotANumber", "--line-length=80c -o new.f in.r",
+                  "option --line-length needs a number of columns from 1 to 10000, not '80c'"},
+        // The 16 built-ins and 65520 given definitions fill the table's entries: the next one
+        // finds no room, and the run does not start.
+        UsageCase{"DefinitionsPastTheTable",
+                  [] {
+                      std::string a;
+                      for (int i = 1; i <= DEF_ENTRY_CAPACITY - 16 + 1; ++i)
+                          a += "-D d" + std::to_string(i) + " ";
+                      return a + "-o new.f in.r";
+                  }(),
+                  "-D d65521: the definition table is full (65536 definitions, 1048576 characters "
+                  "of names and values, the built-in macros included)"},
+        // With the built-ins' 142 places, fifteen of the longest values fit into the pool (65539
+        // places each, with a name of two); a sixteenth does not.
+        UsageCase{"DefinitionValuesPastThePool",
+                  [] {
+                      std::string a;
+                      for (int i = 0; i < 16; ++i)
+                          a += "-D v" + std::to_string(i % 10) + "=" +
+                               std::string(DEFINITION_CAPACITY - 1, 'v') + " ";
+                      return a + "-o new.f in.r";
+                  }(),
+                  "-D v5=" + std::string(DEFINITION_CAPACITY - 1, 'v') +
+                      ": the definition table is full (65536 definitions, 1048576 characters "
+                      "of names and values, the built-in macros included)"},
         UsageCase{"DepfileWithoutOutputFile", "--depfile new.f in.r",
                   "option --depfile needs an output file (-o FILE)"},
         UsageCase{"DepfileWithStandardOutput", "--depfile new.f -o - in.r",

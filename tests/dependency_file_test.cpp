@@ -119,7 +119,7 @@ TEST(DependencyFile, NotWrittenOverAFileTheRunRead) {
     EXPECT_EQ(run.result.console,
               "preprocessor: the dependency file 'out.d' is a file the run read\n");
     EXPECT_EQ(run.files.files["out.d"], "y = 2\n");
-    EXPECT_EQ(run.result.output, lines({"      Y = 2"}));
+    EXPECT_EQ(run.result.output, "") << "no output without its rule";
 }
 
 TEST(DependencyFile, TooManyFilesGiveNoIncompleteRule) {
@@ -219,12 +219,13 @@ TEST(DependencyFile, FailureToWriteItIsReported) {
     EXPECT_EQ(run_with_depfile(files, input, dir.path + "/out.f", path, console), 2);
     EXPECT_EQ(console, "preprocessor: cannot write dependency file '" + path +
                            "': No such file or directory\n");
-    EXPECT_EQ(dir.read("out.f"), lines({"      X = 1"}));
+    EXPECT_FALSE(dir.exists("out.f")) << "no output without its rule";
 }
 
 // A dependency file that cannot be written completely is not kept half-written: the old rule
 // stays (the build's view of the dependencies is then the last complete one), and the failure is
-// reported once; the output itself is in place.
+// reported once. The output is not placed either: in place without its rule, it would look up to
+// date to Make, which would never write the rule again.
 TEST(DependencyFile, OneThatCannotBeWrittenLeavesTheOldRule) {
     MemoryFileSlots files;
     files.files["out.d"] = "out.f: in.r old.inc\n";
@@ -234,7 +235,7 @@ TEST(DependencyFile, OneThatCannotBeWrittenLeavesTheOldRule) {
     EXPECT_EQ(run.result.console,
               "preprocessor: cannot write dependency file 'out.d': No space left on device\n");
     EXPECT_EQ(run.files.files["out.d"], "out.f: in.r old.inc\n");
-    EXPECT_EQ(run.result.output, lines({"      X = 1"}));
+    EXPECT_EQ(run.result.output, "");
 
     test::TempDir dir;
     const std::string input = dir.write("in.r", "x = 1\n");

@@ -1,7 +1,10 @@
 // Faults met when the program was tried as a new user would, each run through the built program:
 // label and level limits, folders and devices where a source is expected, output files that must
 // never be left half-written.
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,7 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -217,16 +222,65 @@ struct FileFault {
     std::string err;          // standard error, whole
     std::string output_name;  // the output file
     bool output_exists;
-    std::string output;  // its content
+    std::string output;             // its content
+    std::string depfile_name = "";  // the dependency file, when the run names one
+    bool depfile_exists = false;    //
+    std::string depfile = "";       // its content
 };
 void PrintTo(const FileFault& c, std::ostream* os) {
     *os << c.what;
 }
 
+// What a folder holds, every entry below it by its path: the content of a file, the target of a
+// link, or the kind of anything else. Read through descriptors, so that paths longer than the
+// system takes whole are read too; a FIFO or a device is never opened.
+void snapshot(int folder, const std::string& prefix, std::map<std::string, std::string>& out) {
+    DIR* d = ::fdopendir(folder);
+    if (d == nullptr) {
+        ::close(folder);
+        return;
+    }
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string path = prefix + name;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            out[path] = "folder";
+            int sub = ::openat(::dirfd(d), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (sub >= 0) snapshot(sub, path + "/", out);
+        } else if (S_ISLNK(st.st_mode)) {
+            char target[PATH_MAX];
+            ssize_t n = ::readlinkat(::dirfd(d), name.c_str(), target, sizeof target);
+            out[path] = "link to " + std::string(target, n > 0 ? static_cast<std::size_t>(n) : 0);
+        } else if (S_ISREG(st.st_mode)) {
+            std::string content = "file ";
+            int fd = ::openat(::dirfd(d), name.c_str(), O_RDONLY | O_CLOEXEC);
+            char buffer[1 << 16];
+            for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+                content.append(buffer, static_cast<std::size_t>(n));
+            if (fd >= 0) ::close(fd);
+            out[path] = content;
+        } else {
+            out[path] = "special";
+        }
+    }
+    ::closedir(d);
+}
+
+std::map<std::string, std::string> snapshot(const std::string& folder) {
+    std::map<std::string, std::string> all;
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) snapshot(fd, "", all);
+    return all;
+}
+
 class FileFaults : public ::testing::TestWithParam<FileFault> {};
 
-// Every case ends with the status of the README and its message, and no file that the run was
-// given, other than the output, is changed.
+// Every case ends with the status of the README and its message, the output and the dependency
+// file as the row says, and no other file changed, removed or added: the folder is compared
+// before and after the run.
 TEST_P(FileFaults, GiveAClearMessageAndLoseNoFile) {
     const FileFault& c = GetParam();
     TempDir dir;
@@ -237,20 +291,38 @@ TEST_P(FileFaults, GiveAClearMessageAndLoseNoFile) {
         ::chmod(dir.path.c_str(), 0777);
         run = "setpriv --reuid=65534 --regid=65534 --clear-groups " + run;
     }
-    const std::string command =
-        "cd '" + dir.path + "' || exit 9; " + c.setup + run + " 2>stderr.txt";
+    if (!c.setup.empty()) {
+        const std::string setup = "cd '" + dir.path + "' || exit 9; " + c.setup;
+        ASSERT_EQ(std::system(setup.c_str()), 0) << setup;
+    }
+    std::map<std::string, std::string> before = snapshot(dir.path);
+    const std::string command = "cd '" + dir.path + "' || exit 9; { " + run + "; } 2>stderr.txt";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw)) << command;
     EXPECT_EQ(WEXITSTATUS(raw), c.status);
     EXPECT_EQ(dir.read("stderr.txt"), c.err);
-    EXPECT_EQ(std::filesystem::exists(dir.path + "/" + c.output_name), c.output_exists);
-    if (c.output_exists) {
-        EXPECT_EQ(dir.read(c.output_name), c.output);
-    }
-    for (const auto& [name, content] : c.files) {
-        if (name == c.output_name) continue;
-        EXPECT_EQ(dir.read(name), content) << name << " changed";
-    }
+    std::map<std::string, std::string> after = snapshot(dir.path);
+    after.erase("stderr.txt");
+    auto check = [&](const std::string& name, bool exists, const std::string& content) {
+        auto found = after.find(name);
+        EXPECT_EQ(found != after.end(), exists) << name;
+        if (exists && found != after.end()) {
+            if (content.size() < 4096) {
+                EXPECT_EQ(found->second, "file " + content) << name;
+            } else {
+                EXPECT_TRUE(found->second == "file " + content)
+                    << name << " differs: " << found->second.size() - 5 << " bytes";
+            }
+        }
+        before.erase(name);
+        if (found != after.end()) after.erase(found);
+    };
+    check(c.output_name, c.output_exists, c.output);
+    if (!c.depfile_name.empty()) check(c.depfile_name, c.depfile_exists, c.depfile);
+    for (const auto& [name, what] : after)
+        EXPECT_TRUE(before.count(name) && before[name] == what)
+            << name << " appeared or changed: " << what.substr(0, 200);
+    for (const auto& [name, what] : before) EXPECT_TRUE(after.count(name)) << name << " went";
 }
 
 const std::string ONE_LINE = "x = 1\n";
@@ -262,18 +334,24 @@ FileFault translates(const char* what, const std::string& source, const std::str
                      output};
 }
 
-// A run with the standard definitions file `name`, which cannot be opened.
-FileFault std_defs_refused(const char* what, const std::string& name, const std::string& setup) {
-    return FileFault{what,
-                     {{"in.r", ONE_LINE}},
-                     setup,
-                     "PP --std-defs " + name + " in.r -o out.f",
-                     false,
-                     1,
-                     "preprocessor: CAN'T OPEN STANDARD DEFINITIONS FILE.\n",
-                     "out.f",
-                     true,
-                     lines({"CAN'T OPEN STANDARD DEFINITIONS FILE.", "      X = 1"})};
+// A run with the standard definitions file `name`, which cannot be opened: a file error before
+// anything is written, also when reports are off.
+FileFault std_defs_refused(const char* what, const std::string& name, const std::string& setup,
+                           const std::string& reason, const std::string& quiet = "") {
+    return FileFault{
+        what,
+        {{"in.r", ONE_LINE}, {"out.f", "old\n"}},
+        setup,
+        "PP " + quiet + "--std-defs " + name + " in.r -o out.f --depfile out.d",
+        false,
+        2,
+        "preprocessor: cannot open standard definitions file '" + name + "': " + reason + "\n",
+        "out.f",
+        true,
+        "old\n",
+        "out.d",
+        false,
+        ""};
 }
 
 // An include of `name` between two statements that cannot be opened: reported on standard error
@@ -352,8 +430,12 @@ INSTANTIATE_TEST_SUITE_P(
                    lines({"      X = 1", "      Y = 2"})),
         // A standard definitions file that is no file is one that cannot be opened: the run
         // says so and goes on.
-        std_defs_refused("StandardDefinitionsFolder", "d", "mkdir d; "),
-        std_defs_refused("StandardDefinitionsDevice", "/dev/zero", ""),
+        std_defs_refused("StandardDefinitionsFolder", "d", "mkdir d; ", "Is a directory"),
+        std_defs_refused("StandardDefinitionsDevice", "/dev/zero", "", "Not a regular file"),
+        std_defs_refused("StandardDefinitionsMissing", "nosuch.defs", "",
+                         "No such file or directory"),
+        std_defs_refused("StandardDefinitionsMissingQuiet", "nosuch.defs", "",
+                         "No such file or directory", "-q "),
         // The output.
         FileFault{"OutputInAMissingFolder",
                   {{"in.r", ONE_LINE}},
@@ -512,8 +594,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "preprocessor: cannot write dependency file '/dev/full': No space left on "
                   "device\n",
                   "out.f",
-                  true,
-                  ONE_STATEMENT},
+                  false,
+                  ""},
         FileFault{"DependencyFileThroughALink",
                   {{"in.r", ONE_LINE}, {"real.d", "old\n"}},
                   "ln -s real.d out.d; ",
@@ -521,9 +603,295 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   0,
                   "",
+                  "out.f",
+                  true,
+                  ONE_STATEMENT,
                   "real.d",
                   true,
                   "out.f: in.r\n"},
+        // The dependency file and the output are one path, written alike, before either is there.
+        FileFault{"DependencyFileIsTheOutputNotYetThere",
+                  {{"in.r", ONE_LINE}},
+                  "",
+                  "PP in.r -o out.f --depfile ./out.f",
+                  false,
+                  2,
+                  "preprocessor: the dependency file './out.f' is the input or the output file\n",
+                  "out.f",
+                  false,
+                  ""},
+        FileFault{"DependencyFileIsADanglingLinkToTheOutput",
+                  {{"in.r", ONE_LINE}},
+                  "ln -s out.f link.d; ",
+                  "PP in.r -o out.f --depfile link.d",
+                  false,
+                  2,
+                  "preprocessor: the dependency file 'link.d' is the input or the output file\n",
+                  "out.f",
+                  false,
+                  ""},
+        FileFault{"DependencyFileInAMissingFolder",
+                  {{"in.r", ONE_LINE}, {"out.f", "old\n"}},
+                  "",
+                  "PP in.r -o out.f --depfile nodir/out.d",
+                  false,
+                  2,
+                  "preprocessor: cannot write dependency file 'nodir/out.d': No such file or "
+                  "directory\n",
+                  "out.f",
+                  true,
+                  "old\n"},
+        // A read that fails in the middle of a run is no answer: the old output stays.
+        FileFault{"IncludeThatCannotBeRead",
+                  {{"in.r", "x = 1\ninclude \"/proc/self/mem\"\ny = 2\n"}, {"out.f", "old\n"}},
+                  "",
+                  "PP in.r -o out.f --depfile out.d",
+                  false,
+                  2,
+                  "preprocessor: cannot read /proc/self/mem: Input/output error\n",
+                  "out.f",
+                  true,
+                  "old\n",
+                  "out.d",
+                  false,
+                  ""},
+        FileFault{"StandardInputIsAFolder",
+                  {{"out.f", "old\n"}},
+                  "mkdir d; ",
+                  "PP - -o out.f --depfile out.d <d",
+                  false,
+                  2,
+                  "preprocessor: cannot read <stdin>: Is a directory\n",
+                  "out.f",
+                  true,
+                  "old\n",
+                  "out.d",
+                  false,
+                  ""},
+        // Names that stand for a descriptor are written through it, as standard output is.
+        FileFault{"OutputDevStdoutAppendsToTheLog",
+                  {{"in.r", ONE_LINE}, {"log.txt", "earlier\n"}},
+                  "",
+                  "PP in.r -o /dev/stdout >>log.txt",
+                  false,
+                  0,
+                  "",
+                  "log.txt",
+                  true,
+                  "earlier\n" + ONE_STATEMENT},
+        FileFault{"OutputDevStderrAppendsToTheLog",
+                  {{"in.r", ONE_LINE}, {"log.txt", "earlier\n"}},
+                  "",
+                  "PP in.r -o /dev/stderr 2>>log.txt",
+                  false,
+                  0,
+                  "",
+                  "log.txt",
+                  true,
+                  "earlier\n" + ONE_STATEMENT},
+        FileFault{"OutputDevStdoutBetweenOtherLines",
+                  {{"in.r", ONE_LINE}},
+                  "",
+                  "{ echo header; PP in.r -o /dev/stdout; echo footer; } >all.txt",
+                  false,
+                  0,
+                  "",
+                  "all.txt",
+                  true,
+                  "header\n" + ONE_STATEMENT + "footer\n"},
+        FileFault{"OutputDevStdoutIsAPipe",
+                  {{"in.r", ONE_LINE}},
+                  "",
+                  "{ PP in.r -o /dev/stdout; echo $? >status; } | cat >got.f; "
+                  "s=$(cat status); rm status; exit $s",
+                  false,
+                  0,
+                  "",
+                  "got.f",
+                  true,
+                  ONE_STATEMENT},
+        FileFault{"OutputLinkToADescriptor",
+                  {{"in.r", ONE_LINE}, {"log.txt", "earlier\n"}},
+                  "ln -s /proc/self/fd/3 link.f; ",
+                  "PP in.r -o link.f --depfile out.d 3>>log.txt",
+                  false,
+                  0,
+                  "",
+                  "log.txt",
+                  true,
+                  "earlier\n" + ONE_STATEMENT,
+                  "out.d",
+                  true,
+                  "link.f: in.r\n"},
+        FileFault{"OutputDevFdOfAClosedDescriptor",
+                  {{"in.r", ONE_LINE}},
+                  "",
+                  "PP in.r -o /dev/fd/7 7>&-",
+                  false,
+                  2,
+                  "preprocessor: cannot create output file '/dev/fd/7': Bad file descriptor\n",
+                  "out.f",
+                  false,
+                  ""},
+        // Standard output that is a file the run reads would read its own output back.
+        FileFault{"StandardOutputIsTheInput",
+                  {{"in.r", ONE_LINE}},
+                  "",
+                  "PP in.r >>in.r",
+                  false,
+                  2,
+                  "preprocessor: the output file '<stdout>' is the input file 'in.r'\n",
+                  "in.r",
+                  true,
+                  ONE_LINE},
+        FileFault{"StandardOutputIsTheFileOnStandardInput",
+                  {{"in.r", ONE_LINE}},
+                  "",
+                  "PP - <in.r >>in.r",
+                  false,
+                  2,
+                  "preprocessor: the output file '<stdout>' is the input file '<stdin>'\n",
+                  "in.r",
+                  true,
+                  ONE_LINE},
+        FileFault{"StandardOutputIsTheStandardDefinitionsFile",
+                  {{"in.r", ONE_LINE}, {"defs.r", "define(n,1)\n"}},
+                  "",
+                  "PP --std-defs defs.r in.r >>defs.r",
+                  false,
+                  2,
+                  "preprocessor: the output file '<stdout>' is the standard definitions file "
+                  "'defs.r'\n",
+                  "defs.r",
+                  true,
+                  "define(n,1)\n"},
+        // The dialogue refuses a name longer than a reply holds, rather than cut it to another.
+        FileFault{"DialogueReplyTooLong",
+                  {{"in.r", ONE_LINE},
+                   {"replies", "in.r\n" + std::string(256, 'a') + "\n"},
+                   {std::string(255, 'a'), "other\n"}},
+                  "",
+                  "PP <replies >/dev/null",
+                  false,
+                  2,
+                  "\npreprocessor: the output file name is longer than 255 characters\n",
+                  "out.f",
+                  false,
+                  ""},
+        // Names in the dependency rule, as Make and Ninja read them.
+        FileFault{"DependencyRuleEscapesPercentTabAndBackslashBlank",
+                  {{"a\\ b.r", ONE_LINE}},
+                  "",
+                  "PP 'a\\ b.r' -o 'out%\t1.f' --depfile out.d",
+                  false,
+                  0,
+                  "",
+                  "out%\t1.f",
+                  true,
+                  ONE_STATEMENT,
+                  "out.d",
+                  true,
+                  "out\\%\\\t1.f: a\\\\\\ b.r\n"},
+        FileFault{"DependencyRuleCannotHoldALineFeed",
+                  {{"in.r", ONE_LINE}},
+                  "",
+                  "PP in.r -o 'a\nb.f' --depfile out.d",
+                  false,
+                  2,
+                  "preprocessor: the output file's name cannot be written in a dependency file: "
+                  "it holds a line feed (see 'preprocessor --help')\n",
+                  "a\nb.f",
+                  false,
+                  "",
+                  "out.d",
+                  false,
+                  ""},
+        FileFault{"DependencyRuleCannotHoldASemicolon",
+                  {{"a;b.r", ONE_LINE}},
+                  "",
+                  "PP 'a;b.r' -o out.f --depfile out.d",
+                  false,
+                  2,
+                  "preprocessor: the input file's name cannot be written in a dependency file: "
+                  "it holds ';' (see 'preprocessor --help')\n",
+                  "out.f",
+                  false,
+                  "",
+                  "out.d",
+                  false,
+                  ""},
+        FileFault{"DependencyRuleCannotHoldAnIncludedNameWithABar",
+                  {{"in.r", "include \"a|b\"\n"}, {"a|b", ONE_LINE}, {"out.f", "old\n"}},
+                  "",
+                  "PP in.r -o out.f --depfile out.d",
+                  false,
+                  2,
+                  "preprocessor: cannot write dependency file 'out.d': the name 'a|b' holds "
+                  "'|'\n",
+                  "out.f",
+                  true,
+                  "old\n",
+                  "out.d",
+                  false,
+                  ""},
+        // A line marker names a file whose name holds a line end on one line.
+        FileFault{"LineMarkerOfANameWithALineFeed",
+                  {{"a\nb.r", ONE_LINE}},
+                  "",
+                  "PP 'a\nb.r' -o out.f --line-markers",
+                  false,
+                  0,
+                  "",
+                  "out.f",
+                  true,
+                  lines({"# 1 \"a\\012b.r\"", "      X = 1"})},
+        // The command line.
+        FileFault{"DoubleDashMakesAnOptionAnOperand",
+                  {{"in.r", ONE_LINE}},
+                  "",
+                  "PP in.r -- -o",
+                  false,
+                  2,
+                  "preprocessor: more than one input: 'in.r' and '-o' (see 'preprocessor "
+                  "--help')\n",
+                  "out.f",
+                  false,
+                  ""},
+        FileFault{"DoubleDashBeforeAnInputNamedLikeAnOption",
+                  {{"-x.r", ONE_LINE}},
+                  "",
+                  "PP -o out.f -- -x.r",
+                  false,
+                  0,
+                  "",
+                  "out.f",
+                  true,
+                  ONE_STATEMENT},
+        // A byte-order mark starts a source file, and is no part of its first line.
+        FileFault{"SourcesStartingWithAByteOrderMark",
+                  {{"in.r", "\xEF\xBB\xBFinclude i\nx = n\n"},
+                   {"i", "\xEF\xBB\xBFy = 2\n"},
+                   {"defs",
+                    "\xEF\xBB\xBF"
+                    "define(n,3)\n"}},
+                  "",
+                  "PP --std-defs defs in.r -o out.f",
+                  false,
+                  0,
+                  "",
+                  "out.f",
+                  true,
+                  lines({"      Y = 2", "      X = 3"})},
+        FileFault{"StandardInputStartingWithAByteOrderMark",
+                  {{"in.r", "\xEF\xBB\xBF" + std::string(78, 'x') + "yz\n"}},
+                  "",
+                  "PP - -o out.f <in.r",
+                  false,
+                  0,
+                  "",
+                  "out.f",
+                  true,
+                  lines({"      " + std::string(66, 'X'), "     *" + std::string(12, 'X') + "YZ"})},
         // Included files.
         include_refused("IncludeMissing", "gone", {}, "", false),
         include_refused("IncludeFolder", "d", {}, "mkdir d; ", false),
@@ -561,6 +929,63 @@ INSTANTIATE_TEST_SUITE_P(
                   lines({"      X = 1", "error at line 2 in f64: INCLUDES NESTED TOO DEEPLY.",
                          "      Y = 2"})}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// A source of many lines, read from a FIFO that stays open after them, so that the run is still
+// going on when the signal `name` reaches it (once its output holds more than a megabyte): the
+// old output stays, no temporary file is left, and the exit is the signal's.
+FileFault signalled(const char* what, const std::string& name, int number) {
+    std::string source;
+    for (int i = 0; i < 200000; ++i) source += "x = 1\n";
+    return FileFault{what,
+                     {{"big.r", source}, {"out.f", "old\n"}},
+                     "",
+                     "mkfifo p; { cat big.r; exec sleep 60; } >p & w=$!; env --default-signal PP p "
+                     "-o out.f --depfile out.d & "
+                     "pp=$!; i=0; until [ $(cat out.f.?????? 2>/dev/null | wc -c) -gt 1000000 ] || "
+                     "[ $i -gt 3000 ]; do sleep 0.01; i=$((i+1)); done; kill -" +
+                         name + " $pp; wait $pp 2>/dev/null; s=$?; kill $w; rm p; exit $s",
+                     false,
+                     128 + number,
+                     "",
+                     "out.f",
+                     true,
+                     "old\n",
+                     "out.d",
+                     false,
+                     ""};
+}
+
+// An output path of `length` bytes, just under the longest the system takes: the temporary file
+// beside it has a longer path, which is not the system's to refuse.
+FileFault long_output_path(const char* what, int length) {
+    std::string folder = "l";
+    for (int i = 0; i < 16; ++i) folder += "/" + std::string(250, 'd');
+    folder += "/" + std::string(length - folder.size() - 12, 'e');
+    const std::string path = folder + "/" + std::string(10, 'f');
+    return FileFault{what,
+                     {{"in.r", ONE_LINE}},
+                     "",
+                     "mkdir -p " + folder + " && PP in.r -o " + path +
+                         " --depfile out.d; s=$?; cat " + path + " >got.f; rm -r l; exit $s",
+                     false,
+                     0,
+                     "",
+                     "got.f",
+                     true,
+                     ONE_STATEMENT,
+                     "out.d",
+                     true,
+                     path + ": in.r\n"};
+}
+
+INSTANTIATE_TEST_SUITE_P(Generated, FileFaults,
+                         ::testing::Values(signalled("Interrupted", "INT", SIGINT),
+                                           signalled("Terminated", "TERM", SIGTERM),
+                                           signalled("HungUp", "HUP", SIGHUP),
+                                           long_output_path("OutputPathOf4089Bytes", 4089),
+                                           long_output_path("OutputPathOf4092Bytes", 4092),
+                                           long_output_path("OutputPathOf4095Bytes", 4095)),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // A line of 10 MB is read through the same fixed buffers as any other: its characters after
 // column 80 are dropped (and said so), and the program needs no more memory for it.

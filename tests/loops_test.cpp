@@ -393,12 +393,12 @@ const LoopCase BREAK_NEXT_CASES[] = {
             "23001 CONTINUE"}),
      0},
     // After a level the semicolon is an empty statement of its own: it closes the if and both
-    // loops, and the else finds no if.
+    // loops, and the else finds no if (and opens nothing).
     {"BreakLevelSemicolonElse", "while (a)\nwhile (b)\nif (x) break 2; else y = 1\n",
      lines({"23000 IF(.NOT.(A))GOTO 23001", "23002 IF(.NOT.(B))GOTO 23003",
             "      IF(.NOT.(X))GOTO 23004", "      GOTO 23001", "23004 CONTINUE",
             "      GOTO 23002", "23003 CONTINUE", "      GOTO 23000", "23001 CONTINUE",
-            "error at line 3: ILLEGAL ELSE.", "      Y = 1", "23005 CONTINUE"}),
+            "error at line 3: ILLEGAL ELSE.", "      Y = 1"}),
      1},
 };
 

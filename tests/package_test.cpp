@@ -2,6 +2,8 @@
 // a real install of this build (into a folder under the build tree) and against the build tree
 // itself, with Ninja and with Unix Makefiles; its program's output is compared, then an included
 // file is changed and the new output after the rebuild shows that the source was translated again.
+// The project in tests/realistic, of the size and shape real code has, is built as it stands and
+// its program's output compared.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -103,6 +105,42 @@ INSTANTIATE_TEST_SUITE_P(
                       PackageCase{"BuildTreeNinja", "Ninja", "ninja", false},
                       PackageCase{"BuildTreeMakefiles", "Unix Makefiles", "make", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Seven sources in subfolders and five included files: includes nested four deep through folder
+// paths, lines of 132 columns, a FORMAT text of 101 characters, a table of 216 constants and a
+// macro of 449 characters. It translates and builds with no change, and its program prints what
+// the sources compute.
+TEST(Package, BuildsTheRealisticProjectAsItStands) {
+    PP_NEED_FORTRAN_COMPILER("gfortran");
+    PP_NEED_FORTRAN_COMPILER("ninja");
+    const fs::path dir = fs::path(PACKAGE_TEST_DIR) / "Realistic";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path build = dir / "build";
+    const std::string cmake = test::quoted(CMAKE_COMMAND_PATH);
+    ASSERT_EQ(
+        test::run_logged(cmake + " -S " + test::quoted(REALISTIC_PROJECT_DIR) + " -B " +
+                             test::quoted(build.string()) + " -G Ninja -Dpreprocessor_DIR=" +
+                             test::quoted(PROJECT_BUILD_DIR) + " -DCMAKE_Fortran_COMPILER=gfortran",
+                         dir / "configure.log"),
+        0)
+        << test::read_file(dir / "configure.log");
+    ASSERT_EQ(
+        test::run_logged(cmake + " --build " + test::quoted(build.string()), dir / "build.log"), 0)
+        << test::read_file(dir / "build.log");
+    // Translated without a warning either: no line is cut, no message is written.
+    EXPECT_EQ(test::read_file(dir / "build.log").find("warning"), std::string::npos)
+        << test::read_file(dir / "build.log");
+    ASSERT_EQ(test::run_logged(test::quoted((build / "realistic").string()), dir / "run.log"), 0);
+    EXPECT_EQ(test::read_file(dir / "run.log"),
+              test::lines({" Realistic project: energies, correction tables and range checks, "
+                           "translated from structured Fortran",
+                           " energy =        9.0", " table sum =    23436.0",
+                           " quantity  4 out of range:   1200 not in    0 to  1000",
+                           " quantity  5 out of range:   1500 not in    0 to  1000",
+                           "   2 of   5 values out of range, the worst   1500", " excess    700",
+                           " decay steps   9 from  1000, light  299 km/ms"}));
+}
 
 }  // namespace
 }  // namespace pp

@@ -484,17 +484,16 @@ const Case CASES[] = {
          "      + B",
      }),
      1},
-    // The else entry has only the bottom marker below: its own label value, 0 at the start of a
-    // run, plus 1.
-    {"ElseAtStartClosesWithLabelOne", "else x = 1\n",
+    // A stray else is reported and dropped: its statement is an ordinary one, and nothing is
+    // opened that a later statement or brace would close.
+    {"StrayElseAtStartOpensNothing", "else x = 1\n",
      lines({
          "error at line 1: ILLEGAL ELSE.",
          "      X = 1",
-         "1     CONTINUE",
      }),
      1},
-    // A second else after a complete if/else: its own label value is the if's 23000.
-    {"SecondElseUsesLastConstructLabel",
+    // A second else after a complete if/else: no label of the if is written twice.
+    {"SecondElseWritesNoLabelAgain",
      "if (a) x = 1\n"
      "else y = 2\n"
      "else z = 3\n",
@@ -507,12 +506,10 @@ const Case CASES[] = {
          "23001 CONTINUE",
          "error at line 3: ILLEGAL ELSE.",
          "      Z = 3",
-         "23001 CONTINUE",
      }),
      1},
-    // Below the stray else is the brace, pushed with label value 0: CONTINUE 1, and the brace is
-    // removed with the else, so the closing brace has nothing to close.
-    {"ElseOverBraceTakesTheBraceLabelAndRemovesIt",
+    // A stray else inside braces leaves the brace open for its own closing brace.
+    {"StrayElseInsideBracesLeavesTheBraceOpen",
      "{\n"
      "if (b) x = 1\n"
      "else y = 2\n"
@@ -527,8 +524,6 @@ const Case CASES[] = {
          "23001 CONTINUE",
          "error at line 4: ILLEGAL ELSE.",
          "      Z = 3",
-         "1     CONTINUE",
-         "error at line 5: ILLEGAL RIGHT BRACE.",
      }),
      1},
     {"RightBraceWithNothingOpen",
@@ -675,7 +670,6 @@ TEST(ParserRun, LabelValueStartsAtZeroInEachRun) {
                             "23000 CONTINUE",
                             "error at line 1: ILLEGAL ELSE.",
                             "      Y = 1",
-                            "1     CONTINUE",
                         }));
     EXPECT_EQ(r.status, 1);
 }

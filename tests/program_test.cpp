@@ -72,11 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplyCase{"OnlyBlankLines", "\n  \n", false, ""}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST(Reply, AtMost255Characters) {
+// A long reply is read whole, so that the dialogue can refuse it rather than take a shorter name.
+TEST(Reply, ReadWholeHoweverLong) {
     std::istringstream in(std::string(300, 'n') + "\n");
     std::string name;
     ASSERT_TRUE(read_reply(in, name));
-    EXPECT_EQ(name, std::string(255, 'n'));
+    EXPECT_EQ(name, std::string(300, 'n'));
 }
 
 TEST(Reply, TwoRepliesComeFromTwoLines) {
@@ -182,12 +183,14 @@ INSTANTIATE_TEST_SUITE_P(
                         2}),
     case_name);
 
+// A read that fails is no answer: the old output stays, not the part translated before it.
 TEST(ExitStatus, ReadErrorStopsTheRunAndNamesTheFile) {
     MemoryFileSlots files;
+    files.files["out.f"] = "old\n";
     files.failing_reads["in.r"] = 1;  // the second record cannot be read
     auto r = translate("x = 1\ny = 2\n", files);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.output, lines({"      X = 1"}));
+    EXPECT_EQ(r.output, "old\n");
     EXPECT_NE(r.console.find("in.r"), std::string::npos) << r.console;
     EXPECT_EQ(r.console.find('\n'), r.console.size() - 1) << "one line: " << r.console;
 }
@@ -198,7 +201,7 @@ TEST(ExitStatus, ReadErrorInAnIncludedFileNamesThatFile) {
     files.failing_reads["inc"] = 0;
     auto r = translate("x = 1\ninclude inc\nz = 3\n", files);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.output, lines({"      X = 1"}));
+    EXPECT_EQ(r.output, "");
     EXPECT_NE(r.console.find("inc"), std::string::npos) << r.console;
     EXPECT_EQ(r.console.find("in.r"), std::string::npos) << r.console;
 }

@@ -76,12 +76,11 @@ TEST(SameOutput, SourcesWithErrorsAgreeToo) {
               test::lines({"x = limit", "include defs.inc", "}", "23000 y = 2", "arith(1,%,2)",
                            "z = 1" + std::string(132, ' ') + "w", "x = limit"}));
     dir.write("fatal.r", test::lines({"include defs.inc", "x = 1", "define(1,y)", "z = 2"}));
-    // limit is defined only in the include; the else left open by the include is closed,
-    // after the brace, by a CONTINUE for its label value 0 plus 1.
+    // limit is defined only in the include; the stray else in it opens nothing.
     EXPECT_EQ(check_four_ways(dir, "errors", 1),
               test::lines({"      X = LIMIT", "error at line 2 in defs.inc: MISSING QUOTE.",
                            "      8Hunclosed", "error at line 3 in defs.inc: ILLEGAL ELSE.",
-                           "error at line 3: ILLEGAL RIGHT BRACE.", "1     CONTINUE",
+                           "error at line 3: ILLEGAL RIGHT BRACE.",
                            "error at line 4: WARNING: POSSIBLE LABEL CONFLICT.", "23000 Y = 2",
                            "ARITH ERROR", "      Z = 1", "      X = 10"}));
     EXPECT_EQ(check_four_ways(dir, "fatal", 2),

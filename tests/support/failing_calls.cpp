@@ -34,6 +34,17 @@ bool fail_fstat(int fd) {
     return std::strncmp(name, text, std::strlen(text)) == 0;
 }
 
+// fstat or fstat64: fails as PP_FAIL_FSTAT asks, else the system's own call.
+template <typename Stat>
+int checked_fstat(const char* name, int fd, Stat* st) {
+    if (fail_fstat(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    static auto call = real<int (*)(int, Stat*)>(name);
+    return call(fd, st);
+}
+
 }  // namespace
 
 extern "C" {
@@ -48,21 +59,11 @@ int fchmod(int fd, mode_t mode) noexcept {
 }
 
 int fstat(int fd, struct stat* st) noexcept {
-    if (fail_fstat(fd)) {
-        errno = EIO;
-        return -1;
-    }
-    static auto call = real<int (*)(int, struct stat*)>("fstat");
-    return call(fd, st);
+    return checked_fstat("fstat", fd, st);
 }
 
 int fstat64(int fd, struct stat64* st) noexcept {
-    if (fail_fstat(fd)) {
-        errno = EIO;
-        return -1;
-    }
-    static auto call = real<int (*)(int, struct stat64*)>("fstat64");
-    return call(fd, st);
+    return checked_fstat("fstat64", fd, st);
 }
 
 }  // extern "C"

@@ -136,22 +136,52 @@ bool MemoryFileSlots::write_record(int slot, const char* data, int length) {
 
 bool MemoryFileSlots::close(int slot) {
     Slot& s = slot_at(slot);
-    bool was_open = s.open;
+    if (!s.open) return place(slot);
+    if (!s.writing || s.standard) {
+        s.open = false;
+        held_[static_cast<std::size_t>(slot)] = {};
+        return !(s.writing && s.failed);  // what reached the stream stays there
+    }
+    return finish(slot) && place(slot);
+}
+
+bool MemoryFileSlots::finish(int slot) {
+    Slot& s = slot_at(slot);
+    if (!s.open) return true;
+    if (!s.writing || s.standard) return close(slot);
     s.open = false;
-    held_[static_cast<std::size_t>(slot)] = {};
-    if (!was_open || !s.writing || !s.failed) return true;
-    if (s.standard) return false;  // what reached the stream stays there
-    if (s.existed)
-        files[s.name] = s.previous;
-    else
-        files.erase(s.name);
+    if (!s.failed) {
+        s.finished = true;
+        return true;
+    }
+    restore(s);
     return false;
+}
+
+bool MemoryFileSlots::place(int slot) {
+    slot_at(slot).finished = false;
+    return true;
 }
 
 void MemoryFileSlots::discard(int slot) {
     Slot& s = slot_at(slot);
-    if (s.open && s.writing) s.failed = true;  // closing a failed output restores the old file
-    close(slot);
+    if (s.open && s.writing && !s.standard) {
+        s.open = false;
+        restore(s);
+    } else if (s.finished) {
+        restore(s);
+    } else if (s.open) {
+        close(slot);
+    }
+    s.finished = false;
+}
+
+// The file that stood under a written slot's name comes back, or the name goes.
+void MemoryFileSlots::restore(const Slot& s) {
+    if (s.existed)
+        files[s.name] = s.previous;
+    else
+        files.erase(s.name);
 }
 
 std::string_view MemoryFileSlots::slot_name(int slot) const {

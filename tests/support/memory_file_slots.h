@@ -38,12 +38,16 @@ class MemoryFileSlots : public FileSlots {
     ReadStatus read_record(int slot, char* out, int capacity, int& length) override;
     bool write_record(int slot, const char* data, int length) override;
     bool close(int slot) override;
+    bool finish(int slot) override;
+    bool place(int slot) override;
     void discard(int slot) override;
     std::string_view slot_name(int slot) const override;
     std::string error_text(int slot) const override;
     bool reader_gone(int slot) const override;
     bool reads_file(std::string_view name) const override;
     bool same_file(std::string_view a, std::string_view b) const override;
+    bool same_path(std::string_view a, std::string_view b) const override { return a == b; }
+    int slot_reading_standard_output() const override { return -1; }
     bool is_open(int slot) const { return slot_at(slot).open; }
 
   private:
@@ -53,11 +57,13 @@ class MemoryFileSlots : public FileSlots {
         std::size_t pos = 0;
         int records = 0;
         std::string error;
-        bool failed = false;   // a write failed
-        bool existed = false;  // the file was there before it was opened for writing
-        std::string previous;  // and held this
+        bool failed = false;    // a write failed
+        bool finished = false;  // written and closed, not yet placed or discarded
+        bool existed = false;   // the file was there before it was opened for writing
+        std::string previous;   // and held this
     };
     bool open_standard(int slot, bool writing);
+    void restore(const Slot& s);
     void hold(int slot);
     void take_held(int slot);
     Slot& slot_at(int slot) { return slots_.at(static_cast<std::size_t>(slot)); }

@@ -1,0 +1,6 @@
+if (a) x = 1
+y = 2
+else
+z = 3
+else
+w = 1
