@@ -27,16 +27,14 @@ long Parser::gen_repeat() {
     return label + 1;
 }
 
-void Parser::close_repeat(long label, Code look, Code& kept) {
+void Parser::close_repeat(long label, Lookahead& look) {
     out_.last_was_transfer = false;
     out_.emit_number(label);
-    if (look == STMT_UNTIL) {
+    if (look.code() == STMT_UNTIL) {
         // The until is used up: kept in token_ by the closing step, which put back nothing, or
         // put back and read again here, giving the same token.
-        if (kept != 0)
-            kept = 0;
-        else
-            classify_statement(look_.data());
+        if (!look.take_kept()) classify_statement(look_.data());
+        look.set_stale();
         out_.begin_source_statement();  // whose condition follows, maybe on a later line
         emit_if_not_goto(label - 1);
     } else {

@@ -243,15 +243,13 @@ bool Parser::can_keep(const Code* text) const {
     // of being put back and read again, where can_keep says that gives the same token and
     // statement code. An until kept there and taken by a repeat that close_constructs closes is
     // used up there (see close_repeat), before close_constructs reads anything else.
-    Code kept = 0;
-    if (from_line_ ? word_as_read_ : can_keep(token_.data()))
-        kept = look;
-    else
-        put_back(token_.data());
+    bool kept = from_line_ ? word_as_read_ : can_keep(token_.data());
+    if (!kept) put_back(token_.data());
+    Lookahead ahead(look, kept);
     // Where close_constructs would stop at once: the bottom marker, a brace or a switch on top.
     Code top = stack_[stack_top_].kind;
-    if (stack_top_ != 1 && top != LEFT_BRACE && top != STMT_SWITCH) close_constructs(look, kept);
-    return kept;
+    if (stack_top_ != 1 && top != LEFT_BRACE && top != STMT_SWITCH) close_constructs(ahead);
+    return ahead.kept_code();
 }
 
 // "}" of a brace block or a switch; anything else on top of the stack has no brace to close
@@ -362,23 +360,21 @@ void Parser::parse_source() {
     if (stack_top_ != 1) diag_.report_error("UNEXPECTED EOF.");
 }
 
-void Parser::close_constructs(Code look, Code& kept) {
+void Parser::close_constructs(Lookahead& look) {
     // An until closing a repeat uses up its condition; the next statement is read as the new
     // lookahead only when an entry below asks for it (an if waiting for else, another repeat).
-    bool stale = false;
     while (stack_top_ > 1) {
         const Entry& top = stack_[stack_top_];
-        if (stale && (top.kind == STMT_IF || top.kind == STMT_REPEAT)) {
-            look = classify_statement(look_.data());
+        if (look.stale() && (top.kind == STMT_IF || top.kind == STMT_REPEAT)) {
+            look.read_again(classify_statement(look_.data()));
             put_back(look_.data());
-            stale = false;
         }
         switch (top.kind) {
             case LEFT_BRACE:
             case STMT_SWITCH:
                 return;
             case STMT_IF:
-                if (look == STMT_ELSE) return;
+                if (look.code() == STMT_ELSE) return;
                 close_if(top.label);
                 break;
             case STMT_ELSE:
@@ -394,8 +390,7 @@ void Parser::close_constructs(Code look, Code& kept) {
                 close_for(top.label, top.has_clause);
                 break;
             case STMT_REPEAT:
-                close_repeat(top.label, look, kept);
-                stale = look == STMT_UNTIL;
+                close_repeat(top.label, look);
                 break;
             default:
                 break;  // STMT_LABEL: nothing to write

@@ -67,6 +67,35 @@ class Parser {
         long label;       // label value of the construct
         bool has_clause;  // for: an increment clause was stored for this loop
     };
+    // The first token of the next statement, read ahead by the closing step for the constructs
+    // it closes: its statement code; whether it is kept in token_ for the dispatch loop (else it
+    // was put back, to be read again); whether an until's condition has used it up, so that the
+    // statement after it must be read before anyone looks at the lookahead again.
+    class Lookahead {
+      public:
+        Lookahead(Code code, bool kept) : code_(code), kept_(kept) {}
+        Code code() const { return code_; }
+        // The statement code for the dispatch loop when the token waits in token_, else 0.
+        Code kept_code() const { return kept_ ? code_ : 0; }
+        // The token kept is taken by a construct: the dispatch loop must read anew.
+        bool take_kept() {
+            bool was = kept_;
+            kept_ = false;
+            return was;
+        }
+        bool stale() const { return stale_; }
+        void set_stale() { stale_ = true; }
+        // The statement after the used-up one, read and put back.
+        void read_again(Code code) {
+            code_ = code;
+            stale_ = false;
+        }
+
+      private:
+        Code code_;
+        bool kept_;
+        bool stale_ = false;
+    };
 
     void reset_run();
     Code classify_from_line(Code* buf);
@@ -82,9 +111,8 @@ class Parser {
     // as it stands (TokenSource::word_as_read), or one code that the token reader takes alone
     // without reading on (reads_alone).
     bool can_keep(const Code* text) const;
-    // kept: the statement code of look when closing_step keeps it in token_, else 0 (it is then
-    // put back); set to 0 when a construct uses that token up.
-    void close_constructs(Code look, Code& kept);
+    // Closes the constructs that the statement just done completes, looking at look.
+    void close_constructs(Lookahead& look);
     void close_brace();
     // Label value of the innermost open switch on the construct stack; 0 when there is none.
     long innermost_switch_label() const;
@@ -186,8 +214,8 @@ class Parser {
     long gen_while();
     void close_while(long label);
     long gen_repeat();
-    // kept as for close_constructs.
-    void close_repeat(long label, Code look, Code& kept);
+    // An until in look is used up as the repeat's condition.
+    void close_repeat(long label, Lookahead& look);
     long gen_do();
     void close_do(long label);
     long gen_for(bool& has_clause);
