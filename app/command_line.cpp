@@ -31,6 +31,7 @@ struct Arguments {
     std::string output = "-";
     std::string std_defs;
     bool no_std_defs = false;
+    std::vector<std::string> warning_options;  // -W's values: only "error" is known
     std::string line_length;  // columns read of each input line, checked after parsing
 };
 
@@ -60,6 +61,11 @@ void add_options(CLI::App& app, Arguments& args, Settings& settings) {
     std_defs->excludes(no_std_defs);
     app.add_flag("-q,--quiet", settings.quiet,
                  "no diagnostics on standard error (usage and file errors still shown)");
+    app.add_option("-W", args.warning_options, "-Werror: warnings count as errors (status 1)")
+        ->type_name("error")
+        ->allow_extra_args(false);
+    app.add_flag("-w", settings.no_warnings,
+                 "no warnings on standard error (the output keeps their comment lines)");
     app.add_option("--depfile", settings.depfile,
                    "write the dependency rule OUTPUT: INPUT INCLUDED... to FILE (needs -o)")
         ->type_name("FILE")
@@ -83,9 +89,10 @@ void add_options(CLI::App& app, Arguments& args, Settings& settings) {
 // "-o, --output FILE" for the help line of an option.
 std::string option_label(const CLI::Option& option) {
     std::string label;
-    for (const std::string& name : option.get_snames()) label += "-" + name + ", ";
-    if (label.empty()) label = "    ";
     const std::vector<std::string>& long_names = option.get_lnames();
+    for (const std::string& name : option.get_snames())
+        label += "-" + name + (long_names.empty() ? "" : ", ");
+    if (label.empty()) label = "    ";
     for (std::size_t i = 0; i < long_names.size(); ++i)
         label += (i > 0 ? ", --" : "--") + long_names[i];
     if (option.get_type_size() != 0) label += " " + option.get_type_name();
@@ -224,6 +231,10 @@ CommandLineResult read_command_line(int argc, const char* const* argv, Settings&
         have_input = true;
     }
     if (!have_input) return usage_error(err, "no input file given");
+    for (const std::string& w : args.warning_options) {
+        if (w != "error") return usage_error(err, "unknown option '-W" + w + "'");
+        settings.warnings_as_errors = true;
+    }
     if (app.get_option("--output")->count() > 0 && args.output.empty())
         return usage_error(err, "option --output needs a file name");
     settings.input_is_stdin = args.input == "-";

@@ -31,6 +31,8 @@ struct Settings {
     bool std_defs_named = false;               // named on the command line: a file that cannot
                                                // be opened stops the run before it starts
     bool quiet = false;                        // no diagnostics on standard error
+    bool warnings_as_errors = false;           // -Werror: a warning is an error of the run
+    bool no_warnings = false;                  // -w: no warnings on standard error
     bool character_constants = false;          // quoted text as character constants
     bool line_markers = false;                 // # LINE "FILE" lines for the compiler
     bool keep_unchanged = false;               // an output equal to the old file is not replaced

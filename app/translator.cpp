@@ -137,6 +137,7 @@ int Translator::run(const Settings& settings, std::ostream& err) {
     include_search_.set_output(output_name == "-" ? std::string_view() : output_name);
     ConsoleSink console(err);
     diag_.set_console(settings.quiet ? nullptr : &console);
+    diag_.set_warnings(settings.warnings_as_errors, !settings.no_warnings);
     int status;
     bool answered = true;
     try {

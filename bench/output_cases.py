@@ -18,6 +18,7 @@ import os
 import shutil
 import subprocess
 import sys
+import threading
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(HERE)
@@ -177,7 +178,7 @@ def run(binary, case, mode):
     options for the command line. Returns (status, stdout, stderr, {file: bytes}) where the files
     are the ones the run wrote or changed."""
     meta = read_meta(case)
-    work = case + ".run"
+    work = "%s.run-%d" % (case, threading.get_ident())  # the modes of a case may run at once
     shutil.rmtree(work, ignore_errors=True)
     shutil.copytree(case, work)
     before = {}

@@ -169,6 +169,12 @@ int map_to_line_end(const char* in, int n, Code* out) {
 }
 
 Code CharInput::read_record(int slot) {
+    // The line read last was cut, and no comment took it to its end: the line and file it
+    // belongs to are still the ones reports name, until this record is read.
+    if (cut_pending_) {
+        cut_pending_ = false;
+        warn_cut();
+    }
     if (starting_[static_cast<std::size_t>(slot)]) return read_first_record(slot);
     // With more bytes held than the whole stretches that cover the line's columns, a record whose
     // line end is among them (or, when the columns are such stretches, right after them) is split
@@ -207,10 +213,8 @@ Code CharInput::read_held_record(int slot) {
     if (status == ReadStatus::END) return EOF_CODE;
     if (status == ReadStatus::ERROR) read_failed(slot);
     for (int i = 1; i <= length; ++i) line_buffer_[i] = to_internal(record_[i]);
-    const Code first = line_read(length);
-    // Counted first, so that the warning names the record's own line.
-    if (status == ReadStatus::RECORD_CUT) warn_cut();
-    return first;
+    cut_pending_ = status == ReadStatus::RECORD_CUT;
+    return line_read(length);
 }
 
 void CharInput::warn_cut() {
@@ -245,10 +249,8 @@ Code CharInput::read_first_record(int slot) {
     if (length > line_columns_) length = line_columns_;
     for (int i = 1; i <= length; ++i)
         line_buffer_[i] = to_internal(static_cast<unsigned char>(bytes[i - 1]));
-    const Code first = line_read(length);
-    // Counted first, so that the warning names the record's own line.
-    if (cut) warn_cut();
-    return first;
+    cut_pending_ = cut;
+    return line_read(length);
 }
 
 // The codes of a record of `length` bytes are in the line buffer: trailing blanks are trimmed (a

@@ -184,6 +184,10 @@ class CharInput {
     // mark it may begin with, which belongs to no line.
     void start_file(int slot) { starting_[static_cast<std::size_t>(slot)] = true; }
 
+    // The current line is read from a "#" to its end: a comment. When the line was cut, the
+    // characters dropped were comment as well, and no warning is given for them.
+    void comment_to_line_end() { cut_pending_ = false; }
+
     int pushback_count() const { return pushback_count_; }
     void reset_pushback() {
         pushback_count_ = 0;
@@ -226,6 +230,7 @@ class CharInput {
     static constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
     static constexpr int MARK_LENGTH = sizeof BYTE_ORDER_MARK - 1;
     std::array<bool, FILE_SLOT_COUNT> starting_{};  // the next record of the slot is its first
+    bool cut_pending_ = false;  // the current line was cut: warned about before the next record
     std::array<char, MAX_LINE_COLUMNS + MARK_LENGTH> first_record_;  // a first record, mark and all
 };
 

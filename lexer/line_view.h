@@ -34,8 +34,14 @@ class LineView {
     int line_limit() const { return in_.line_columns() + 1; }
     // Marks the first n codes of line() as read; none of them may be its NEWLINE.
     void take(int n) { in_.take_line_codes(n); }
-    // The same for n codes of which the last is the NEWLINE, counting the line.
-    void take_through_end(int n) { in_.take_line_end(n); }
+    // The same for n codes of which the last is the NEWLINE, counting the line; comment: a
+    // comment ran to the line end (see CharInput::comment_to_line_end).
+    void take_through_end(int n, bool comment) {
+        in_.take_line_end(n);
+        if (comment) in_.comment_to_line_end();
+    }
+    // The line is read from a "#" to its end (CharInput::comment_to_line_end).
+    void comment_to_line_end() { in_.comment_to_line_end(); }
 
     // The codes read next, as they lie (see CharInput::straight_codes): those pushed back, limit
     // of them, or with none the rest of the line; take_straight(n) marks n of them read.

@@ -166,9 +166,13 @@ Code TokenReader::skip_comment(Code c, int slot) {
         // next_char would read it code by code (the line counted at its NEWLINE).
         if (const Code* s = FAST_PATHS ? in_.settle_line() : nullptr) {
             in_.take_line_end(comment_length(s) + 1);
+            in_.comment_to_line_end();
             return NEWLINE;
         }
+        // A comment that ends at the line's own end (not at one pushed back) takes the line.
+        const bool from_line = in_.pushback_count() == 0;
         c = in_.next_char(slot);
+        if (c == NEWLINE && from_line) in_.comment_to_line_end();
     }
     return NEWLINE;
 }

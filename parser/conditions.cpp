@@ -369,10 +369,13 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
             pushed = false;
             continue;
         }
-        if (int end = in_statement ? TokenReader::line_end_at(s + i) : -1; end >= 0) {
-            // The line end, blanks or a comment before it: read_token gives NEWLINE.
-            line_.take_through_end(i + end + 1);
-            return NEWLINE;
+        {
+            bool comment = false;
+            if (int end = in_statement ? TokenReader::line_end_at(s + i, &comment) : -1; end >= 0) {
+                // The line end, blanks or a comment before it: read_token gives NEWLINE.
+                line_.take_through_end(i + end + 1, comment);
+                return NEWLINE;
+            }
         }
         line_.take(i);
         return NO_TOKEN;
@@ -406,9 +409,11 @@ bool Parser::leave_line_end() {
     // back, uncounted: what comes next is that NEWLINE, as from the line.
     if (!FAST_PATHS) return false;
     const Code* s = line_.line();
-    int end = s != nullptr ? TokenReader::line_end_at(s) : -1;
+    bool comment = false;
+    int end = s != nullptr ? TokenReader::line_end_at(s, &comment) : -1;
     if (end < 0) return false;
     line_.take(end);
+    if (comment) line_.comment_to_line_end();
     return true;
 }
 

@@ -172,8 +172,9 @@ Code Parser::statement_code(const Code* word) {
     for (;;) {
         const Code* s = line_.line_or_next();
         if (s == nullptr) return 0;
-        if (int end = TokenReader::line_end_at(s); end >= 0) {
-            line_.take_through_end(end + 1);
+        bool comment = false;
+        if (int end = TokenReader::line_end_at(s, &comment); end >= 0) {
+            line_.take_through_end(end + 1, comment);
             continue;
         }
         LineToken t;

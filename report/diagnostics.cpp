@@ -21,7 +21,12 @@ void Diagnostics::to_console(std::string_view severity, std::string_view text) {
 }
 
 void Diagnostics::console_warning(std::string_view text) {
-    if (console_ != nullptr) to_console("warning", text);
+    if (warnings_as_errors_) {
+        ++error_count_;
+        if (console_ != nullptr) to_console("error", text);
+        return;
+    }
+    if (console_ != nullptr && warnings_shown_) to_console("warning", text);
 }
 
 void Diagnostics::write_error_line(std::string_view message) {
@@ -49,13 +54,21 @@ void Diagnostics::report_error(std::string_view message) {
 }
 
 void Diagnostics::report_warning(std::string_view message) {
-    write_error_line(message);
-    if (console_ != nullptr) {
-        // The severity says what the prefix of the output's line says.
-        constexpr std::string_view PREFIX = "WARNING: ";
-        if (message.substr(0, PREFIX.size()) == PREFIX) message.remove_prefix(PREFIX.size());
-        to_console("warning", message);
+    // The console's severity says what the prefix of the output's line says.
+    constexpr std::string_view PREFIX = "WARNING: ";
+    std::string_view text = message;
+    if (text.substr(0, PREFIX.size()) == PREFIX) text.remove_prefix(PREFIX.size());
+    if (warnings_as_errors_) {
+        ++error_count_;
+        write_error_line(message);
+        if (console_ != nullptr) to_console("error", text);
+        return;
     }
+    // A comment line: the compiler passes over it, as a warning should not stop it.
+    out_.put_char('C');
+    out_.put_char(' ');
+    write_error_line(message);
+    if (console_ != nullptr && warnings_shown_) to_console("warning", text);
 }
 
 void Diagnostics::report_fatal(std::string_view message) {

@@ -20,7 +20,8 @@ class Diagnostics {
 
     // "error at line N[ in NAME]: MESSAGE"; counts as an error of the run.
     void report_error(std::string_view message);
-    // The same line, not counted as an error (the label warning).
+    // The same line as a comment of the output ("C " before it), so that the output compiles;
+    // not counted as an error. With warnings as errors: report_error.
     void report_warning(std::string_view message);
     // report_error, then the run stops.
     [[noreturn]] void report_fatal(std::string_view message);
@@ -29,7 +30,13 @@ class Diagnostics {
     // Stops the run after a plain message.
     [[noreturn]] void stop();
     // A warning for the console alone (none when no sink is set); not an error of the run.
+    // With warnings as errors: an error of the run, reported as one.
     void console_warning(std::string_view text);
+    // -Werror: warnings count as errors; -w: no warnings on the console.
+    void set_warnings(bool as_errors, bool shown) {
+        warnings_as_errors_ = as_errors;
+        warnings_shown_ = shown;
+    }
 
     // The second sink (null: none), and the name the main input has there.
     void set_console(ConsoleSink* console) { console_ = console; }
@@ -45,6 +52,8 @@ class Diagnostics {
     RecordWriter& out_;
     const SourceState& src_;
     int error_count_ = 0;
+    bool warnings_as_errors_ = false;
+    bool warnings_shown_ = true;
     ConsoleSink* console_ = nullptr;
     std::string_view main_name_;
     std::array<char, NAME_CAPACITY> console_name_;  // an included file's name

@@ -62,7 +62,7 @@ TEST(ConsoleReport, EachDiagnosticAlsoGoesToStandardError) {
          "23000 x = 1\n",
          {},
          "",
-         lines({"error at line 1: WARNING: POSSIBLE LABEL CONFLICT.", "23000 X = 1"}),
+         lines({"C error at line 1: WARNING: POSSIBLE LABEL CONFLICT.", "23000 X = 1"}),
          lines({"main.r:1: warning: POSSIBLE LABEL CONFLICT."})},
         {"a fatal error",
          "x = 1\ndefine(1,y)\nz = 2\n",
@@ -181,6 +181,17 @@ TEST(ConsoleReport, CharactersAfterColumn80) {
          "",
          lines({"      A = 1", "      X = 1"}),
          lines({"inc:2: warning: characters after column 80 are ignored"})},
+        // A comment that runs past the last column loses only comment: no warning, on a line
+        // of its own or after a statement, also in an included file and read by any path (a
+        // comment after a condition, after an if's statement, between statements).
+        {"a comment past the last column",
+         "# " + std::string(100, 'c') + "\nx = 1  # " + std::string(90, 'c') + "\nif (a) # " +
+             std::string(90, 'c') + "\n  y = 2 # " + std::string(90, 'c') + "\ninclude inc\n",
+         {{"inc", "   # " + std::string(90, 'c') + "\nz = 3\n"}},
+         "",
+         lines({"      X = 1", "      IF(.NOT.(A))GOTO 23000", "      Y = 2", "23000 CONTINUE",
+                "      Z = 3"}),
+         ""},
     };
     for (const ReportCase& c : cases) {
         Reported r = report(c.source, c.others, c.std_defs);
@@ -189,6 +200,17 @@ TEST(ConsoleReport, CharactersAfterColumn80) {
         EXPECT_EQ(r.status, 0) << c.what;
         EXPECT_EQ(report(c.source, c.others, c.std_defs, true).err, "") << c.what;
     }
+}
+
+// A "#" inside quotes starts no comment: the characters dropped are text, and warned about.
+TEST(ConsoleReport, AQuotedHashBeforeTheLastColumnIsNoComment) {
+    Reported r = report("x = '#" + std::string(80, 'q') + "'\n");
+    // Columns 6 to 80 hold "#" and 74 q, the quote left open.
+    EXPECT_EQ(r.output,
+              lines({"error at line 1: MISSING QUOTE.", "      X = 75H#" + std::string(58, 'q'),
+                     "     *" + std::string(16, 'q')}));
+    EXPECT_EQ(r.err, lines({"main.r:1: error: MISSING QUOTE.",
+                            "main.r:1: warning: characters after column 80 are ignored"}));
 }
 
 // The same through the disk layer, which reads records in pieces of its own.

@@ -13,6 +13,7 @@
 
 #include "app/settings.h"
 #include "files/disk_file_slots.h"
+#include "tests/support/build_support.h"
 #include "tests/support/test_support.h"
 
 namespace pp {
@@ -283,6 +284,64 @@ TEST(DependencyFile, RefusedWhenItIsAFileOfTheRunByAnotherName) {
         EXPECT_EQ(dir.read("defs.r"), "define(n,1)\n");
         EXPECT_EQ(dir.read("out.f"), "old\n");
     }
+}
+
+}  // namespace
+}  // namespace pp
+
+namespace pp {
+namespace {
+
+// Included files whose names hold what a rule must escape, and an output whose name would make
+// the rule a pattern rule: GNU Make and Ninja read every name of the rule the program writes as
+// the file it is.
+struct EscapedNames {
+    test::TempDir dir;
+    EscapedNames() {
+        dir.write("a b.inc", "x = 1\n");
+        dir.write("c#d.inc", "y = 2\n");
+        dir.write("e$f.inc", "z = 3\n");
+        dir.write("g\\ h.inc", "w = 4\n");
+        dir.write("in.r",
+                  "include \"a b.inc\"\ninclude \"c#d.inc\"\ninclude \"e$f.inc\"\n"
+                  "include \"g\\ h.inc\"\n");
+    }
+    int run(const std::string& command) const {
+        return test::run_logged("cd " + test::quoted(dir.path) + " && " + command,
+                                dir.path + "/log.txt");
+    }
+    std::string log() const { return dir.read("log.txt"); }
+};
+
+TEST(DependencyFile, MakeReadsTheNamesAsWritten) {
+    PP_NEED_TOOL("make");
+    EscapedNames names;
+    names.dir.write("Makefile", "all: out%1.f\n-include out.d\nout\\%1.f:\n\t'" PREPROCESSOR_BINARY
+                                "' in.r -o '$@' --depfile out.d\n");
+    ASSERT_EQ(names.run("make -s"), 0) << names.log();
+    EXPECT_EQ(names.dir.read("out%1.f"),
+              lines({"      X = 1", "      Y = 2", "      Z = 3", "      W = 4"}));
+    EXPECT_EQ(names.run("make -q all"), 0) << "up to date: " << names.log();
+    // Each included file, once newer, makes the output out of date: Make took its name whole.
+    for (const char* name : {"a b.inc", "c#d.inc", "e$f.inc", "g\\ h.inc"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(names.run("sleep 0.01; touch " + test::quoted(name)), 0);
+        EXPECT_EQ(names.run("make -q all"), 1) << names.log();
+        ASSERT_EQ(names.run("make -s"), 0) << names.log();
+    }
+}
+
+TEST(DependencyFile, NinjaReadsTheNamesAsWritten) {
+    PP_NEED_TOOL("ninja");
+    EscapedNames names;
+    names.dir.write("build.ninja", "rule pp\n  command = '" PREPROCESSOR_BINARY
+                                   "' in.r -o $out --depfile $out.d\n  depfile = $out.d\n"
+                                   "  deps = gcc\nbuild out%1.f: pp in.r\n");
+    ASSERT_EQ(names.run("ninja"), 0) << names.log();
+    ASSERT_EQ(names.run("ninja -t deps"), 0) << names.log();
+    const std::string deps = names.log();
+    const std::string listed = deps.substr(deps.find('\n') + 1);
+    EXPECT_EQ(listed, "    in.r\n    a b.inc\n    c#d.inc\n    e$f.inc\n    g\\ h.inc\n\n");
 }
 
 }  // namespace

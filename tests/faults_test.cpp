@@ -896,21 +896,21 @@ INSTANTIATE_TEST_SUITE_P(
         include_refused("IncludeMissing", "gone", {}, "", false),
         include_refused("IncludeFolder", "d", {}, "mkdir d; ", false),
         include_refused("IncludeUnreadable", "inc", {{"inc", "z\n"}}, "chmod 000 inc; ", true),
-        // A file that includes itself is read at each level that is allowed, then refused.
+        // A file that includes itself is read at each level that is allowed; the include past
+        // the deepest stops the run.
         FileFault{"IncludeOfItself",
                   {{"in.r", "include a\ny = 2\n"}, {"a", "x = 1\ninclude a\n"}},
                   "",
                   "PP in.r -o out.f",
                   false,
-                  1,
-                  "a:2: error: INCLUDES NESTED TOO DEEPLY.\n",
+                  2,
+                  "a:2: fatal error: INCLUDES NESTED TOO DEEPLY.\n",
                   "out.f",
                   true,
                   [] {
                       std::string out;
                       for (int k = 0; k < MAX_INCLUDE_DEPTH; ++k) out += "      X = 1\n";
-                      return out + lines({"error at line 2 in a: INCLUDES NESTED TOO DEEPLY.",
-                                          "      Y = 2"});
+                      return out + lines({"error at line 2 in a: INCLUDES NESTED TOO DEEPLY."});
                   }()},
         // f1 includes f2 and so on: f64, the deepest level, may not include f65.
         FileFault{"IncludesNestedPastTheDepth",
@@ -924,10 +924,9 @@ INSTANTIATE_TEST_SUITE_P(
                       files.emplace_back("f65", "z = 3\n");
                       return files;
                   }(),
-                  "", "PP in.r -o out.f", false, 1, "f64:2: error: INCLUDES NESTED TOO DEEPLY.\n",
-                  "out.f", true,
-                  lines({"      X = 1", "error at line 2 in f64: INCLUDES NESTED TOO DEEPLY.",
-                         "      Y = 2"})}),
+                  "", "PP in.r -o out.f", false, 2,
+                  "f64:2: fatal error: INCLUDES NESTED TOO DEEPLY.\n", "out.f", true,
+                  lines({"      X = 1", "error at line 2 in f64: INCLUDES NESTED TOO DEEPLY."})}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // A source of many lines, read from a FIFO that stays open after them, so that the run is still

@@ -210,6 +210,31 @@ TEST_P(CompileError, WithLineMarkersTheCompilerNamesTheStructuredSourcesLines) {
         << dir.read("main.f");
 }
 
+// A source whose name holds a line feed: the marker names it on one line (the line feed written
+// \012), which the compiler takes as a marker, and it places the fault on the source's line 3.
+TEST_P(CompileError, AMarkerOfANameWithALineFeedStaysOneLine) {
+    const std::string compiler = GetParam();
+    Folder dir;
+    dir.write("two\nlines.r", "      program bad\n\n      i = 1 * / 2\n      end\n");
+    std::string console;
+    const Form& form = FORMS[2];
+    ASSERT_EQ(translate(dir, "two\nlines", form, console), 0) << console;
+    ASSERT_EQ(dir.read("two\nlines.f").substr(0, 21), "# 1 \"two\\012lines.r\"\n");
+
+    NEED_COMPILER(compiler);
+    ASSERT_NE(dir.run(compile_command(compiler, form, "-c 'two\nlines.f' >compile.txt 2>&1")), 0);
+    std::istringstream report(dir.read("compile.txt"));
+    std::set<std::string> lines_placed;
+    for (std::string line; std::getline(report, line);) {
+        const std::string place = fault_place(line, compiler == "gfortran");
+        if (place.empty()) continue;
+        // The compilers spell the escape each their own way; the name is one, and so is the line.
+        EXPECT_EQ(place.substr(0, 3), "two") << line;
+        lines_placed.insert(place.substr(place.rfind(':')));
+    }
+    EXPECT_EQ(lines_placed, (std::set<std::string>{":3"})) << dir.read("compile.txt");
+}
+
 INSTANTIATE_TEST_SUITE_P(Compilers, CompileError, ::testing::ValuesIn(COMPILERS),
                          [](const auto& info) {
                              return std::string(info.param) == "gfortran" ? "gfortran" : "flang";

@@ -149,6 +149,54 @@ TEST(Include, ErrorsNameTheirOwnLineAroundIncludes) {
     }
 }
 
+// An include name as long as a file path may be, 4096 characters, is read whole, quoted or as a
+// word, and opened under it; so is one in a folder path. The lines are read at the longest line
+// length, so that the names fit on them.
+IncludeRun run_long_lines(const std::string& source,
+                          const std::map<std::string, std::string>& others) {
+    MemoryFileSlots files;
+    files.files = others;
+    files.files["in.r"] = source;
+    Settings settings = dialogue_settings("in.r", "out.f", "");
+    settings.line_columns = MAX_LINE_COLUMNS;
+    auto t = std::make_unique<Translator>(files);
+    std::ostringstream err;
+    IncludeRun r;
+    r.status = t->run(settings, err);
+    r.output = files.files["out.f"];
+    r.opened = files.opened;
+    return r;
+}
+
+TEST(Include, NamesOfAWholeFilePathAreReadWhole) {
+    const std::string word(PATH_CAPACITY, 'w');
+    const std::string quoted = std::string(PATH_CAPACITY - 13, 'p') + "/common/x.inc";
+    ASSERT_EQ(quoted.size(), static_cast<std::size_t>(PATH_CAPACITY));
+    IncludeRun r = run_long_lines("include \"" + quoted + "\"\ninclude " + word + "\nz = 3\n",
+                                  {{quoted, "a = 1\n"}, {word, "b = 2\n"}});
+    EXPECT_EQ(r.output, lines({"      A = 1", "      B = 2", "      Z = 3"}));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(included(r), (Opened{{20, quoted}, {20, word}}));
+}
+
+// A quoted name one character longer names no file the system could open: it draws one
+// "CAN'T OPEN INCLUDE." and is not opened.
+TEST(Include, AQuotedNameLongerThanAFilePathIsNotOpened) {
+    const std::string name(PATH_CAPACITY + 1, 'q');
+    IncludeRun r = run_long_lines("include \"" + name + "\"\nz = 3\n", {{name, "a = 1\n"}});
+    EXPECT_EQ(r.output, lines({"error at line 1: CAN'T OPEN INCLUDE.", "      Z = 3"}));
+    for (const auto& [slot, opened] : included(r)) EXPECT_NE(opened, name);
+}
+
+// The cut to the first 20 characters stays the second try of a long name.
+TEST(Include, ALongNameStillOpensUnderItsFirst20Characters) {
+    const std::string name = std::string(20, 'c') + std::string(PATH_CAPACITY - 20, 'd');
+    IncludeRun r =
+        run_long_lines("include \"" + name + "\"\n", {{std::string(20, 'c'), "a = 1\n"}});
+    EXPECT_EQ(r.output, lines({"      A = 1"}));
+    EXPECT_EQ(included(r), (Opened{{20, name}, {20, std::string(20, 'c')}}));
+}
+
 // A quoted name of 25 characters is tried whole, then under its first 20 characters; error lines
 // print all 25.
 TEST(Include, LongQuotedNameOpensUnderItsFirst20Characters) {
@@ -163,7 +211,8 @@ TEST(Include, LongQuotedNameOpensUnderItsFirst20Characters) {
 // MAX_INCLUDE_DEPTH levels below the main input are allowed (f1 includes f2 and so on); an
 // include in the deepest one is refused and the file is not read. Error lines name the file they
 // stand in.
-TEST(Include, OneLevelPastTheDepthIsNestedTooDeeply) {
+// One level past the deepest stops the run at the include, with what was written before it kept.
+TEST(Include, OneLevelPastTheDepthStopsTheRun) {
     std::map<std::string, std::string> files;
     const int deepest = MAX_INCLUDE_DEPTH;
     for (int k = 1; k < deepest; ++k)
@@ -172,15 +221,20 @@ TEST(Include, OneLevelPastTheDepthIsNestedTooDeeply) {
     files["f" + std::to_string(deepest)] = "include f" + std::to_string(deepest + 1) + "\nb = 1";
     files["f" + std::to_string(deepest + 1)] = "c = 1";
     IncludeRun r = run("include f1\nz = 9", files);
-    EXPECT_EQ(r.output, lines({"      A = 1",
-                               "error at line 1 in f" + std::to_string(deepest) +
-                                   ": INCLUDES NESTED TOO DEEPLY.",
-                               "      B = 1", "error at line 3 in f1: MISSING QUOTE.", "      1Hq",
-                               "      Z = 9"}));
+    EXPECT_EQ(r.output, lines({"      A = 1", "error at line 1 in f" + std::to_string(deepest) +
+                                                  ": INCLUDES NESTED TOO DEEPLY."}));
     Opened expected;
     for (int k = 1; k <= deepest; ++k)
         expected.push_back({FIRST_NESTED_SLOT + k - 1, "f" + std::to_string(k)});
     EXPECT_EQ(included(r), expected);
+}
+
+// A file that includes itself twice would be read a number of times that doubles with each level if
+// the run went on past the deepest level: it stops there, with one message.
+TEST(Include, AFileIncludingItselfTwiceStopsAtTheDeepestLevel) {
+    IncludeRun r = run("include b\nz = 9", {{"b", "include b\ninclude b\n"}});
+    EXPECT_EQ(r.output, lines({"error at line 1 in b: INCLUDES NESTED TOO DEEPLY."}));
+    EXPECT_EQ(included(r).size(), static_cast<std::size_t>(MAX_INCLUDE_DEPTH));
 }
 
 // --- finding the file ---

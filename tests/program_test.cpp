@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"EmptyInput", "", "", 0},
         TranslationCase{
             "LabelWarningOnly", "23000 x = 1\n",
-            lines({"error at line 1: WARNING: POSSIBLE LABEL CONFLICT.", "23000 X = 1"}), 0},
+            lines({"C error at line 1: WARNING: POSSIBLE LABEL CONFLICT.", "23000 X = 1"}), 0},
         TranslationCase{
             "ErrorLine", "x = 1\n}\ny = 2\n",
             lines({"      X = 1", "error at line 2: ILLEGAL RIGHT BRACE.", "      Y = 2"}), 1},
@@ -281,7 +281,7 @@ TEST(Diagnostics, ReportOperationsWriteTheExactLines) {
     EXPECT_THROW(d.report_fatal("SWITCH TABLE OVERFLOW."), RunStopped);
     EXPECT_EQ(rig.output(),
               lines({"error at line 12: ILLEGAL ELSE.",
-                     "error at line 12: WARNING: POSSIBLE LABEL CONFLICT.",
+                     "C error at line 12: WARNING: POSSIBLE LABEL CONFLICT.",
                      "error at line 7: UNEXPECTED EOF.", "name : TOO MANY DEFINITIONS.",
                      "error at line 7: SWITCH TABLE OVERFLOW."}));
 }

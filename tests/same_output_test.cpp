@@ -81,7 +81,7 @@ TEST(SameOutput, SourcesWithErrorsAgreeToo) {
               test::lines({"      X = LIMIT", "error at line 2 in defs.inc: MISSING QUOTE.",
                            "      8Hunclosed", "error at line 3 in defs.inc: ILLEGAL ELSE.",
                            "error at line 3: ILLEGAL RIGHT BRACE.",
-                           "error at line 4: WARNING: POSSIBLE LABEL CONFLICT.", "23000 Y = 2",
+                           "C error at line 4: WARNING: POSSIBLE LABEL CONFLICT.", "23000 Y = 2",
                            "ARITH ERROR", "      Z = 1", "      X = 10"}));
     EXPECT_EQ(check_four_ways(dir, "fatal", 2),
               test::lines({"error at line 2 in defs.inc: MISSING QUOTE.", "      8Hunclosed",
@@ -99,7 +99,7 @@ TEST(SameOutput, StandardErrorMatchesTheErrorLines) {
         dir.read("main.f"),
         test::lines({"      X = 1", "      Y = 1", "error at line 2 in defs.inc: MISSING QUOTE.",
                      "      8Hunclosed", "error at line 3: ILLEGAL RIGHT BRACE.",
-                     "error at line 4: WARNING: POSSIBLE LABEL CONFLICT.", "23000 Y = 2"}));
+                     "C error at line 4: WARNING: POSSIBLE LABEL CONFLICT.", "23000 Y = 2"}));
     EXPECT_EQ(dir.read("main.err"), test::lines({"defs.inc:2: error: MISSING QUOTE.",
                                                  "main.r:3: error: ILLEGAL RIGHT BRACE.",
                                                  "main.r:4: warning: POSSIBLE LABEL CONFLICT."}));

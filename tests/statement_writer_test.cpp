@@ -470,7 +470,7 @@ TEST_P(UserLabel, OnlyFiveDigitLabelsFrom23000To23999Warn) {
     auto r = translate("x = 0\n" + std::string(GetParam().label) + " x = 1\n");
     std::string expected = lines({"      X = 0"});
     if (GetParam().warned)
-        expected += lines({"error at line 2: WARNING: POSSIBLE LABEL CONFLICT."});
+        expected += lines({"C error at line 2: WARNING: POSSIBLE LABEL CONFLICT."});
     expected += lines({GetParam().line});
     EXPECT_EQ(r.output, expected);
     EXPECT_EQ(r.status, 0);  // the warning is not an error of the run
@@ -491,7 +491,7 @@ INSTANTIATE_TEST_SUITE_P(Labels, UserLabel,
 
 TEST(UserLabel, WarningDoesNotHideARealError) {
     auto r = translate("23000 x = 1\n}\n");
-    EXPECT_EQ(r.output, lines({"error at line 1: WARNING: POSSIBLE LABEL CONFLICT.", "23000 X = 1",
+    EXPECT_EQ(r.output, lines({"C error at line 1: WARNING: POSSIBLE LABEL CONFLICT.", "23000 X = 1",
                                "error at line 2: ILLEGAL RIGHT BRACE."}));
     EXPECT_EQ(r.status, 1);
 }
