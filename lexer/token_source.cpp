@@ -83,7 +83,7 @@ void TokenSource::handle_include() {
         return;
     }
     src_.push_name(name);
-    src_.enter_included(new_slot);
+    src_.enter_included(new_slot, search_.opened_path());
     in_.start_file(new_slot);
 }
 
