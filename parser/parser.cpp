@@ -220,7 +220,7 @@ Code Parser::statement_code(const Code* word) {
             return 0;
         }
         if (structured_)  // the word as written, as the token source gives it then
-            for (int i = 0; i < n; ++i) buf[i] = w[i];
+            for (int i = 0; i < n; ++i) buf[i] = t.text[i];
         buf[n] = EOS;
         line_.take(p + n);
         from_line_ = true;
@@ -417,9 +417,8 @@ void Parser::close_constructs(Lookahead& look) {
             put_back(look_.data());
         }
         if (structured_ && top.kind != LEFT_BRACE && top.kind != STMT_SWITCH) {
-            if (top.kind == STMT_IF && look == STMT_ELSE) return;
-            structured_close(top, look, kept);
-            stale = top.kind == STMT_REPEAT && look == STMT_UNTIL;
+            if (top.kind == STMT_IF && look.code() == STMT_ELSE) return;
+            structured_close(top, look);
             --stack_top_;
             continue;
         }

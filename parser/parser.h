@@ -265,7 +265,7 @@ class Parser {
     void structured_while();
     void structured_repeat();
     void structured_do();
-    void structured_close(const Entry& e, Code look, Code& kept);
+    void structured_close(const Entry& e, Lookahead& look);
     void structured_break_next(Code code, int target, bool innermost);
     void structured_switch();
     void structured_case(Code code);

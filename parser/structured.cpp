@@ -222,7 +222,7 @@ void Parser::structured_break_next(Code code, int target, bool innermost) {
         sites_[++site_count_] = NextSite{target, out_.records_written(), !innermost};
 }
 
-void Parser::structured_close(const Entry& e, Code look, Code& kept) {
+void Parser::structured_close(const Entry& e, Lookahead& look) {
     const int entry = stack_top_;
     char name[24];
     int n;
@@ -252,7 +252,7 @@ void Parser::structured_close(const Entry& e, Code look, Code& kept) {
             }
             break;
         case STMT_REPEAT: {
-            bool until = look == STMT_UNTIL;
+            bool until = look.code() == STMT_UNTIL;
             if (until) {
                 for (int k = 1; k <= site_count_; ++k)
                     if (sites_[k].entry == entry) {
@@ -270,10 +270,8 @@ void Parser::structured_close(const Entry& e, Code look, Code& kept) {
             }
             if (until) {
                 // The until is used up, as in close_repeat.
-                if (kept != 0)
-                    kept = 0;
-                else
-                    classify_statement(look_.data());
+                if (!look.take_kept()) classify_statement(look_.data());
+                look.set_stale();
                 out_.begin_source_statement();
                 out_.emit_indent();
                 out_.emit_ascii("if ");
