@@ -87,6 +87,7 @@ int Translator::run(const Settings& settings, std::ostream& err) {
     writer_.set_character_constants(settings.character_constants);
     input_.set_line_columns(settings.line_columns);
     markers_.set_enabled(settings.line_markers);
+    diag_.set_placement(&markers_);
     files_.set_keep_unchanged(settings.keep_unchanged);
     deps_.set_enabled(!dependency_path.empty());
     if (deps_.enabled() &&

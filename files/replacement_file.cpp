@@ -150,6 +150,12 @@ bool ReplacementFile::resolve_links(const char* name, int& descriptor) {
         }
         ssize_t n = ::readlink(target_.data(), link.data(), link.size() - 1);
         if (n < 0) return false;
+        // Another process's descriptor of a pipe or a socket names no path: the system follows
+        // the link itself to the pipe, which is then written directly.
+        link[static_cast<std::size_t>(n)] = '\0';
+        if (std::strncmp(link.data(), "pipe:", 5) == 0 ||
+            std::strncmp(link.data(), "socket:", 7) == 0)
+            return true;
         std::size_t keep = link[0] == '/' ? 0 : folder_length(target_.data());
         if (!put_path(target_, keep, link.data(), static_cast<std::size_t>(n))) return false;
     }

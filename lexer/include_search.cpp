@@ -34,6 +34,7 @@ bool IncludeSearch::try_path(int slot, int level, std::string_view folder, std::
         return false;
     }
     deps_.record(path);
+    opened_length_ = static_cast<int>(length);
     remember_folder(level + 1, path);
     return true;
 }

@@ -46,6 +46,10 @@ class IncludeSearch {
     // Opens the file named by `name` (EOS-ended codes), included from the file read at `level`,
     // on `slot`; returns false when no candidate opens.
     bool open(int slot, const Code* name, int level);
+    // The path the last open() that succeeded opened the file by.
+    std::string_view opened_path() const {
+        return {path_.data(), static_cast<std::size_t>(opened_length_)};
+    }
 
   private:
     bool try_path(int slot, int level, std::string_view folder, std::string_view name);
@@ -57,6 +61,7 @@ class IncludeSearch {
     std::string_view output_;
     std::array<char, PATH_CAPACITY> included_;  // a candidate that was the output file
     int output_included_ = 0;                   // its length
+    int opened_length_ = 0;                     // length of the path that opened, in path_
     std::array<char, NAME_CAPACITY> name_;      // the name as characters
     std::array<char, PATH_CAPACITY> path_;      // the candidate being tried
     std::array<std::array<char, PATH_CAPACITY>, MAX_FILE_LEVEL + 1> folder_;  // per level

@@ -71,10 +71,10 @@ void TokenSource::handle_include() {
             name[n - 2] = EOS;
         }
     }
-    if (src_.file_level >= MAX_FILE_LEVEL) {
-        diag_.report_error("INCLUDES NESTED TOO DEEPLY.");
-        return;
-    }
+    // Past the deepest level the run stops: real sources never come near it, and a file that
+    // includes itself more than once would otherwise be read a number of times that doubles
+    // with every level.
+    if (src_.file_level >= MAX_FILE_LEVEL) diag_.report_fatal("INCLUDES NESTED TOO DEEPLY.");
     int new_slot = ++src_.last_slot_number;
     if (!search_.open(new_slot, name, src_.file_level)) {
         // The slot is given back, so failed includes do not use up slot numbers.
@@ -83,7 +83,7 @@ void TokenSource::handle_include() {
         return;
     }
     src_.push_name(name);
-    src_.enter_included(new_slot);
+    src_.enter_included(new_slot, search_.opened_path());
     in_.start_file(new_slot);
 }
 

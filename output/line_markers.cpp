@@ -35,10 +35,13 @@ void LineMarkers::pop_place() {
 }
 
 void LineMarkers::remember_start() {
-    const Code* name = src_.level_name(src_.reported_level(start_.line));
-    start_.in_main = name[0] == EOS;
+    // An included file is named by the path that opened it, as the compiler must find it.
+    const int level = src_.reported_level(start_.line);
+    start_.in_main = level == 1;
+    const std::string_view path = level > 1 ? src_.level_path(level) : std::string_view();
     std::size_t i = 0;
-    for (; name[i] != EOS && i + 1 < start_.name.size(); ++i) start_.name[i] = name[i];
+    for (; i < path.size() && i + 1 < start_.name.size(); ++i)
+        start_.name[i] = static_cast<unsigned char>(path[i]);
     start_.name[i] = EOS;
 }
 

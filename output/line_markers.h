@@ -19,11 +19,12 @@
 #include "base/capacities.h"
 #include "base/char_codes.h"
 #include "files/record_writer.h"
+#include "report/diagnostics.h"
 #include "report/source_state.h"
 
 namespace pp {
 
-class LineMarkers {
+class LineMarkers : public MessagePlacement {
   public:
     LineMarkers(RecordWriter& out, const SourceState& src) : out_(out), src_(src) {
         start_.name[0] = marker_.name[0] = EOS;
@@ -58,6 +59,15 @@ class LineMarkers {
     // The first line of a statement is about to be written: a marker goes before it when the
     // compiler would not count that line as the current source statement's place.
     void place_marker();
+    // A message line is about to be written: a marker goes before it when the compiler would
+    // not count it as the line the message names. The statement's place is kept.
+    void place_message() override {
+        if (!enabled_) return;
+        const Place statement = start_;
+        remember_start();
+        place_marker();
+        start_ = statement;
+    }
 
   private:
     // Its name is not cleared: only the codes up to its EOS are read, and copied.

@@ -10,13 +10,7 @@ void Diagnostics::to_console(std::string_view severity, std::string_view text) {
     long line = 0;
     int level = src_.reported_level(line);
     std::string_view file = main_name_;
-    if (level > 1) {
-        const Code* name = src_.level_name(level);
-        std::size_t n = 0;
-        for (; name[n] != EOS && n < console_name_.size(); ++n)
-            console_name_[n] = to_external(name[n]);
-        file = std::string_view(console_name_.data(), n);
-    }
+    if (level > 1) file = src_.level_path(level);  // the path that opened it
     console_->report(file, line, severity, text);
 }
 
@@ -29,7 +23,12 @@ void Diagnostics::console_warning(std::string_view text) {
     if (console_ != nullptr && warnings_shown_) to_console("warning", text);
 }
 
-void Diagnostics::write_error_line(std::string_view message) {
+void Diagnostics::write_error_line(std::string_view message, bool as_comment) {
+    if (placement_ != nullptr) placement_->place_message();
+    if (as_comment) {
+        out_.put_char('C');
+        out_.put_char(' ');
+    }
     out_.put_ascii("error at line ");
     long line = 0;
     int level = src_.reported_level(line);
@@ -65,9 +64,7 @@ void Diagnostics::report_warning(std::string_view message) {
         return;
     }
     // A comment line: the compiler passes over it, as a warning should not stop it.
-    out_.put_char('C');
-    out_.put_char(' ');
-    write_error_line(message);
+    write_error_line(message, true);
     if (console_ != nullptr && warnings_shown_) to_console("warning", text);
 }
 

@@ -14,6 +14,16 @@
 
 namespace pp {
 
+// What places a message line of the output at its source line for the compiler (the line
+// markers): asked just before each error or warning line is written.
+class MessagePlacement {
+  public:
+    virtual void place_message() = 0;
+
+  protected:
+    ~MessagePlacement() = default;
+};
+
 class Diagnostics {
   public:
     Diagnostics(RecordWriter& out, const SourceState& src) : out_(out), src_(src) {}
@@ -41,12 +51,13 @@ class Diagnostics {
     // The second sink (null: none), and the name the main input has there.
     void set_console(ConsoleSink* console) { console_ = console; }
     void set_main_name(std::string_view name) { main_name_ = name; }
+    void set_placement(MessagePlacement* placement) { placement_ = placement; }
 
     int error_count() const { return error_count_; }
     void reset() { error_count_ = 0; }
 
   private:
-    void write_error_line(std::string_view message);
+    void write_error_line(std::string_view message, bool as_comment = false);
     void to_console(std::string_view severity, std::string_view text);
 
     RecordWriter& out_;
@@ -55,8 +66,8 @@ class Diagnostics {
     bool warnings_as_errors_ = false;
     bool warnings_shown_ = true;
     ConsoleSink* console_ = nullptr;
+    MessagePlacement* placement_ = nullptr;
     std::string_view main_name_;
-    std::array<char, NAME_CAPACITY> console_name_;  // an included file's name
 };
 
 }  // namespace pp

@@ -10,6 +10,9 @@
 // place is still the include line until the included file's first record is read.
 #pragma once
 
+#include <array>
+#include <string_view>
+
 #include "base/capacities.h"
 #include "base/char_codes.h"
 #include "base/one_based.h"
@@ -33,6 +36,9 @@ struct SourceState {
     OneBased<int, MAX_FILE_LEVEL> include_line_level{};  // per level: the level holding the
                                                          // include line that opened it
     OneBased<long, MAX_FILE_LEVEL> include_line{};       // per level: that include line's line
+    std::array<char, NAME_STACK_CAPACITY> path_chars{};  // the opened paths, level after level
+    OneBased<int, MAX_FILE_LEVEL> path_start{};          // per level above 1: its path's start
+    OneBased<int, MAX_FILE_LEVEL> path_length{};         // and length in path_chars
 
     // The slot of the current level; after the main input ended, still the main input's slot.
     int current_slot() const { return file_slot[file_level >= 1 ? file_level : 1]; }
@@ -57,7 +63,8 @@ struct SourceState {
     }
 
     // Enters the included file just opened on `slot` (its name already pushed on name_stack).
-    void enter_included(int slot) {
+    // `path` is the path it was opened by, which the console and the line markers name.
+    void enter_included(int slot, std::string_view path = {}) {
         long line = 0;
         int holder = reported_level(line);
         int level = ++file_level;
@@ -65,6 +72,18 @@ struct SourceState {
         line_count[level] = 0;
         include_line_level[level] = holder;
         include_line[level] = line;
+        int start = level > 2 ? path_start[level - 1] + path_length[level - 1] : 0;
+        int n = static_cast<int>(path.size());
+        if (n > static_cast<int>(path_chars.size()) - start)
+            n = static_cast<int>(path_chars.size()) - start;
+        for (int i = 0; i < n; ++i) path_chars[static_cast<std::size_t>(start + i)] = path[i];
+        path_start[level] = start;
+        path_length[level] = n;
+    }
+    // The path the file read at `level` (above 1) was opened by.
+    std::string_view level_path(int level) const {
+        return {path_chars.data() + path_start[level],
+                static_cast<std::size_t>(path_length[level])};
     }
 
     // The level whose file reports name and its line: where the last character read from a file

@@ -219,3 +219,35 @@ TEST(ReportLines, TheSameHoweverTheBytesArrive) {
 
 }  // namespace
 }  // namespace pp
+
+namespace pp {
+namespace {
+
+// An included file is named on standard error and in the line markers by the path that opened
+// it: as written, or joined with the including file's folder or an -I folder. The output's own
+// error lines keep the name as written.
+TEST(ReportFiles, NameThePathThatWasOpened) {
+    MemoryFileSlots files;
+    files.files["main.r"] = "include 'sub/outer.inc'\ninclude x.inc\n";
+    files.files["sub/outer.inc"] = "include inner.inc\n";
+    files.files["sub/inner.inc"] = "}\n";
+    files.files["inc/x.inc"] = "a = 1\n}\n";
+    Settings settings;
+    settings.input = "main.r";
+    settings.output = "out.f";
+    settings.include_folders = {"inc"};
+    settings.line_markers = true;
+    std::ostringstream err;
+    EXPECT_EQ(run(settings, files, err), 1);
+    EXPECT_EQ(err.str(), lines({"sub/inner.inc:1: error: ILLEGAL RIGHT BRACE.",
+                                "inc/x.inc:2: error: ILLEGAL RIGHT BRACE."}));
+    // Each message line is placed by a marker at its own line where the compiler's count would
+    // not give it (the second error of x.inc follows its line 1, so it is counted as line 2).
+    EXPECT_EQ(files.files["out.f"],
+              lines({"# 1 \"sub/inner.inc\"", "error at line 1 in inner.inc: ILLEGAL RIGHT BRACE.",
+                     "# 1 \"inc/x.inc\"", "      A = 1",
+                     "error at line 2 in x.inc: ILLEGAL RIGHT BRACE."}));
+}
+
+}  // namespace
+}  // namespace pp

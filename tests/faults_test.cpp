@@ -723,6 +723,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "out.d",
                   true,
                   "link.f: in.r\n"},
+        // A link to another process's descriptor of a pipe: the pipe is written.
+        FileFault{"OutputLinkToAnotherProcesssPipe",
+                  {{"in.r", ONE_LINE}},
+                  "",
+                  "sleep 1 | cat >got.f & c=$!; sleep 0.2; ln -s /proc/$c/fd/0 link.f; "
+                  "PP in.r -o link.f; s=$?; wait $c; rm link.f; exit $s",
+                  false,
+                  0,
+                  "",
+                  "got.f",
+                  true,
+                  ONE_STATEMENT},
+        FileFault{"FirstLineAfterAByteOrderMarkCutAtItsLastColumn",
+                  {{"in.r", "\xEF\xBB\xBF" + std::string(132, 'x') + "y\n"}},
+                  "",
+                  "PP in.r -o out.f",
+                  false,
+                  0,
+                  "in.r:1: warning: characters after column 132 are ignored\n",
+                  "out.f",
+                  true,
+                  lines({"      " + std::string(66, 'X'), "     *" + std::string(66, 'X')})},
         FileFault{"OutputDevFdOfAClosedDescriptor",
                   {{"in.r", ONE_LINE}},
                   "",
@@ -896,21 +918,21 @@ INSTANTIATE_TEST_SUITE_P(
         include_refused("IncludeMissing", "gone", {}, "", false),
         include_refused("IncludeFolder", "d", {}, "mkdir d; ", false),
         include_refused("IncludeUnreadable", "inc", {{"inc", "z\n"}}, "chmod 000 inc; ", true),
-        // A file that includes itself is read at each level that is allowed, then refused.
+        // A file that includes itself is read at each level that is allowed; the include past
+        // the deepest stops the run.
         FileFault{"IncludeOfItself",
                   {{"in.r", "include a\ny = 2\n"}, {"a", "x = 1\ninclude a\n"}},
                   "",
                   "PP in.r -o out.f",
                   false,
-                  1,
-                  "a:2: error: INCLUDES NESTED TOO DEEPLY.\n",
+                  2,
+                  "a:2: fatal error: INCLUDES NESTED TOO DEEPLY.\n",
                   "out.f",
                   true,
                   [] {
                       std::string out;
                       for (int k = 0; k < MAX_INCLUDE_DEPTH; ++k) out += "      X = 1\n";
-                      return out + lines({"error at line 2 in a: INCLUDES NESTED TOO DEEPLY.",
-                                          "      Y = 2"});
+                      return out + lines({"error at line 2 in a: INCLUDES NESTED TOO DEEPLY."});
                   }()},
         // f1 includes f2 and so on: f64, the deepest level, may not include f65.
         FileFault{"IncludesNestedPastTheDepth",
@@ -924,10 +946,9 @@ INSTANTIATE_TEST_SUITE_P(
                       files.emplace_back("f65", "z = 3\n");
                       return files;
                   }(),
-                  "", "PP in.r -o out.f", false, 1, "f64:2: error: INCLUDES NESTED TOO DEEPLY.\n",
-                  "out.f", true,
-                  lines({"      X = 1", "error at line 2 in f64: INCLUDES NESTED TOO DEEPLY.",
-                         "      Y = 2"})}),
+                  "", "PP in.r -o out.f", false, 2,
+                  "f64:2: fatal error: INCLUDES NESTED TOO DEEPLY.\n", "out.f", true,
+                  lines({"      X = 1", "error at line 2 in f64: INCLUDES NESTED TOO DEEPLY."})}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // A source of many lines, read from a FIFO that stays open after them, so that the run is still

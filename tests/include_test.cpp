@@ -211,7 +211,8 @@ TEST(Include, LongQuotedNameOpensUnderItsFirst20Characters) {
 // MAX_INCLUDE_DEPTH levels below the main input are allowed (f1 includes f2 and so on); an
 // include in the deepest one is refused and the file is not read. Error lines name the file they
 // stand in.
-TEST(Include, OneLevelPastTheDepthIsNestedTooDeeply) {
+// One level past the deepest stops the run at the include, with what was written before it kept.
+TEST(Include, OneLevelPastTheDepthStopsTheRun) {
     std::map<std::string, std::string> files;
     const int deepest = MAX_INCLUDE_DEPTH;
     for (int k = 1; k < deepest; ++k)
@@ -220,15 +221,20 @@ TEST(Include, OneLevelPastTheDepthIsNestedTooDeeply) {
     files["f" + std::to_string(deepest)] = "include f" + std::to_string(deepest + 1) + "\nb = 1";
     files["f" + std::to_string(deepest + 1)] = "c = 1";
     IncludeRun r = run("include f1\nz = 9", files);
-    EXPECT_EQ(r.output, lines({"      A = 1",
-                               "error at line 1 in f" + std::to_string(deepest) +
-                                   ": INCLUDES NESTED TOO DEEPLY.",
-                               "      B = 1", "error at line 3 in f1: MISSING QUOTE.", "      1Hq",
-                               "      Z = 9"}));
+    EXPECT_EQ(r.output, lines({"      A = 1", "error at line 1 in f" + std::to_string(deepest) +
+                                                  ": INCLUDES NESTED TOO DEEPLY."}));
     Opened expected;
     for (int k = 1; k <= deepest; ++k)
         expected.push_back({FIRST_NESTED_SLOT + k - 1, "f" + std::to_string(k)});
     EXPECT_EQ(included(r), expected);
+}
+
+// A file that includes itself twice would be read a number of times that doubles with each level if
+// the run went on past the deepest level: it stops there, with one message.
+TEST(Include, AFileIncludingItselfTwiceStopsAtTheDeepestLevel) {
+    IncludeRun r = run("include b\nz = 9", {{"b", "include b\ninclude b\n"}});
+    EXPECT_EQ(r.output, lines({"error at line 1 in b: INCLUDES NESTED TOO DEEPLY."}));
+    EXPECT_EQ(included(r).size(), static_cast<std::size_t>(MAX_INCLUDE_DEPTH));
 }
 
 // --- finding the file ---
