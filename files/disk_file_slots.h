@@ -48,16 +48,18 @@ class DiskFileSlots : public FileSlots {
     struct Slot : Identity {
         int fd = -1;
         bool writing = false;
-        bool standard = false;   // fd is standard input or output, left open by close
-        bool failed = false;     // a write failed: closing discards the output
-        bool finished = false;   // written and closed, not yet placed or discarded
-        ReplacementFile output;  // where the written file goes when it is complete
-        int error = 0;           // errno of the last failure
-        bool at_end = false;     // (unread bytes: held_; free room for writing: rooms_)
-        std::array<char, PATH_CAPACITY + 1> name;  // name_length characters of it in use
+        bool standard = false;  // fd is standard input or output, left open by close
+        bool failed = false;    // a write failed: closing discards the output
+        bool finished = false;  // written and closed, not yet placed or discarded
+        int error = 0;          // errno of the last failure
+        bool at_end = false;    // (unread bytes: held_; free room for writing: rooms_)
         int name_length = 0;
         RecordSplitter splitter;
-        std::array<char, BUFFER_SIZE> buffer;  // set up with the object, not per open
+        // The large members last, the small ones above on the slot's first page: a slot that
+        // is never opened touches no more than that page and the first of its output's paths.
+        ReplacementFile output;                    // where the written file goes when complete
+        std::array<char, PATH_CAPACITY + 1> name;  // name_length characters of it in use
+        std::array<char, BUFFER_SIZE> buffer;      // set up with the object, not per open
     };
     bool flush(int slot);
     bool opened_for_writing(const Identity& id) const;

@@ -40,6 +40,7 @@ class CharInput {
     CharInput(FileSlots& files, SourceState& src, Diagnostics& diag)
         : files_(files), src_(src), diag_(diag) {
         set_line_columns(DEFAULT_LINE_COLUMNS);
+        line_buffer_[0] = EOS;  // no NEWLINE: read_next_line starts a line at position 0
         pushback_[PUSHBACK_CAPACITY + 1] = EOS;
     }
 

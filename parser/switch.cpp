@@ -48,7 +48,7 @@ void Parser::gen_case(long label, Code code) {
 }
 
 // value ["-" value] {"," value ["-" value]} ":", each entered into the table for block. A word
-// for a label is entered as 0, a separator other than "," is dropped, and the list goes on; once
+// for a label is left out, a separator other than "," is dropped, and the list goes on; once
 // one fault is reported, the rest of the list gives no further report and ends at the next ":" or
 // where the statement ends (the line end, ";" or a brace, left to read), so that one mistake
 // gives one message.
@@ -65,7 +65,8 @@ void Parser::read_case_list(long block) {
             diag_.report_error("UNEXPECTED EOF.");
             return;
         }
-        bool enter = valid || !faulty;  // a first faulty label is entered as 0
+        // A faulty label is left out: entered as 0 it would be reported again as a duplicate.
+        bool enter = valid;
         if (!valid && !faulty) diag_.report_error("INVALID CASE LABEL.");
         faulty = faulty || !valid;
         high = low;

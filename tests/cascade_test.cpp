@@ -42,8 +42,7 @@ TEST(Cascades, OneMistakeGivesOneMessage) {
          lines({"      I23000=(K)", "      GOTO 23000", "error at line 2: INVALID CASE LABEL.",
                 "23002 CONTINUE", "      X = 1", "      GOTO 23001", "23003 CONTINUE",
                 "      X = 2", "      GOTO 23001", "23000 CONTINUE",
-                "      IF(I23000.EQ.0)GOTO 23002", "      IF(I23000.EQ.2)GOTO 23003",
-                "23001 CONTINUE"}),
+                "      IF(I23000.EQ.2)GOTO 23003", "23001 CONTINUE"}),
          1},
         {"no colon: recovered where the statement ends",
          lines({"switch (k) {", "case 1 2", "  x = 1", "}"}),
@@ -54,7 +53,7 @@ TEST(Cascades, OneMistakeGivesOneMessage) {
         {"a colon alone for a label", lines({"switch (k) {", "case :", "  x = 1", "}"}),
          lines({"      I23000=(K)", "      GOTO 23000", "error at line 2: INVALID CASE LABEL.",
                 "23002 CONTINUE", "      X = 1", "      GOTO 23001", "23000 CONTINUE",
-                "      IF(I23000.EQ.0)GOTO 23002", "23001 CONTINUE"}),
+                "23001 CONTINUE"}),
          1},
         // Each stray else is a mistake of its own; none opens a construct, so the run neither
         // overflows the construct stack nor writes a label twice.

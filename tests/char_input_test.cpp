@@ -537,15 +537,15 @@ TEST(FileSlots, AFileBeingWrittenCannotBeOpenedForReading) {
 // bytes held in memory too.
 
 // The codes next_char hands out for the whole file: EOF ends them.
-std::vector<Code> all_codes(FileSlots& files, const std::string& name) {
+std::vector<Code> all_codes(FileSlots& files, const std::string& name, int columns = COLUMNS) {
     auto tp = std::make_unique<Translator>(files, "");
     Translator& t = *tp;
-    t.input().set_line_columns(COLUMNS);
+    t.input().set_line_columns(columns);
     EXPECT_TRUE(files.open_read(INPUT_SLOT, name));
     t.src().file_slot[1] = INPUT_SLOT;
     t.src().reset_run();
     std::vector<Code> codes;
-    for (std::size_t i = 0; i < 200000; ++i) {
+    for (std::size_t i = 0; i < (std::size_t{1} << 21); ++i) {
         codes.push_back(t.input().next_char(INPUT_SLOT));
         if (codes.back() == EOF_CODE) break;
     }
@@ -624,6 +624,30 @@ TEST_P(RecordsFromHeldBytes, FromMemory) {
     MemoryFileSlots files;
     files.files["f.r"] = GetParam().content + TAIL;
     EXPECT_EQ(all_codes(files, "f.r"), GetParam().expected + TAIL_CODES);
+}
+
+// At the default of 132 columns, which is no whole number of stretches of 16, and at the longest
+// line length: lines of every length around the last column, each of one letter, keep their
+// first columns, from memory and from disk.
+TEST(RecordsFromHeldBytes, LinesAroundTheLastColumnOfOtherLineLengths) {
+    for (int columns : {DEFAULT_LINE_COLUMNS, MAX_LINE_COLUMNS}) {
+        std::string content;
+        std::vector<std::string> kept;
+        for (int n = columns - 20; n <= columns + 20; ++n) {
+            content +=
+                std::string(static_cast<std::size_t>(n), static_cast<char>('a' + n % 26)) + "\n";
+            kept.emplace_back(static_cast<std::size_t>(n < columns ? n : columns),
+                              static_cast<char>('a' + n % 26));
+        }
+        const std::vector<Code> expected = lines_of(kept) + TAIL_CODES;
+        MemoryFileSlots memory;
+        memory.files["f.r"] = content + TAIL;
+        EXPECT_EQ(all_codes(memory, "f.r", columns), expected) << columns;
+        TempDir dir;
+        const std::string name = dir.write("f.r", content + TAIL);
+        auto disk = std::make_unique<DiskFileSlots>();
+        EXPECT_EQ(all_codes(*disk, name, columns), expected) << columns;
+    }
 }
 
 // A last line without a line end, and one after a carriage return that ends the file. The
