@@ -23,7 +23,7 @@ Translator::Translator(FileSlots& files, std::string_view std_defs_name)
       input_(files, src_, diag_),
       writer_(record_, diag_, markers_),
       reader_(input_, diag_),
-      defs_(record_, diag_),
+      defs_(diag_),
       define_(input_, reader_, diag_),
       engine_(input_, reader_, defs_, define_, diag_),
       include_search_(files, deps_),
@@ -74,11 +74,29 @@ void Translator::run_translation(const Settings& settings) {
     parser_.parse_source();
 }
 
+// Every count and stack of the previous run, if any, back to where a fresh translator has them:
+// one translator may run any number of times, each run as the first.
+void Translator::start_run() {
+    diag_.reset();
+    src_ = SourceState{};
+    input_.reset_pushback();
+    tokens_.reset();
+    writer_.reset();
+    writer_.last_was_transfer = false;
+    writer_.next_label = FIRST_GENERATED_LABEL;
+}
+
 int Translator::run(std::string_view input_name, std::string_view output_name, std::ostream& err) {
     return run(dialogue_settings(input_name, output_name, std_defs_name_), err);
 }
 
-int Translator::run(const Settings& settings, std::ostream& err) {
+int Translator::run(const Settings& given, std::ostream& err) {
+    // The run's own copy of the settings, kept until the next run: the stages hold views of its
+    // names (the main input's, the output's), which must not outlive the text they show, and the
+    // caller's settings may be a temporary (the dialogue's).
+    settings_ = given;
+    const Settings& settings = settings_;
+    start_run();
     // The names the dependency rule uses: a standard stream is "-".
     std::string_view input_name = settings.input_is_stdin ? "-" : std::string_view(settings.input);
     std::string_view output_name =

@@ -66,6 +66,7 @@ class Translator {
     std::string overwrite_refusal(const Settings& settings) const;
     bool write_dependency_file(std::string_view path, std::string_view output_name,
                                std::ostream& err);
+    void start_run();
 
     // The slot a definitions file named on the command line is opened on before the run, the
     // one the run reads the definitions file from.
@@ -73,6 +74,7 @@ class Translator {
 
     FileSlots& files_;
     std::string std_defs_name_;
+    Settings settings_;           // those of the run going on, or of the last one
     bool std_defs_open_ = false;  // the definitions file is open on STD_DEFS_SLOT already
     SourceState src_;
     DependencyFile deps_;

@@ -61,20 +61,12 @@ void RecordWriter::put_line_copied(const Code* s, int n) {
     if (record_len_ == 0 && n >= 0 && n <= RECORD_COLUMNS) {
         if (n == 0) return;
         char* bytes = record_buf_.data() + 1;
-        if (!narrow_codes(s, n, bytes)) {  // what write_record does with a record of n
-            ++records_written_;
-            if (!files_.write_record(OUTPUT_SLOT, bytes, n)) stop_on_write_failure();
+        if (!narrow_codes(s, n, bytes)) {
+            put_record(bytes, n);
             return;
         }
     }
     put_line_rest(s, n);
-}
-
-// What put_line does with the codes of the characters: the bytes are the characters, and hold no
-// line feed. put_char takes them, and write_record the record.
-void RecordWriter::put_generated_line(const char* text, int n) {
-    for (int i = 0; i < n; ++i) put_char(static_cast<unsigned char>(text[i]));
-    put_char(NEWLINE);
 }
 
 // put_line code by code.
@@ -84,24 +76,14 @@ void RecordWriter::put_line_rest(const Code* s, int n) {
 }
 
 void RecordWriter::write_record() {
-    ++records_written_;
-    if (!files_.write_record(OUTPUT_SLOT, record_buf_.data() + 1, record_len_)) {
-        record_len_ = 0;
-        stop_on_write_failure();
-    }
+    const int n = record_len_;
+    record_len_ = 0;
+    put_record(record_buf_.data() + 1, n);
 }
 
-// When the output's buffer has the room for the line and its line feed, the line goes straight
-// there, as write_record would put it; otherwise write_record takes it, making room or failing.
-void RecordWriter::put_whole_line(const char* data, int length) {
-    flush();
+void RecordWriter::put_record(const char* data, int n) {
     ++records_written_;
-    if (char* room = files_.record_room(OUTPUT_SLOT, length + 1); room != nullptr) {
-        std::memcpy(room, data, static_cast<std::size_t>(length));
-        files_.end_record(OUTPUT_SLOT, length);
-        return;
-    }
-    if (!files_.write_record(OUTPUT_SLOT, data, length)) stop_on_write_failure();
+    if (!files_.write_record(OUTPUT_SLOT, data, n)) stop_on_write_failure();
 }
 
 }  // namespace pp

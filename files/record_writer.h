@@ -3,6 +3,8 @@
 // It counts the records written, which is the line a compiler reading the output has reached.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -87,44 +89,35 @@ class RecordWriter {
         if (room != nullptr && record_len_ == 0 &&
             static_cast<unsigned>(n - 1) < static_cast<unsigned>(RECORD_COLUMNS) &&
             !narrow_stretches(s, n, room)) {
-            ++records_written_;  // what write_record does with a record of n
-            files_.end_record(OUTPUT_SLOT, n);
+            put_record_in_room(n);
             return;
         }
         put_line_copied(s, n);
     }
-    // put_line of a line of n characters of the translator's own (none of them a line end), for
-    // a writer that found no line_room for it. Such lines are shorter than GENERATED_LINE_ROOM.
-    static constexpr int GENERATED_LINE_ROOM = 32;
-    void put_generated_line(const char* text, int n);
     void put_text(const Code* s) {
         for (; *s != EOS; ++s) put_char(*s);
     }
     void put_ascii(std::string_view s) {
         for (char c : s) put_char(static_cast<unsigned char>(c));
     }
-    // The record filled so far, not yet written.
-    std::string_view pending() const {
-        return {record_buf_.data() + 1, static_cast<std::size_t>(record_len_)};
-    }
     // Writes a record still being filled (only a line that was never ended).
     void flush() {
         if (record_len_ > 0) write_record();
         record_len_ = 0;
     }
-    // Writes one whole line as a single record, however long (a line marker).
-    void put_whole_line(const char* data, int length);
-    // For a writer that lays a line of its own out in place: where it goes when no record is
-    // being filled and the output's buffer has `size` bytes free; nullptr otherwise, and
-    // put_whole_line or put_generated_line takes the line. The writer may put bytes anywhere in
-    // the `size` bytes; end_line_in_room then takes the first `length` of them (length < size,
-    // none of them a line feed) as a record, as put_whole_line of them would.
-    char* line_room(int size) {
-        return record_len_ == 0 ? files_.record_room(OUTPUT_SLOT, size) : nullptr;
-    }
-    void end_line_in_room(int length) {
-        ++records_written_;  // what write_record does with a record of length
-        files_.end_record(OUTPUT_SLOT, length);
+    // Writes one whole line of bytes (none of them a line feed) as a single record, however long:
+    // a line marker, or a goto or continue line of the translator's own. A record being filled
+    // is written first. The line goes straight into the output's buffer when that has the room
+    // for it and its line feed, otherwise write_record takes it, making room or failing: the
+    // buffer is written out at the same record either way.
+    void put_whole_line(const char* data, int length) {
+        if (record_len_ > 0) flush();
+        if (char* room = files_.record_room(OUTPUT_SLOT, length + 1); room != nullptr) {
+            std::memcpy(room, data, static_cast<std::size_t>(length));
+            put_record_in_room(length);
+            return;
+        }
+        put_record(data, length);
     }
     // Records written so far: the output's line count.
     long records_written() const { return records_written_; }
@@ -137,6 +130,13 @@ class RecordWriter {
     void put_line_copied(const Code* s, int n);
     void put_line_rest(const Code* s, int n);
     void write_record();
+    // The two ways a record goes out, and the one place records are counted: its n bytes laid
+    // out in the room record_room gave, or copied from data by write_record of the file slot.
+    void put_record_in_room(int n) {
+        ++records_written_;
+        files_.end_record(OUTPUT_SLOT, n);
+    }
+    void put_record(const char* data, int n);
 
     FileSlots& files_;
     OneBased<char, RECORD_COLUMNS> record_buf_{};  // columns 1..80

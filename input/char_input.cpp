@@ -183,7 +183,8 @@ Code CharInput::read_record(int slot) {
     // them, and a carriage return that ends the bytes held is left to it, for the line feed that
     // may begin the next buffer.
     const std::string_view bytes = files_.buffered(slot);
-    if (!FAST_PATHS || bytes.size() <= static_cast<std::size_t>(mapped_columns_) || end_pending_)
+    if (!FAST_PATHS || bytes.size() <= static_cast<std::size_t>(mapped_columns_) ||
+        end_pending_slot_ == slot)
         return read_held_record(slot);
     int length = map_stretches(bytes.data(), mapped_columns_, line_buffer_.data() + 1);
     if (length < 0) {
@@ -204,8 +205,8 @@ Code CharInput::read_record(int slot) {
 }
 
 Code CharInput::read_held_record(int slot) {
-    if (end_pending_) {
-        end_pending_ = false;
+    if (end_pending_slot_ == slot) {
+        end_pending_slot_ = NO_SLOT;
         return EOF_CODE;
     }
     int length = 0;

@@ -168,7 +168,7 @@ class CharInput {
     // end of the file; next_char then answers EOF without reading again.
     bool read_next_line(int slot) {
         if (read_record(slot) == EOF_CODE) {
-            end_pending_ = true;
+            end_pending_slot_ = slot;
             return false;
         }
         line_pos_ = 0;  // position 0 holds no NEWLINE: the next code read is column 1
@@ -190,7 +190,7 @@ class CharInput {
     int pushback_count() const { return pushback_count_; }
     void reset_pushback() {
         pushback_count_ = 0;
-        end_pending_ = false;
+        end_pending_slot_ = NO_SLOT;
     }
 
     // Records read so far from any file: the macro engine's expansion budget starts again with
@@ -224,7 +224,9 @@ class CharInput {
     OneBased<Code, PUSHBACK_CAPACITY + 1> pushback_;
     int pushback_count_ = 0;
     long records_read_ = 0;
-    bool end_pending_ = false;                 // read_next_line met the end of the file
+    // The slot whose end of file read_next_line met, which its next read answers; NO_SLOT: none.
+    static constexpr int NO_SLOT = -1;
+    int end_pending_slot_ = NO_SLOT;
     OneBased<char, MAX_LINE_COLUMNS> record_;  // bytes of the record being read
     static constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
     static constexpr int MARK_LENGTH = sizeof BYTE_ORDER_MARK - 1;

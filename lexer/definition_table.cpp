@@ -18,8 +18,7 @@ void DefinitionTable::install_definition(const Code* name, const Code* text) {
     int l2 = text_length(text);
     if (def_text_next_ + entry_positions(l1, l2) > DEF_POOL_CAPACITY ||
         def_count_ >= DEF_ENTRY_CAPACITY) {
-        out_.put_text(name);
-        diag_.report_message(" : TOO MANY DEFINITIONS.");
+        diag_.report_message(name, " : TOO MANY DEFINITIONS.");
         return;
     }
     int entry = ++def_count_;

@@ -2,8 +2,8 @@
 //
 // Entries are only ever added, into a pool of 9000 codes (name, EOS, text, EOS, back to back) and
 // a list of 900 entries chained by a hash of the first and last code of the name into 37 chains,
-// newest first, so a later definition of a name hides the earlier one. A full table writes
-// "name : TOO MANY DEFINITIONS." and stores nothing.
+// newest first, so a later definition of a name hides the earlier one. A full table reports
+// "name : TOO MANY DEFINITIONS." through the diagnostics and stores nothing.
 #pragma once
 
 #include <array>
@@ -12,7 +12,6 @@
 #include "base/capacities.h"
 #include "base/char_codes.h"
 #include "base/one_based.h"
-#include "files/record_writer.h"
 #include "lexer/token_reader.h"
 #include "report/diagnostics.h"
 
@@ -20,7 +19,7 @@ namespace pp {
 
 class DefinitionTable {
   public:
-    DefinitionTable(RecordWriter& out, Diagnostics& diag) : out_(out), diag_(diag) {}
+    explicit DefinitionTable(Diagnostics& diag) : diag_(diag) {}
 
     void clear();
     void install_definition(const Code* name, const Code* text);
@@ -84,7 +83,6 @@ class DefinitionTable {
     // chain that starts at entry e, or 0.
     int find_entry(const Code* name, int length, int e) const;
 
-    RecordWriter& out_;
     Diagnostics& diag_;
     OneBased<Code, DEF_POOL_CAPACITY> pool_;
     int def_text_next_ = 0;                           // last pool position in use

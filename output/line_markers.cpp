@@ -89,37 +89,20 @@ void LineMarkers::place_marker() {
     long counted = marker_.line + (out_.records_written() - marker_record_);
     if (marked_ && counted == start_.line && same_file(start_, marker_, main_name_)) return;
 
-    if (start_.in_main && is_small_number(start_.line)) {
-        // A marker naming the main file, as the general path below writes it, laid out in the
-        // output's buffer when that has the room for the longest such line and its line feed:
-        // "# ", five digits, " \"", the escaped name, "\"".
-        char* room = out_.line_room(2 + 5 + 2 + main_text_len_ + 1 + 1);
-        if (room != nullptr) {
-            room[0] = '#';
-            room[1] = ' ';
-            int n = 2 + small_number_text(static_cast<std::uint32_t>(start_.line), room + 2);
-            room[n++] = ' ';
-            room[n++] = '"';
-            std::memcpy(room + n, main_text_.data(), static_cast<std::size_t>(main_text_len_));
-            n += main_text_len_;
-            room[n++] = '"';
-            out_.end_line_in_room(n);
-            copy_place(marker_, start_);
-            marker_record_ = out_.records_written();
-            marked_ = true;
-            return;
-        }
-    }
-
     // "# ", the line and " \"" always fit the text: the name is appended up to its room.
     static_assert(NUMBER_TEXT_CAPACITY + 4 <= 32, "the text has room for a line number");
     char* text = text_.data();
     text[0] = '#';
     text[1] = ' ';
-    char digits[NUMBER_TEXT_CAPACITY];
-    const int digit_count = number_text(start_.line, digits);
-    std::memcpy(text + 2, digits, static_cast<std::size_t>(digit_count));
-    int n = 2 + digit_count;
+    int n = 2;
+    if (is_small_number(start_.line)) {
+        n += small_number_text(static_cast<std::uint32_t>(start_.line), text + n);
+    } else {
+        char digits[NUMBER_TEXT_CAPACITY];
+        const int digit_count = number_text(start_.line, digits);
+        std::memcpy(text + n, digits, static_cast<std::size_t>(digit_count));
+        n += digit_count;
+    }
     text[n++] = ' ';
     text[n++] = '"';
     text_len_ = n;

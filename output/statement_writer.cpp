@@ -48,10 +48,10 @@ void StatementWriter::emit_quoted_text(const Code* text, int count) {
     if (!character_constants_) {
         emit_number(count);
         emit_char('H');
-        if (stmt_len_ + count <= STMT_COLUMNS) {
+        if (Code* out = room(count)) {
             // The text fits the line: what emit_codes does then.
-            copy_codes(stmt_buf_.data() + stmt_len_ + 1, text, count);
-            stmt_len_ += count;
+            copy_codes(out, text, count);
+            commit(count);
         } else {
             emit_codes(text, count);
         }
@@ -81,10 +81,9 @@ void StatementWriter::emit_codes(const Code* s, int n) {
     // As much as fits the line goes in as one copy, what emit_char of each code does then; a
     // full line is written and a continuation line begun, as emit_char does.
     for (;;) {
-        const int room = STMT_COLUMNS - stmt_len_;
-        const int fit = room < n ? (room > 0 ? room : 0) : n;
+        const int fit = room_left() < n ? room_left() : n;
         copy_codes(stmt_buf_.data() + stmt_len_ + 1, s, fit);
-        stmt_len_ += fit;
+        commit(fit);
         s += fit;
         n -= fit;
         if (n == 0) return;
@@ -93,19 +92,18 @@ void StatementWriter::emit_codes(const Code* s, int n) {
 }
 
 void StatementWriter::emit_number_rest(long long n) {
-    if (stmt_len_ + NUMBER_TEXT_CAPACITY <= STMT_COLUMNS) {
+    if (Code* out = room(NUMBER_TEXT_CAPACITY)) {
         // Any number fits the line: its codes go straight into the buffer, as emit_char of
         // each digit would put them.
-        stmt_len_ += number_codes(n, stmt_buf_.data() + stmt_len_ + 1);
+        commit(number_codes(n, out));
         return;
     }
     char digits[NUMBER_TEXT_CAPACITY];
     int count = number_text(n, digits);
-    if (stmt_len_ + count <= STMT_COLUMNS) {
+    if (Code* out = room(count)) {
         // The number fits the line: what emit_char of each digit does then.
-        Code* out = stmt_buf_.data() + stmt_len_ + 1;
         for (int i = 0; i < count; ++i) out[i] = digits[i];
-        stmt_len_ += count;
+        commit(count);
         return;
     }
     for (int i = 0; i < count; ++i) emit_char(digits[i]);
@@ -124,8 +122,8 @@ int put_indented_word(Code* out, int len, std::string_view word) {
 // What put_indented_word of the word puts in an empty buffer, as characters: columns 1 to 6
 // blank, then the word upper-cased; with room for a record of a generated line.
 template <std::size_t N>
-constexpr std::array<char, RecordWriter::GENERATED_LINE_ROOM> indented_word(const char (&word)[N]) {
-    std::array<char, RecordWriter::GENERATED_LINE_ROOM> line{};
+constexpr std::array<char, OWN_LINE_ROOM> indented_word(const char (&word)[N]) {
+    std::array<char, OWN_LINE_ROOM> line{};
     for (int i = 0; i < FIRST_TEXT_COLUMN - 1; ++i) line[static_cast<std::size_t>(i)] = ' ';
     for (std::size_t j = 0; j + 1 < N; ++j)
         line[FIRST_TEXT_COLUMN - 1 + j] = static_cast<char>(upper_code(word[j]));
@@ -137,25 +135,17 @@ constexpr int GOTO_LENGTH = FIRST_TEXT_COLUMN - 1 + sizeof GOTO_WORD - 1;
 constexpr char CONTINUE_WORD[] = "continue";
 constexpr auto CONTINUE_LINE = indented_word(CONTINUE_WORD);
 constexpr int CONTINUE_LENGTH = FIRST_TEXT_COLUMN - 1 + sizeof CONTINUE_WORD - 1;
-static_assert(GOTO_LENGTH + 5 < RecordWriter::GENERATED_LINE_ROOM, "a goto of five digits fits");
+static_assert(GOTO_LENGTH + 5 < OWN_LINE_ROOM, "a goto of five digits fits");
 
 }  // namespace
 
 // What end_statement does with a statement of the translator's own in an empty buffer, in
-// characters: the line, its number put in by fill (which returns its length), goes out
-// without a marker, laid out in the output's buffer when that has the room.
+// characters: the line, its number put in by fill (which returns its length), goes out without a
+// marker, as one whole line.
 template <typename Fill>
-void StatementWriter::put_own_line(const std::array<char, RecordWriter::GENERATED_LINE_ROOM>& line,
-                                   Fill fill) {
-    if (char* room = out_.line_room(RecordWriter::GENERATED_LINE_ROOM); room != nullptr) {
-        std::memcpy(room, line.data(), line.size());
-        out_.end_line_in_room(fill(room));
-        return;
-    }
+void StatementWriter::put_own_line(const std::array<char, OWN_LINE_ROOM>& line, Fill fill) {
     auto text = line;
-    out_.put_generated_line(text.data(), fill(text.data()));
-    stmt_len_ = 0;
-    generated_ = false;
+    out_.put_whole_line(text.data(), fill(text.data()));
 }
 
 void StatementWriter::emit_goto(long n) {

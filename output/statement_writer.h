@@ -29,6 +29,15 @@ inline constexpr int CONTINUATION_COLUMN = 6;  // the column that marks a contin
 inline constexpr int FIRST_TEXT_COLUMN = 7;    // statement text runs from here to STMT_COLUMNS
 inline constexpr Code CONTINUATION_MARK = '*';
 inline constexpr long FIRST_GENERATED_LABEL = 23000;  // generated labels count up from here
+inline constexpr int OWN_LINE_ROOM = 32;  // a goto or continue line of the translator's own
+
+// upper_code of each code below 128: the case the writer gives a letter outside quotes, as one
+// table for the fast paths that write text by the code.
+inline constexpr std::array<Code, 128> UPPER_CODE = [] {
+    std::array<Code, 128> t{};
+    for (Code c = 0; c < 128; ++c) t[static_cast<std::size_t>(c)] = upper_code(c);
+    return t;
+}();
 
 class StatementWriter {
   public:
@@ -37,14 +46,12 @@ class StatementWriter {
 
     // Appends one code, beginning a continuation line when 72 columns are in use.
     void emit_char(Code c) {
-        if (stmt_len_ >= STMT_COLUMNS) {
-            end_statement();
-            for (int i = 1; i <= LABEL_FIELD_COLUMNS; ++i) stmt_buf_[i] = BLANK;
-            stmt_buf_[CONTINUATION_COLUMN] = CONTINUATION_MARK;
-            stmt_len_ = CONTINUATION_COLUMN;
-        }
+        if (stmt_len_ >= STMT_COLUMNS) begin_continuation_line();
         stmt_buf_[++stmt_len_] = c;
     }
+    // The columns left on the current line: 0 when 72 or more are in use (a literal line's codes
+    // may run past column 72).
+    int room_left() const { return stmt_len_ < STMT_COLUMNS ? STMT_COLUMNS - stmt_len_ : 0; }
     // Pads with blanks so that the next character lands in FIRST_TEXT_COLUMN.
     void emit_indent() {
         // Below column 7 emit_char never begins a continuation line: the blanks go in directly,
@@ -71,25 +78,33 @@ class StatementWriter {
     // emit_text for n codes without quotes (and without EOS among them), the same block copy
     // while they fit the line.
     void emit_plain(const Code* s, int n) {
-        int len = stmt_len_;
-        int fit = STMT_COLUMNS - len < n ? STMT_COLUMNS - len : n;
-        Code* out = stmt_buf_.data() + len + 1;
+        const int room = room_left();
+        const int fit = room < n ? room : n;
+        Code* out = stmt_buf_.data() + stmt_len_ + 1;
         for (int i = 0; i < fit; ++i) out[i] = upper_code(s[i]);
-        stmt_len_ = len + fit;
+        stmt_len_ += fit;
         for (int i = fit; i < n; ++i) emit_char(upper_code(s[i]));
     }
-    // For a fast path that writes text while it fits the line (what emit_text does then): the
-    // buffer, position p being column p, and the columns in use, stored back with
-    // set_columns_used.
+    // The layout primitive of the fast paths that write codes while they fit the line: room(n)
+    // is where n more codes go on the current line, as emit_char of each would put them, or
+    // nullptr when fewer columns are left (emit_char, or a text writer, then begins the
+    // continuation line); commit(n) takes the n codes put there as written.
+    Code* room(int n) {
+        return stmt_len_ + n <= STMT_COLUMNS ? stmt_buf_.data() + stmt_len_ + 1 : nullptr;
+    }
+    void commit(int n) { stmt_len_ += n; }
+    // For the statement fast path of the parser, which writes tokens while it reads them (and
+    // may write a token past column 72 before it knows it does not fit): the buffer, position p
+    // being column p, and the columns in use, stored back with set_columns_used.
     Code* columns() { return stmt_buf_.data(); }
     void set_columns_used(int n) { stmt_len_ = n; }
     // emit_text for a fragment of the translator's own (lower-case ASCII, no quotes).
     void emit_ascii(std::string_view s) {
         // What emit_char of each code does while the fragment fits the line.
-        int n = static_cast<int>(s.size());
-        if (stmt_len_ + n <= STMT_COLUMNS) {
-            for (int i = 0; i < n; ++i) stmt_buf_[stmt_len_ + 1 + i] = upper_code(s[i]);
-            stmt_len_ += n;
+        const int n = static_cast<int>(s.size());
+        if (Code* out = room(n)) {
+            for (int i = 0; i < n; ++i) out[i] = upper_code(s[i]);
+            commit(n);
             return;
         }
         for (char c : s) emit_char(upper_code(c));
@@ -97,9 +112,8 @@ class StatementWriter {
     void emit_number(long long n) {
         // A number of up to five digits that fits the line goes straight into the buffer, as
         // emit_char of each digit would put it; emit_number_rest serves all the others.
-        if (is_small_number(n) && stmt_len_ + 5 <= STMT_COLUMNS) {
-            stmt_len_ +=
-                small_number_codes(static_cast<std::uint32_t>(n), stmt_buf_.data() + stmt_len_ + 1);
+        if (Code* out = room(5); out != nullptr && is_small_number(n)) {
+            commit(small_number_codes(static_cast<std::uint32_t>(n), out));
             return;
         }
         emit_number_rest(n);
@@ -148,8 +162,8 @@ class StatementWriter {
 
   private:
     bool is_continuation_line() const;  // blank label field, a mark in column 6
-    // What emit_char does with a full line: writes it and begins a continuation line (written
-    // out in emit_char, which the parser takes in).
+    // What emit_char does with a full line, and the one place a continuation line is begun:
+    // writes the line and begins the next with a blank label field and the mark in column 6.
     void begin_continuation_line() {
         end_statement();
         for (int i = 1; i <= LABEL_FIELD_COLUMNS; ++i) stmt_buf_[i] = BLANK;
@@ -178,7 +192,7 @@ class StatementWriter {
     void emit_codes(const Code* s, int n);
     void emit_number_rest(long long n);
     template <typename Fill>
-    void put_own_line(const std::array<char, RecordWriter::GENERATED_LINE_ROOM>& line, Fill fill);
+    void put_own_line(const std::array<char, OWN_LINE_ROOM>& line, Fill fill);
 
     RecordWriter& out_;
     Diagnostics& diag_;

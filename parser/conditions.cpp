@@ -96,13 +96,6 @@ RestClass rest_class(Code c) {
                                                : RestClass::STOP;
 }
 
-// upper_code of each code below 128, for the codes of words and numbers.
-constexpr std::array<Code, 128> UPPER_OF = [] {
-    std::array<Code, 128> t{};
-    for (Code c = 0; c < 128; ++c) t[static_cast<std::size_t>(c)] = upper_code(c);
-    return t;
-}();
-
 // TokenReader::operator_text of each operator character, followed by "=" or not, upper-cased as
 // the statement writer writes it.
 struct UpperOperator {
@@ -184,9 +177,9 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
             switch (rest_class(c)) {
                 case RestClass::LETTER: {
                     Code* w = column + columns + 1;
-                    w[0] = UPPER_OF[static_cast<std::size_t>(c)];
+                    w[0] = UPPER_CODE[static_cast<std::size_t>(c)];
                     for (; in_word(s[i + n]); ++n)
-                        w[n] = UPPER_OF[static_cast<std::size_t>(s[i + n])];
+                        w[n] = UPPER_CODE[static_cast<std::size_t>(s[i + n])];
                     // A longer word read_word reads in parts.
                     if (i + n >= limit || n >= TOKEN_CAPACITY - 2) goto stop;
                     int body_length = 0;

@@ -31,13 +31,6 @@
 
 namespace pp {
 
-// upper_code of each code below 128.
-inline constexpr std::array<Code, 128> UPPER_WORD_CODE = [] {
-    std::array<Code, 128> t{};
-    for (Code c = 0; c < 128; ++c) t[static_cast<std::size_t>(c)] = upper_code(c);
-    return t;
-}();
-
 class Parser {
   public:
     Parser(TokenSource& tokens, CharInput& in, StatementWriter& out, Diagnostics& diag,
@@ -200,14 +193,13 @@ class Parser {
     [[gnu::always_inline]] void copy_statement(const Code* first_token, int word_length) {
         out_.last_was_transfer = false;
         out_.emit_indent();
-        int columns = out_.stmt_len();
-        if (FAST_PATHS && word_length > 0 && columns + word_length <= STMT_COLUMNS) {
+        Code* column = FAST_PATHS && word_length > 0 ? out_.room(word_length) : nullptr;
+        if (column != nullptr) {
             // A word that fits the line, as emit_plain writes it: upper-cased after the columns
             // in use. Its codes are below 128 (the fast path of classify_statement read it).
-            Code* column = out_.columns() + columns + 1;
             for (int i = 0; i < word_length; ++i)
-                column[i] = UPPER_WORD_CODE[static_cast<std::size_t>(first_token[i])];
-            out_.set_columns_used(columns + word_length);
+                column[i] = UPPER_CODE[static_cast<std::size_t>(first_token[i])];
+            out_.commit(word_length);
         } else if (word_length > 0) {
             out_.emit_plain(first_token, word_length);  // a word: emit_text, knowing its length
         } else {

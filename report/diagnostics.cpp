@@ -75,10 +75,15 @@ void Diagnostics::report_fatal(std::string_view message) {
     stop();
 }
 
-void Diagnostics::report_message(std::string_view message) {
+void Diagnostics::report_message(const Code* name, std::string_view message) {
     ++error_count_;
-    // Whatever the caller put on the line already (a name) is part of the message.
-    if (console_ != nullptr) console_->report_plain(out_.pending(), message);
+    std::size_t n = 0;
+    if (name != nullptr) {
+        out_.put_text(name);
+        for (; name[n] != EOS && n < console_prefix_.size(); ++n)
+            console_prefix_[n] = to_external(name[n]);
+    }
+    if (console_ != nullptr) console_->report_plain({console_prefix_.data(), n}, message);
     out_.put_ascii(message);
     out_.put_char(NEWLINE);
 }

@@ -8,6 +8,8 @@
 #include <array>
 #include <string_view>
 
+#include "base/capacities.h"
+#include "base/char_codes.h"
 #include "files/record_writer.h"
 #include "report/console_sink.h"
 #include "report/source_state.h"
@@ -35,8 +37,10 @@ class Diagnostics {
     void report_warning(std::string_view message);
     // report_error, then the run stops.
     [[noreturn]] void report_fatal(std::string_view message);
-    // The message as the end of the current output line; counts as an error of the run.
-    void report_message(std::string_view message);
+    // The message as a line of its own, without a line number; counts as an error of the run.
+    void report_message(std::string_view message) { report_message(nullptr, message); }
+    // The same after a name (EOS-ended codes; null: none): "name : TOO MANY DEFINITIONS.".
+    void report_message(const Code* name, std::string_view message);
     // Stops the run after a plain message.
     [[noreturn]] void stop();
     // A warning for the console alone (none when no sink is set); not an error of the run.
@@ -68,6 +72,7 @@ class Diagnostics {
     ConsoleSink* console_ = nullptr;
     MessagePlacement* placement_ = nullptr;
     std::string_view main_name_;
+    std::array<char, TOKEN_CAPACITY> console_prefix_{};  // the name before a plain message
 };
 
 }  // namespace pp

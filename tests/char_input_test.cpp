@@ -815,4 +815,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
+// The end of a file that read_next_line met belongs to that file's slot: the next read of another
+// slot reads that slot's own record.
+TEST(CharInput, EndMetAheadBelongsToItsSlot) {
+    MemoryFileSlots extra;
+    extra.files["b"] = "b\n";
+    Rig rig("", std::move(extra));
+    CharInput& in = rig.t->input();
+    ASSERT_TRUE(rig.files.open_read(FIRST_NESTED_SLOT, "b"));
+    EXPECT_FALSE(in.read_next_line(INPUT_SLOT));
+    EXPECT_EQ(in.next_char(FIRST_NESTED_SLOT), 'b');
+    EXPECT_EQ(in.next_char(FIRST_NESTED_SLOT), NEWLINE);
+    EXPECT_EQ(in.next_char(INPUT_SLOT), EOF_CODE);
+}
+
 }  // namespace pp

@@ -150,6 +150,19 @@ TEST(ConsoleReport, PlainMessageKeepsWhatStandsBeforeIt) {
     EXPECT_EQ(r.err, lines({"preprocessor: " + name + " : TOO MANY DEFINITIONS."}));
 }
 
+// A name longer than an output record goes on two records there, and whole on the console.
+TEST(ConsoleReport, PlainMessageKeepsANameLongerThanARecord) {
+    test::Rig rig("");
+    std::ostringstream err;
+    ConsoleSink sink(err);
+    rig.t->diag().set_console(&sink);
+    const std::string name = "n" + std::string(89, 'x');
+    rig.t->diag().report_message(test::codes(name).data(), " : TOO MANY DEFINITIONS.");
+    EXPECT_EQ(rig.output(),
+              lines({name.substr(0, 80), name.substr(80) + " : TOO MANY DEFINITIONS."}));
+    EXPECT_EQ(err.str(), lines({"preprocessor: " + name + " : TOO MANY DEFINITIONS."}));
+}
+
 // A source line of more than 80 columns: the output is unchanged, and a warning names the line
 // when a dropped character is not a blank.
 TEST(ConsoleReport, CharactersAfterColumn80) {

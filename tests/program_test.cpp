@@ -274,9 +274,8 @@ TEST(Diagnostics, ReportOperationsWriteTheExactLines) {
     rig.t->src().file_level = 0;
     rig.t->src().line_count[1] = 7;
     d.report_error("UNEXPECTED EOF.");
-    // A plain message ends the line already begun.
-    rig.t->record().put_ascii("name");
-    d.report_message(" : TOO MANY DEFINITIONS.");
+    // A plain message after the name it concerns.
+    d.report_message(test::codes("name").data(), " : TOO MANY DEFINITIONS.");
     EXPECT_EQ(d.error_count(), 3);
     EXPECT_THROW(d.report_fatal("SWITCH TABLE OVERFLOW."), RunStopped);
     EXPECT_EQ(rig.output(),
@@ -477,6 +476,41 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "\npreprocessor: standard input ended before the output file name\n"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// One Translator runs twice in one process: the second run translates as a fresh translator
+// would. Nothing of the first (its error count, its definitions, its labels, its file slots)
+// carries over.
+TEST(Translator, SecondRunStartsAfresh) {
+    MemoryFileSlots files;
+    files.files["a.r"] = "define(X,7)\nif (x) y = X\n}\n";
+    files.files["b.r"] = "if (x) y = X\n";
+    auto t = std::make_unique<Translator>(files, "");
+    std::ostringstream err;
+    EXPECT_EQ(t->run("a.r", "a.f", err), 1);
+    EXPECT_EQ(files.files["a.f"],
+              lines({"      IF(.NOT.(X))GOTO 23000", "      Y = 7", "23000 CONTINUE",
+                     "error at line 3: ILLEGAL RIGHT BRACE."}));
+    EXPECT_EQ(t->run("b.r", "b.f", err), 0);
+    EXPECT_EQ(files.files["b.f"],
+              lines({"      IF(.NOT.(X))GOTO 23000", "      Y = X", "23000 CONTINUE"}));
+    EXPECT_EQ(err.str(), "");
+}
+
+// The names a run hands its stages stay valid after it, though the dialogue's settings were a
+// temporary: a report made later still names the main input.
+TEST(Translator, NamesOfARunOutliveItsSettings) {
+    MemoryFileSlots files;
+    const std::string input = "a-main-input-with-a-long-name.r";
+    files.files[input] = "x = 1\n";
+    auto t = std::make_unique<Translator>(files, "");
+    std::ostringstream err;
+    EXPECT_EQ(t->run(input, "an-output-with-a-long-name.f", err), 0);
+    std::string(64, '-').swap(files.files["other"]);  // heap traffic after the run
+    ConsoleSink sink(err);
+    t->diag().set_console(&sink);
+    t->diag().console_warning("LATE.");
+    EXPECT_EQ(err.str(), input + ":1: warning: LATE.\n");
+}
 
 }  // namespace
 }  // namespace pp

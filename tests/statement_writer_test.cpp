@@ -312,8 +312,8 @@ TEST(StatementWriter, GotoAndContinueLabelsOfOneToFiveDigits) {
 }
 
 // Lines of the translator's own laid out in the output's buffer must not overtake a record still
-// being filled (a line that was never ended): a goto or continue goes on in that record, as
-// put_char of its characters would put it; a line marker writes the record first.
+// being filled (a line that was never ended): a goto, a continue and a line marker alike write
+// that record first and go on a record of their own.
 TEST(StatementWriter, OwnLinesAfterAnUnfinishedRecordOnDisk) {
     for (int kind = 0; kind < 3; ++kind) {
         SCOPED_TRACE(kind);
@@ -336,9 +336,21 @@ TEST(StatementWriter, OwnLinesAfterAnUnfinishedRecordOnDisk) {
         }
         t->writer().emit_goto(23001);
         EXPECT_TRUE(disk->close(OUTPUT_SLOT));
-        const char* first[] = {"ab      GOTO 23000", "ab23000 CONTINUE", "ab\n# 5 \"in.r\""};
+        const char* first[] = {"ab\n      GOTO 23000", "ab\n23000 CONTINUE", "ab\n# 5 \"in.r\""};
         EXPECT_EQ(dir.read("out.f"), std::string(first[kind]) + "\n      GOTO 23001\n");
     }
+}
+
+// A statement already past column 72 (a literal line's codes) takes plain text on a
+// continuation line, all of it: none of the statement is dropped, nothing before the text read.
+TEST(StatementWriter, PlainTextAfterColumn72GoesOnAContinuationLine) {
+    Rig rig("");
+    auto& w = rig.t->writer();
+    for (int i = 0; i < 80; ++i) w.append_raw('x');
+    const std::vector<Code> text = {'z', 'z', 'z', 'z', 'z', 'z', 'z', 'z', 'a', 'b', 'c'};
+    w.emit_plain(text.data() + 8, 3);
+    w.end_statement();
+    EXPECT_EQ(rig.output(), lines({std::string(80, 'x'), "     *ABC"}));
 }
 
 // A goto after text already in the buffer goes on the same line, from column 7 at least.
