@@ -124,12 +124,14 @@ class CharInput {
         put_back_char(c);
     }
 
-    // The unread codes of the current line, when nothing is pushed back: the first of them, with
-    // the line's NEWLINE after the last; nullptr when codes are pushed back or the line is used up.
-    // Taking them straight from here (take_line_codes) is reading them with next_char. A single
-    // code put back that is the line's code last read (the one a token reader read too far) goes
-    // back into the line: read from there, it comes in the same place of the same sequence.
-    const Code* unread_line() {
+    // Settles a single code put back that is the line's code last read (the one a token reader
+    // read too far) back into the line, where it comes in the same place of the same sequence,
+    // then gives the unread codes of the current line when nothing is pushed back: the first of
+    // them, with the line's NEWLINE after the last; nullptr when codes are pushed back or the
+    // line is used up. Taking them straight from here (take_line_codes) is reading them with
+    // next_char. The settled code no longer counts on the push-back stack: only a caller that
+    // reads it before anything is pushed back reads the same as the general route.
+    const Code* settle_line() {
         if (pushback_count_ == 1 && line_pos_ >= 1 && line_pos_ <= line_columns_ + 1 &&
             pushback_[PUSHBACK_CAPACITY] == line_buffer_[line_pos_]) {
             pushback_count_ = 0;
@@ -140,10 +142,10 @@ class CharInput {
         return line_buffer_.data() + line_pos_ + 1;
     }
     // The codes read next, as they lie: those pushed back (limit: how many), or with none the
-    // rest of the line (unread_line; limit lies past its NEWLINE); nullptr when the line is used
+    // rest of the line (settle_line; limit lies past its NEWLINE); nullptr when the line is used
     // up. take_straight(n) marks the first n as read; none of them may be a NEWLINE.
     const Code* straight_codes(int& limit) {
-        unread_line();
+        settle_line();
         return codes_as_they_lie(limit);
     }
     // The same without moving a code put back into the line: nothing changes.
@@ -174,7 +176,7 @@ class CharInput {
         line_pos_ = 0;  // position 0 holds no NEWLINE: the next code read is column 1
         return true;
     }
-    // Marks the first n codes of unread_line() as read; none of them may be its NEWLINE.
+    // Marks the first n codes of settle_line() as read; none of them may be its NEWLINE.
     void take_line_codes(int n) { line_pos_ += n; }
     // The same for n codes of which the last is the NEWLINE.
     void take_line_end(int n) { line_pos_ += n; }

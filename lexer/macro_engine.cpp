@@ -95,8 +95,27 @@ int MacroEngine::argument_length(int first, int last, int k) const {
 // takes, and before a token the loop must see itself: a defined word, "$(", a quote, a line end,
 // a token whose end lies past the codes pushed back, or one that would not fit buf (capacity
 // codes) with room to spare.
-bool MacroEngine::collect_straight(int capacity) {
+// The one rule for "(", ")" and "," in a call, for expand_from and collect_straight alike;
+// inline, as it runs for every token of every argument.
+[[gnu::always_inline]] inline bool MacroEngine::collect_token(Code kind, const Code* text,
+                                                              int length) {
     int& depth = paren_depth_[call_depth_];
+    if (kind == '(') {
+        if (depth++ > 0) append_run(text, length);
+    } else if (kind == ')' && depth > 0) {
+        if (depth == 1) return true;
+        --depth;
+        append_run(text, length);
+    } else if (kind == ',' && depth == 1) {
+        append_code(EOS);
+        open_entry();
+    } else {
+        append_run(text, length);
+    }
+    return false;
+}
+
+bool MacroEngine::collect_straight(int capacity) {
     for (;;) {
         int limit = 0;
         const Code* s = in_.straight_codes(limit);
@@ -106,26 +125,12 @@ bool MacroEngine::collect_straight(int capacity) {
         while (TokenReader::line_token(s + used, t, number_.data()) &&
                used + t.length + t.reads_on <= limit && t.length + 3 <= capacity &&
                t.text_length + 3 <= capacity) {
-            if (t.kind == WORD_TOKEN) {
-                if (defs_.is_defined(t.text, t.text_length)) break;
-            } else if (t.kind == '(') {
-                used += 1;
-                if (depth++ > 0) append_code('(');
-                continue;
-            } else if (t.kind == ')' && depth > 0) {
-                if (depth == 1) {
-                    // The ")" that closes the call: taken, and left to expand_from to act on.
-                    in_.take_straight(used + 1);
-                    return true;
-                }
-                --depth;
-            } else if (t.kind == ',' && depth == 1) {
-                used += 1;
-                append_code(EOS);
-                open_entry();
-                continue;
+            if (t.kind == WORD_TOKEN && defs_.is_defined(t.text, t.text_length)) break;
+            if (collect_token(t.kind, t.text, t.text_length)) {
+                // The ")" that closes the call: taken, and left to expand_from to act on.
+                in_.take_straight(used + 1);
+                return true;
             }
-            append_run(t.text, t.text_length);
             used += t.length;
         }
         bool pushed = in_.pushback_count() > 0;
@@ -165,22 +170,11 @@ Code MacroEngine::expand_from(Code t, Code* buf, int capacity, int slot, bool un
             continue;
         }
         if (call_depth_ == 0) return t;
-        int& depth = paren_depth_[call_depth_];
-        if (t == '(') {
-            if (depth > 0) append_text(buf);
-            ++depth;
-        } else if (t == ')' && depth > 0) {
-            if (--depth > 0) {
-                append_text(buf);
-                continue;
-            }
+        // A ")" from collect_straight, which closes the call, leaves buf as it was: its text is
+        // not used.
+        if (collect_token(t, buf, reader_.token_length())) {
             close_call();
             if (until_closed && call_depth_ == 0) return ')';
-        } else if (t == ',' && depth == 1) {
-            append_code(EOS);
-            open_entry();
-        } else {
-            append_text(buf);
         }
     }
 }

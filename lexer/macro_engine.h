@@ -117,6 +117,11 @@ class MacroEngine {
     Code expand_from(Code t, Code* buf, int capacity, int slot, bool until_closed = false);
     // True when it took the ")" that closes the innermost call (buf is then left as it was).
     bool collect_straight(int capacity);
+    // What a token (its kind, and its text of length codes) does to the innermost call that
+    // collects its arguments: a "(" or ")" inside them is counted and appended, a "," outside
+    // any of those ends an argument, any other token is appended. True for the ")" that closes
+    // the call, which is left to the caller to act on.
+    bool collect_token(Code kind, const Code* text, int length);
     // The next raw token for expand_from, what a collecting call only appends taken first.
     Code next_raw_token(Code* buf, int capacity, int slot) {
         if (FAST_PATHS && call_depth_ > 0 && collect_straight(capacity)) return ')';

@@ -164,10 +164,8 @@ Code TokenReader::skip_comment(Code c, int slot) {
     while (c != NEWLINE && c != EOF_CODE) {
         // With nothing pushed back, the rest of the line up to its NEWLINE is read at once, as
         // next_char would read it code by code (the line counted at its NEWLINE).
-        if (const Code* s = FAST_PATHS ? in_.unread_line() : nullptr) {
-            int n = 0;
-            while (s[n] != NEWLINE) ++n;
-            in_.take_line_end(n + 1);
+        if (const Code* s = FAST_PATHS ? in_.settle_line() : nullptr) {
+            in_.take_line_end(comment_length(s) + 1);
             in_.comment_to_line_end();
             return NEWLINE;
         }

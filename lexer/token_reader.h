@@ -181,6 +181,25 @@ class TokenReader {
         }
     }
 
+    // Where read_token reads nothing from the codes at s (a line's unread rest, ended by its
+    // NEWLINE) but blanks and a comment before the line end, and gives the line end: the place of
+    // the NEWLINE; -1 when a token of another kind comes first. comment, when given: whether a
+    // comment runs to the line end.
+    static int line_end_at(const Code* s, bool* comment = nullptr) {
+        int p = 0;
+        while (s[p] == BLANK || s[p] == TAB) ++p;
+        bool hash = s[p] == '#';
+        if (hash) p += comment_length(s + p + 1) + 1;
+        if (comment != nullptr) *comment = hash;
+        return s[p] == NEWLINE ? p : -1;
+    }
+    // The codes of a comment after its "#", at s in a line: all of them up to the line's NEWLINE.
+    static int comment_length(const Code* s) {
+        int n = 0;
+        while (s[n] != NEWLINE) ++n;
+        return n;
+    }
+
     // The Fortran text of the operator character op (one of < > = ! ^ ~ & |), followed by "="
     // or not, and its length (the codes before its EOS).
     static constexpr const Code* operator_text(Code op, bool eq, int& length) {

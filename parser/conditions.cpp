@@ -155,11 +155,8 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
     static_assert(STMT_BUF_CAPACITY >= STMT_COLUMNS + PUSHBACK_CAPACITY + 2);
     static_assert(STMT_BUF_CAPACITY >= STMT_COLUMNS + MAX_LINE_COLUMNS + 2);
     for (;;) {  // one source after another: codes pushed back, the line, an expansion's result
-        int limit = in_.line_columns() + 1;
-        if (pushed) {
-            s = in_.pushed_back();
-            limit = in_.pushback_count();
-        }
+        int limit = line_.line_limit();
+        if (pushed) s = line_.pushed(limit);
         int i = 0;
         int cont_at = -1;  // where the provisional continuation token begins, or -1
         int cont_columns = 0;
@@ -191,7 +188,7 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                         // pushed back, which the call does only after taking its name.
                         if (cont_at >= 0) goto stop;
                         out_.set_columns_used(columns);
-                        in_.take_straight(i + n);
+                        line_.take_straight(i + n);
                         Code t = NO_TOKEN;
                         if (!tokens_.expand_word(body, body_length, markers, s + i, n, work_.data(),
                                                  TOKEN_CAPACITY, t)) {
@@ -199,9 +196,9 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                             return t;
                         }
                         columns = out_.stmt_len();
-                        s = in_.unread_line();
+                        s = line_.line();
                         pushed = s == nullptr;
-                        if (pushed && in_.pushback_count() == 0) {
+                        if (pushed && !line_.anything_pushed()) {
                             depth = d;
                             return NO_TOKEN;
                         }
@@ -352,7 +349,7 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
     stop:
         // A continuation token that ends the codes pushed back stands when blanks and a token
         // follow in the line, where the general loop finds them and does not read ahead.
-        if (cont_at >= 0 && !(pushed && i == limit && in_.line_blanks_then_token())) {
+        if (cont_at >= 0 && !(pushed && i == limit && line_.line_blanks_then_token())) {
             i = cont_at;
             columns = cont_columns;
             d = cont_depth;
@@ -360,96 +357,72 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
         out_.set_columns_used(columns);
         depth = d;
         if (pushed) {
-            in_.take_pushed_codes(i);
-            if (i < limit || (s = in_.unread_line()) == nullptr) return NO_TOKEN;
+            line_.take_pushed(i);
+            if (i < limit || (s = line_.line()) == nullptr) return NO_TOKEN;
             pushed = false;
             continue;
         }
-        if (in_statement) {
-            // The line end, blanks or a comment before it: read_blanks or skip_comment, giving
-            // NEWLINE.
-            int p = i;
-            while (s[p] == BLANK || s[p] == TAB) ++p;
-            const bool comment = s[p] == '#';
-            if (comment)
-                while (s[p] != NEWLINE) ++p;
-            if (s[p] == NEWLINE) {
-                in_.take_line_end(p + 1);
-                if (comment && !pushed) in_.comment_to_line_end();
+        {
+            bool comment = false;
+            if (int end = in_statement ? TokenReader::line_end_at(s + i, &comment) : -1; end >= 0) {
+                // The line end, blanks or a comment before it: read_token gives NEWLINE.
+                line_.take_through_end(i + end + 1, comment);
                 return NEWLINE;
             }
         }
-        in_.take_line_codes(i);
+        line_.take(i);
         return NO_TOKEN;
     next_source:;
     }
 }
 
 Code Parser::token_on_line(Code* buf) {
-    // Must agree with skip_blanks and next_token: read_token takes such a code alone, or reads
-    // the digits and the code after them, which it puts back; neither is acted on by the engine
-    // or the token source.
-    if (!FAST_PATHS || src_.file_level < 1) return 0;
-    const Code* s = in_.unread_line();
-    if (s == nullptr) return 0;
+    // Neither a code of its own nor a number of decimal digits is acted on by the engine or the
+    // token source: next_token gives it as read_token reads it.
+    if (!FAST_PATHS) return 0;
+    const Code* s = line_.line();
+    LineToken t;
     int p = 0;
-    while (s[p] == BLANK || s[p] == TAB) ++p;
-    Code c = s[p];
-    switch (line_class(c)) {
-        case LineClass::ALONE:
-            in_.take_line_codes(p + 1);
-            buf[0] = c;
-            buf[1] = EOS;
-            return c;
-        case LineClass::DIGIT: {
-            int n = 1;
-            while (is_decimal_digit(s[p + n])) ++n;
-            if (s[p + n] == '%') return 0;  // maybe a based number
-            for (int i = 0; i < n; ++i) buf[i] = s[p + i];
-            buf[n] = EOS;
-            in_.take_line_codes(p + n);
-            return NUMBER_TOKEN;
-        }
-        default:
-            return 0;
+    if (s == nullptr || !token_after_blanks(s, t, p)) return 0;
+    if (line_class(s[p]) == LineClass::ALONE) {
+        line_.take(p + 1);
+        buf[0] = s[p];
+        buf[1] = EOS;
+        return s[p];
     }
+    if (t.kind != NUMBER_TOKEN || t.text != s + p) return 0;  // a based number's text differs
+    for (int i = 0; i < t.length; ++i) buf[i] = s[p + i];
+    buf[t.length] = EOS;
+    line_.take(p + t.length);
+    return NUMBER_TOKEN;
 }
 
 bool Parser::leave_line_end() {
-    // Must agree with skip_blanks, next_token and put_back: the blanks are read, the comment
-    // dropped (skip_comment) and the line end, counted as it is read, is put back, uncounted;
-    // what comes next is that NEWLINE, as from the line.
-    if (!FAST_PATHS || src_.file_level < 1) return false;
-    const Code* s = in_.unread_line();
-    if (s == nullptr) return false;
-    int p = 0;
-    while (s[p] == BLANK || s[p] == TAB) ++p;
-    const bool comment = s[p] == '#';
-    if (comment)
-        while (s[p] != NEWLINE) ++p;
-    if (s[p] != NEWLINE) return false;
-    in_.take_line_codes(p);
-    if (comment) in_.comment_to_line_end();
+    // The blanks are read, the comment dropped and the line end, counted as it is read, is put
+    // back, uncounted: what comes next is that NEWLINE, as from the line.
+    if (!FAST_PATHS) return false;
+    const Code* s = line_.line();
+    bool comment = false;
+    int end = s != nullptr ? TokenReader::line_end_at(s, &comment) : -1;
+    if (end < 0) return false;
+    line_.take(end);
+    if (comment) line_.comment_to_line_end();
     return true;
 }
 
 bool Parser::take_if(Code kind) {
-    // A word that read_word reads from the line as it stands, with no capital, naming no
+    // A word that read_token reads from the line as it stands, with no capital, naming no
     // definition and neither function nor include, is read again from its text as it was read
     // (see can_keep): leaving it in the line is reading it and putting it back.
-    if (FAST_PATHS && src_.file_level >= 1) {
-        if (const Code* s = in_.unread_line()) {
-            int p = 0;
-            while (s[p] == BLANK || s[p] == TAB) ++p;
-            if (line_class(s[p]) == LineClass::LETTER) {
-                int n = 1;
-                while (in_word(s[p + n])) ++n;
-                if (!has_capital(s + p, n) && tokens_.leaves_unexpanded(s + p, n) &&
-                    TokenSource::is_plain_word(s + p, n)) {
-                    in_.take_line_codes(p);
-                    return false;
-                }
-            }
+    if constexpr (FAST_PATHS) {
+        LineToken t;
+        int p = 0;
+        if (const Code* s = line_.line(); s != nullptr && token_after_blanks(s, t, p) &&
+                                          t.kind == WORD_TOKEN && !has_capital(t.text, t.length) &&
+                                          tokens_.leaves_unexpanded(t.text, t.length) &&
+                                          TokenSource::is_plain_word(t.text, t.length)) {
+            line_.take(p);
+            return false;
         }
     }
     if (next_after_blanks(work_.data()) == kind) return true;
@@ -515,7 +488,7 @@ void Parser::copy_statement_rest_from(Code t, int depth) {
             // (the code after the blanks is put back either way), so the reading is left out.
             // The token read ahead is kept for the read at the end of this loop, which comes
             // next, where can_keep says that reading it again gives the same token.
-            if (!(FAST_PATHS && in_.blanks_then_token_follow())) {
+            if (!(FAST_PATHS && line_.blanks_then_token_follow())) {
                 Code u;
                 do u = next(ahead_.data());
                 while (u == NEWLINE);

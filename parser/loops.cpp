@@ -27,16 +27,14 @@ long Parser::gen_repeat() {
     return label + 1;
 }
 
-void Parser::close_repeat(long label, Code look, Code& kept) {
+void Parser::close_repeat(long label, Lookahead& look) {
     out_.last_was_transfer = false;
     out_.emit_number(label);
-    if (look == STMT_UNTIL) {
+    if (look.code() == STMT_UNTIL) {
         // The until is used up: kept in token_ by the closing step, which put back nothing, or
         // put back and read again here, giving the same token.
-        if (kept != 0)
-            kept = 0;
-        else
-            classify_statement(look_.data());
+        if (!look.take_kept()) classify_statement(look_.data());
+        look.set_stale();
         out_.begin_source_statement();  // whose condition follows, maybe on a later line
         emit_if_not_goto(label - 1);
     } else {
@@ -148,7 +146,7 @@ long Parser::gen_for(bool& has_clause) {
 void Parser::take_increment_tokens(int& depth, bool& kept) {
     if (!FAST_PATHS) return;
     int limit = 0;
-    const Code* s = in_.straight_codes(limit);
+    const Code* s = line_.straight(limit);
     if (s == nullptr) return;
     Code number[NUMBER_TEXT_CAPACITY];
     Code* text = work_.data();
@@ -174,7 +172,7 @@ void Parser::take_increment_tokens(int& depth, bool& kept) {
         increments_.append(text);
         used += t.length;
     }
-    in_.take_straight(used);
+    line_.take_straight(used);
 }
 
 void Parser::close_for(long label, bool has_clause) {

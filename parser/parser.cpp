@@ -96,39 +96,6 @@ inline Code table_code(Code first, int n, std::uint64_t key) {
     return WORDS_BY_START[letter][static_cast<std::size_t>(n)].code_of(key);
 }
 
-// line_class(c) == LineClass::LETTER for the codes a line holds (to_internal): the letters are
-// the codes that "| 32" takes to 'a' to 'z'. None of the codes above 127 (opaque codes, EOS) comes
-// there.
-constexpr bool is_letter_code(Code c) {
-    return static_cast<std::uint32_t>((c | 32) - 'a') < 26;
-}
-static_assert([] {
-    for (Code c = -2; c < 256; ++c)
-        if (is_letter_code(c) !=
-            (c >= 0 && c < 128 && LINE_CLASS[static_cast<std::size_t>(c)] == LineClass::LETTER))
-            return false;
-    return !is_letter_code(EOS) && !is_letter_code(EOF_CODE) && !is_letter_code(OPAQUE_BASE + 'a');
-}());
-
-// The lowered code of each code a line holds (to_internal) that goes on a word (see in_word), 0
-// for any other, indexed by the code's low byte: the codes of the table are their own bytes, and
-// an opaque code's low byte is a byte outside the table, which is no letter, digit, "." or "_".
-constexpr std::array<Code, 256> WORD_LOWER = [] {
-    std::array<Code, 256> t{};
-    for (Code c = 0; c < 128; ++c)
-        if (is_word_char(c)) t[static_cast<std::size_t>(c)] = lower_code(c);
-    return t;
-}();
-static_assert([] {
-    for (Code c = 0; c < 128; ++c) {
-        bool word = WORD_LOWER[static_cast<std::size_t>(c)] != 0;
-        bool in_table = c == 8 || c == TAB || (c >= ' ' && c <= '~' && c != '`');
-        if (in_table && word != is_word_char(c)) return false;
-        if (!in_table && word) return false;  // the low byte of an opaque code
-    }
-    return (OPAQUE_BASE & 0xFF) == 0 && (NEWLINE & 0xFF) == NEWLINE;
-}());
-
 }  // namespace
 
 void Parser::reset_run() {
@@ -192,76 +159,62 @@ Code Parser::statement_code(const Code* word) {
 }
 
 // The fast path of classify_statement: with nothing pushed back, lines of blanks or a comment
-// (each a NEWLINE token) are passed over and a first word that leaves the token source as it
-// stands, or a code of its own (reads_alone), is taken, all straight from the lines; the next
-// record is read where next_char would read it. 0 where the general path must go on: any other
-// first token, or the end of the file. The word is what next_token gives: read as read_word reads
-// it (a letter, then the codes of in_word), naming no definition
-// (MacroEngine::next_expanded_token), lowered, and neither function nor include
-// (TokenSource::is_plain_word); its code is statement_code's. Forced inline into its callers
-// (g++ keeps it a call otherwise): the call costs 2.2% more instructions on plain source.
+// (each a NEWLINE token, TokenReader::line_end_at) are passed over and a first word that leaves
+// the token source as it stands, or a code of its own (reads_alone), is taken, all straight from
+// the lines as TokenReader::line_token tells them; the next record is read where next_char would
+// read it. 0 where the general path must go on: any other first token, or the end of the file.
+// The word is what next_token gives: naming no definition (MacroEngine::next_expanded_token),
+// lowered, and neither function nor include (TokenSource::is_plain_word); its code is
+// statement_code's. Forced inline into its callers (g++ keeps it a call otherwise): the call
+// costs 2.2% more instructions on plain source.
 [[gnu::always_inline]] inline Code Parser::classify_from_line(Code* buf) {
-    if (!FAST_PATHS || src_.file_level < 1) return 0;
+    if (!FAST_PATHS) return 0;
     for (;;) {
-        const Code* s = in_.unread_line();
-        if (s == nullptr) {
-            if (in_.pushback_count() != 0 || !in_.read_next_line(src_.current_slot())) return 0;
-            // The record just read, all of it unread and nothing pushed back: unread_line, with
-            // no code put back to move into the line.
-            int limit = 0;
-            s = in_.codes_as_they_lie(limit);
+        const Code* s = line_.line_or_next();
+        if (s == nullptr) return 0;
+        bool comment = false;
+        if (int end = TokenReader::line_end_at(s, &comment); end >= 0) {
+            line_.take_through_end(end + 1, comment);
+            continue;
         }
-        // Most lines begin with a letter: tested first, the blanks skipped only where there
-        // is none.
-        const Code* w = s;
-        Code c = *w;
-        if (!is_letter_code(c)) {
-            while (c == BLANK || c == TAB) c = *++w;
-        }
-        int p = static_cast<int>(w - s);
-        if (!is_letter_code(c)) {
-            if (c == '#' || c == NEWLINE) {
-                while (*w != NEWLINE) ++w;
-                in_.take_line_end(static_cast<int>(w - s) + 1);
-                if (c == '#') in_.comment_to_line_end();
-                continue;
-            }
-            if (line_class(c) != LineClass::ALONE) {
-                in_.take_line_codes(p);
+        LineToken t;
+        int p = 0;
+        if (!token_after_blanks(s, t, p) || t.kind != WORD_TOKEN) {
+            if (line_class(s[p]) != LineClass::ALONE) {
+                line_.take(p);
                 return 0;
             }
             // A code of its own, which read_token takes alone and reads again the same (see
             // can_keep); its code as classify_general gives it.
+            Code c = s[p];
             buf[0] = c;
             buf[1] = EOS;
-            in_.take_line_codes(p + 1);
+            line_.take(p + 1);
             from_line_ = true;
             word_as_read_ = true;
             if (buf == token_.data()) token_word_length_ = 0;
             if (c == ';' || c == LEFT_BRACE || c == RIGHT_BRACE) return c;
             return c == '%' ? STMT_LITERAL : STMT_OTHER;
         }
-        // The word read and lowered in one pass, with its key (see word_key); capitals tells
-        // whether lowering changed it.
-        buf[0] = lower_code(c);
-        Code capitals = c ^ buf[0];
-        std::uint64_t key = static_cast<std::uint64_t>(buf[0]);
-        int n = 1;
-        for (;; ++n) {
-            Code d = w[n];
-            Code lowered = WORD_LOWER[static_cast<std::uint32_t>(d) & 0xFFU];
-            if (lowered == 0) break;
-            buf[n] = lowered;
-            capitals |= d ^ lowered;
+        // The word lowered with its key (see word_key); capitals tells whether lowering changed
+        // it. Its codes are below 128, and it fits buf: a line holds fewer codes than a token.
+        static_assert(MAX_LINE_COLUMNS < TOKEN_CAPACITY - 2);
+        int n = t.length;
+        Code capitals = 0;
+        std::uint64_t key = 0;
+        for (int i = 0; i < n; ++i) {
+            Code lowered = lower_code(t.text[i]);
+            buf[i] = lowered;
+            capitals |= t.text[i] ^ lowered;
             key = word_key(key, lowered);
         }
         Code code = table_code(buf[0], n, key);
-        if (code == 0 || !tokens_.leaves_unexpanded(w, n)) {
-            in_.take_line_codes(p);
+        if (code == 0 || !tokens_.leaves_unexpanded(t.text, n)) {
+            line_.take(p);
             return 0;
         }
         buf[n] = EOS;
-        in_.take_line_codes(p + n);
+        line_.take(p + n);
         from_line_ = true;
         if (buf == token_.data()) token_word_length_ = n;
         // Read again from its lowered text it is the same word when nothing was lowered.
@@ -291,15 +244,13 @@ bool Parser::can_keep(const Code* text) const {
     // of being put back and read again, where can_keep says that gives the same token and
     // statement code. An until kept there and taken by a repeat that close_constructs closes is
     // used up there (see close_repeat), before close_constructs reads anything else.
-    Code kept = 0;
-    if (from_line_ ? word_as_read_ : can_keep(token_.data()))
-        kept = look;
-    else
-        put_back(token_.data());
+    bool kept = from_line_ ? word_as_read_ : can_keep(token_.data());
+    if (!kept) put_back(token_.data());
+    Lookahead ahead(look, kept);
     // Where close_constructs would stop at once: the bottom marker, a brace or a switch on top.
     Code top = stack_[stack_top_].kind;
-    if (stack_top_ != 1 && top != LEFT_BRACE && top != STMT_SWITCH) close_constructs(look, kept);
-    return kept;
+    if (stack_top_ != 1 && top != LEFT_BRACE && top != STMT_SWITCH) close_constructs(ahead);
+    return ahead.kept_code();
 }
 
 // "}" of a brace block or a switch; anything else on top of the stack has no brace to close
@@ -410,23 +361,21 @@ void Parser::parse_source() {
     if (stack_top_ != 1) diag_.report_error("UNEXPECTED EOF.");
 }
 
-void Parser::close_constructs(Code look, Code& kept) {
+void Parser::close_constructs(Lookahead& look) {
     // An until closing a repeat uses up its condition; the next statement is read as the new
     // lookahead only when an entry below asks for it (an if waiting for else, another repeat).
-    bool stale = false;
     while (stack_top_ > 1) {
         const Entry& top = stack_[stack_top_];
-        if (stale && (top.kind == STMT_IF || top.kind == STMT_REPEAT)) {
-            look = classify_statement(look_.data());
+        if (look.stale() && (top.kind == STMT_IF || top.kind == STMT_REPEAT)) {
+            look.read_again(classify_statement(look_.data()));
             put_back(look_.data());
-            stale = false;
         }
         switch (top.kind) {
             case LEFT_BRACE:
             case STMT_SWITCH:
                 return;
             case STMT_IF:
-                if (look == STMT_ELSE) return;
+                if (look.code() == STMT_ELSE) return;
                 close_if(top.label);
                 break;
             case STMT_ELSE:
@@ -442,8 +391,7 @@ void Parser::close_constructs(Code look, Code& kept) {
                 close_for(top.label, top.has_clause);
                 break;
             case STMT_REPEAT:
-                close_repeat(top.label, look, kept);
-                stale = look == STMT_UNTIL;
+                close_repeat(top.label, look);
                 break;
             default:
                 break;  // STMT_LABEL: nothing to write

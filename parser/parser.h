@@ -21,6 +21,7 @@
 #include "base/fast_paths.h"
 #include "base/one_based.h"
 #include "input/char_input.h"
+#include "lexer/line_view.h"
 #include "lexer/token_source.h"
 #include "output/statement_writer.h"
 #include "parser/increment_store.h"
@@ -40,6 +41,7 @@ class Parser {
           out_(out),
           diag_(diag),
           src_(src),
+          line_(in, src),
           increments_(diag),
           switches_(diag),
           strings_(diag) {}
@@ -58,6 +60,35 @@ class Parser {
         long label;       // label value of the construct
         bool has_clause;  // for: an increment clause was stored for this loop
     };
+    // The first token of the next statement, read ahead by the closing step for the constructs
+    // it closes: its statement code; whether it is kept in token_ for the dispatch loop (else it
+    // was put back, to be read again); whether an until's condition has used it up, so that the
+    // statement after it must be read before anyone looks at the lookahead again.
+    class Lookahead {
+      public:
+        Lookahead(Code code, bool kept) : code_(code), kept_(kept) {}
+        Code code() const { return code_; }
+        // The statement code for the dispatch loop when the token waits in token_, else 0.
+        Code kept_code() const { return kept_ ? code_ : 0; }
+        // The token kept is taken by a construct: the dispatch loop must read anew.
+        bool take_kept() {
+            bool was = kept_;
+            kept_ = false;
+            return was;
+        }
+        bool stale() const { return stale_; }
+        void set_stale() { stale_ = true; }
+        // The statement after the used-up one, read and put back.
+        void read_again(Code code) {
+            code_ = code;
+            stale_ = false;
+        }
+
+      private:
+        Code code_;
+        bool kept_;
+        bool stale_ = false;
+    };
 
     void reset_run();
     Code classify_from_line(Code* buf);
@@ -73,9 +104,8 @@ class Parser {
     // as it stands (TokenSource::word_as_read), or one code that the token reader takes alone
     // without reading on (reads_alone).
     bool can_keep(const Code* text) const;
-    // kept: the statement code of look when closing_step keeps it in token_, else 0 (it is then
-    // put back); set to 0 when a construct uses that token up.
-    void close_constructs(Code look, Code& kept);
+    // Closes the constructs that the statement just done completes, looking at look.
+    void close_constructs(Lookahead& look);
     void close_brace();
     // Label value of the innermost open switch on the construct stack; 0 when there is none.
     long innermost_switch_label() const;
@@ -89,10 +119,10 @@ class Parser {
     // token_on_line, which takes the same codes after blanks). The generators' reads after the
     // fast path of copy_from_input, which stops at ";", ")" and the like, mostly take one.
     Code next_on_line(Code* buf) {
-        if (FAST_PATHS && src_.file_level >= 1) {
-            if (const Code* s = in_.unread_line();
+        if constexpr (FAST_PATHS) {
+            if (const Code* s = line_.line();
                 s != nullptr && line_class(s[0]) == LineClass::ALONE) {
-                in_.take_line_codes(1);
+                line_.take(1);
                 buf[0] = s[0];
                 buf[1] = EOS;
                 return buf[0];
@@ -125,9 +155,21 @@ class Parser {
     // nothing taken, where the input does not go on so.
     Code token_on_line(Code* buf);
     // skip_blanks, next(buf) and put_back where they would give the line end (blanks or a
-    // comment before it) and put it back: the codes before its NEWLINE taken, which leaves the
-    // same to read (see CharInput::unread_line). False, with nothing taken, elsewhere.
+    // comment before it, TokenReader::line_end_at) and put it back: the codes before its NEWLINE
+    // taken, which leaves the same to read. False, with nothing taken, elsewhere.
     bool leave_line_end();
+    // The token that skip_blanks and read_token would read next from the line, as line_token
+    // tells it, and the blanks before it (blanks: their codes): false where the line does not
+    // decide it. Inline, for the first token of each statement.
+    [[gnu::always_inline]] static bool token_after_blanks(const Code* s, LineToken& t,
+                                                          int& blanks) {
+        Code number[NUMBER_TEXT_CAPACITY];
+        blanks = 0;
+        if (!TokenReader::line_token(s, t, number)) return false;
+        if (t.kind != BLANK_TOKEN) return true;
+        blanks = t.length;
+        return TokenReader::line_token(s + blanks, t, number);
+    }
     // Skips blanks and reads the next token: true, its text in work_, when it is of this kind
     // (not a word); else false, with the token put back or, a word that reads again as it
     // stands, left unread.
@@ -149,9 +191,9 @@ class Parser {
     // the next token itself.
     static constexpr Code NO_TOKEN = -1;
     Code copy_from_input(int& depth, int stop_depth, bool in_statement) {
-        if (!FAST_PATHS || src_.file_level < 1) return NO_TOKEN;
-        const Code* s = in_.unread_line();
-        if (s == nullptr && in_.pushback_count() == 0) return NO_TOKEN;
+        if (!FAST_PATHS || !line_.at_file_level()) return NO_TOKEN;
+        const Code* s = line_.line();
+        if (s == nullptr && !line_.anything_pushed()) return NO_TOKEN;
         return copy_input_tokens(s, depth, stop_depth, in_statement);
     }
     Code copy_input_tokens(const Code* s, int& depth, int stop_depth, bool in_statement);
@@ -165,8 +207,8 @@ class Parser {
     long gen_while();
     void close_while(long label);
     long gen_repeat();
-    // kept as for close_constructs.
-    void close_repeat(long label, Code look, Code& kept);
+    // An until in look is used up as the repeat's condition.
+    void close_repeat(long label, Lookahead& look);
     long gen_do();
     void close_do(long label);
     long gen_for(bool& has_clause);
@@ -220,6 +262,7 @@ class Parser {
     StatementWriter& out_;
     Diagnostics& diag_;
     SourceState& src_;
+    LineView line_;  // what the fast paths take straight from the input
 
     OneBased<Entry, CONSTRUCT_STACK_CAPACITY> stack_;  // entry 1 is the bottom marker
     int stack_top_ = 1;

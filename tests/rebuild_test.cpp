@@ -192,6 +192,17 @@ TEST_P(Rebuild, TranslatesAndCompilesWhatAChangeTouches) {
         EXPECT_EQ((Counts{lines_with(text, b.translated), lines_with(text, b.compiled)}),
                   c.expected[step])
             << text;
+        if (step == FIRST_BUILD && std::string(c.name).rfind("CMake", 0) == 0) {
+            // The sources of io/ were added with NO_LINE_MARKERS, the others with markers.
+            const fs::path out = dir / "build/app.preprocessor";
+            EXPECT_EQ(test::read_file(out / "io/report.f"),
+                      test::lines({"      SUBROUTINE REPORT(I, A, V)", "      INTEGER I",
+                                   "      REAL A, V", "      WRITE(6, 100) I, A, V",
+                                   "100   format(i3, 2f8.1)", "      END"}));
+            EXPECT_EQ(test::read_file(out / "main.f")
+                          .rfind("# 2 \"" + (b.src / "main.r").string() + "\"\n", 0),
+                      0u);
+        }
         if (step == FIRST_BUILD || step == VALUE_OF_AN_INCLUDE || step == NOTHING_AT_THE_END) {
             const fs::path out = dir / ("run" + std::to_string(step) + ".log");
             ASSERT_EQ(test::run_logged(app, out), 0);

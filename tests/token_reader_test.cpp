@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -500,6 +501,59 @@ TEST(TokenReader, ParseDecimal) {
         EXPECT_EQ(parse_decimal(s.data(), pos), r.value) << '"' << r.text << '"';
         EXPECT_EQ(pos, r.end) << '"' << r.text << '"';
     }
+}
+
+// line_token is the reader's rules for the codes of one line, read_token the same rules read code
+// by code: on every line of a small alphabet up to two codes long and on generated longer ones,
+// each token line_token takes at a place must be the token read_token reads there (kind and
+// text), and where line_end_at finds only blanks or a comment before the line end, read_token
+// gives the line end.
+TEST(TokenReader, LineTokenAgreesWithReadToken) {
+    const std::string alphabet = "aZf07%2 \t#<>=!&|^~();'\"$[]_.,+`";
+    std::vector<std::string> lines;
+    for (char a : alphabet) {
+        lines.emplace_back(1, a);
+        for (char b : alphabet) lines.push_back(std::string{a, b});
+    }
+    std::mt19937 random(7);
+    for (int i = 0; i < 3000; ++i) {
+        std::string line;
+        int length = 3 + static_cast<int>(random() % 10);
+        for (int k = 0; k < length; ++k) line.push_back(alphabet[random() % alphabet.size()]);
+        lines.push_back(line);
+    }
+    lines.emplace_back("16%ff+36%zz=2%102");
+    lines.emplace_back("37%1 1%1 abc.d_e1");
+    int compared = 0;
+    for (std::string line : lines) {
+        while (!line.empty() && line.back() == ' ') line.pop_back();  // as a record is read
+        std::vector<Code> s;  // the line as the record reader maps it
+        for (char c : line) s.push_back(to_internal(static_cast<unsigned char>(c)));
+        s.push_back(NEWLINE);
+        Rig rig(line + "\n");
+        Code buf[TOKEN_CAPACITY];
+        for (int p = 0;;) {
+            LineToken t;
+            Code number[NUMBER_TEXT_CAPACITY];
+            bool taken = TokenReader::line_token(s.data() + p, t, number);
+            int end = TokenReader::line_end_at(s.data() + p);
+            if (!taken && end < 0) break;  // read_token must see it itself
+            Code kind = rig.t->reader().read_token(buf, TOKEN_CAPACITY, INPUT_SLOT);
+            if (!taken) {
+                EXPECT_EQ(kind, NEWLINE) << "line: " << line << " at " << p;
+                break;
+            }
+            ++compared;
+            std::vector<Code> text(t.text, t.text + t.text_length);
+            text.push_back(EOS);
+            EXPECT_EQ(kind, t.kind) << "line: " << line << " at " << p;
+            EXPECT_EQ(show(buf), show(text.data())) << "line: " << line << " at " << p;
+            if (kind != t.kind) break;
+            p += t.length;
+        }
+        EXPECT_EQ(rig.output(), "") << "line: " << line;
+    }
+    EXPECT_GT(compared, 5000);
 }
 
 }  // namespace
