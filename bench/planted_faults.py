@@ -64,11 +64,10 @@ FAULTS = [
      "for (int i = 0; i < n; ++i) buf[i] = s[p + i];",
      "for (int i = 0; i < n - 1; ++i) buf[i] = s[p + i];"),
     ("leave_line_end: line end taken too", "parser/conditions.cpp",
-     "    in_.take_line_codes(p);\n    return true;\n}",
-     "    in_.take_line_codes(p + 1);\n    return true;\n}"),
-    ("leave_line_end: comment not dropped", "parser/conditions.cpp",
-     "    if (s[p] == '#')\n        while (s[p] != NEWLINE) ++p;\n    if (s[p] != NEWLINE) return false;",
-     "    if (s[p] != NEWLINE) return false;"),
+     "    in_.take_line_codes(p);\n    if (comment) in_.comment_to_line_end();",
+     "    in_.take_line_codes(p + 1);\n    if (comment) in_.comment_to_line_end();"),
+    ("leave_line_end: the comment's end of line not marked", "parser/conditions.cpp",
+     "    if (comment) in_.comment_to_line_end();\n    return true;", "    return true;"),
     ("take_if: capitals left unlowered", "parser/conditions.cpp",
      "if (!has_capital(s + p, n) && tokens_.leaves_unexpanded(s + p, n) &&",
      "if (tokens_.leaves_unexpanded(s + p, n) &&"),
@@ -116,8 +115,8 @@ FAULTS = [
      "for (; n < limit && n + 1 < capacity - 2 && in_word(s[n]); ++n) buf[n + 1] = s[n];",
      "for (; n < limit && n + 1 < capacity - 1 && in_word(s[n]); ++n) buf[n + 1] = s[n];"),
     ("skip_comment: line end not counted", "lexer/token_reader.cpp",
-     "            in_.take_line_end(n + 1);\n            return NEWLINE;",
-     "            in_.take_line_codes(n + 1);\n            return NEWLINE;"),
+     "            in_.take_line_end(n + 1);\n            in_.comment_to_line_end();",
+     "            in_.take_line_codes(n + 1);\n            in_.comment_to_line_end();"),
     # The macro engine's shortcuts.
     ("collect: ',' inside parentheses splits", "lexer/macro_engine.cpp",
      "} else if (t.kind == ',' && depth == 1) {\n                used += 1;",
@@ -174,16 +173,14 @@ class Tree:
             subprocess.run(["cmake", "-S", self.src, "-B", folder, "-G", "Ninja"] + options,
                            check=True, stdout=subprocess.DEVNULL)
 
-    def build(self):
-        """Both builds, side by side; False when either fails."""
-        def one(folder, targets):
-            return subprocess.run(["cmake", "--build", folder, "-j", str(max(1, self.jobs // 2)),
-                                   "--target"] + targets, stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL).returncode == 0
-        with concurrent.futures.ThreadPoolExecutor(2) as pool:
-            a = pool.submit(one, self.fast, ["preprocessor", "preprocessor_tests"])
-            b = pool.submit(one, self.general, ["preprocessor"])
-            return a.result() and b.result()
+    def build(self, which):
+        """The fast build (program and tests) or the general one (the program); False when it
+        fails. The general one is built only for the comparison, after the tests passed."""
+        folder, targets = ((self.fast, ["preprocessor", "preprocessor_tests"]) if which == "fast"
+                           else (self.general, ["preprocessor"]))
+        return subprocess.run(["cmake", "--build", folder, "-j", str(self.jobs), "--target"] +
+                              targets, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0
 
     def program(self, which):
         return os.path.join(self.fast if which == "fast" else self.general, "preprocessor")
@@ -229,13 +226,15 @@ def compare_faulty(fast, general, clean, folders, jobs):
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
     ap.add_argument("--only", action="append", default=[], help="faults whose name holds this")
+    ap.add_argument("--from", dest="first", type=int, default=1,
+                    help="begin at this fault of the list (1: the first)")
     ap.add_argument("--jobs", type=int, default=min(os.cpu_count() or 2, 6))
     ap.add_argument("--count", type=int, default=3000)
     ap.add_argument("--seed", type=int, default=11)
     ap.add_argument("--keep", action="store_true")
     ap.add_argument("--list", action="store_true", help="list the faults and stop")
     opts = ap.parse_args()
-    faults = [f for f in FAULTS if not opts.only or any(o in f[0] for o in opts.only)]
+    faults = [f for f in FAULTS[opts.first - 1:] if not opts.only or any(o in f[0] for o in opts.only)]
     if opts.list:
         for f in faults:
             print("%-70s %s" % (f[0], f[1]))
@@ -244,7 +243,7 @@ def main():
     start = time.time()
     work = tempfile.mkdtemp(prefix="pp-faults-")
     tree = Tree(work, opts.jobs)
-    if not tree.build() or not tests_pass(tree):
+    if not tree.build("fast") or not tree.build("general") or not tests_pass(tree):
         print("the clean tree does not build or pass its tests")
         return 1
     clean = os.path.join(work, "clean-preprocessor")
@@ -253,7 +252,9 @@ def main():
     counts = output_cases.collect_all(tree.src,
                                       os.path.join(tree.fast, "tests", "preprocessor_tests"),
                                       cases, opts.count, opts.seed)
-    folders = output_cases.case_folders(cases)
+    # The generated sources first: most differences show there, and the search stops at the first.
+    folders = sorted(output_cases.case_folders(cases),
+                     key=lambda f: (not os.path.basename(f).startswith("gen-"), f))
     print("%d faults; %d sources (%s); clean builds in %.0f s" %
           (len(faults), len(folders), output_cases.summary(counts), time.time() - start),
           flush=True)
@@ -267,10 +268,12 @@ def main():
             outcome = "does not apply"
         else:
             open(file, "w").write(original.replace(text, replacement, 1))
-            if not tree.build():
+            if not tree.build("fast"):
                 outcome = "does not build"
             elif not tests_pass(tree):
                 outcome = "caught by the tests"
+            elif not tree.build("general"):
+                outcome = "does not build"
             else:
                 d = compare_faulty(tree.program("fast"), tree.program("general"), clean, folders,
                                    opts.jobs)
