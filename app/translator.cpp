@@ -78,7 +78,7 @@ void Translator::run_translation(const Settings& settings) {
 // one translator may run any number of times, each run as the first.
 void Translator::start_run() {
     diag_.reset();
-    src_ = SourceState{};
+    src_.reset();
     input_.reset_pushback();
     tokens_.reset();
     writer_.reset();

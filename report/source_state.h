@@ -36,7 +36,8 @@ struct SourceState {
     OneBased<int, MAX_FILE_LEVEL> include_line_level{};  // per level: the level holding the
                                                          // include line that opened it
     OneBased<long, MAX_FILE_LEVEL> include_line{};       // per level: that include line's line
-    std::array<char, NAME_STACK_CAPACITY> path_chars{};  // the opened paths, level after level
+    std::array<char, NAME_STACK_CAPACITY> path_chars;    // the opened paths, level after level
+                                                         // (not cleared: read only where written)
     OneBased<int, MAX_FILE_LEVEL> path_start{};          // per level above 1: its path's start
     OneBased<int, MAX_FILE_LEVEL> path_length{};         // and length in path_chars
 
@@ -110,6 +111,22 @@ struct SourceState {
     const Code* level_name(int level) const { return &name_stack[name_start(level)]; }
 
     // Start of a translation run: only the main input, unnamed, nothing read from it yet.
+    // The state of a run's start, without touching the name stack or the paths beyond their
+    // first places (an assignment from a fresh object would write every page of both).
+    void reset() {
+        file_level = 1;
+        file_slot.fill(0);
+        line_count.fill(0);
+        record_level = 1;
+        name_stack[1] = EOS;
+        name_stack_next = 2;
+        last_slot_number = FIRST_NESTED_SLOT - 1;
+        include_line_level.fill(0);
+        include_line.fill(0);
+        path_start.fill(0);
+        path_length.fill(0);
+    }
+
     void reset_run() {
         file_level = 1;
         record_level = 1;
