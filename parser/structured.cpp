@@ -86,7 +86,7 @@ void Parser::structured_repeat() {
     end_head();
 }
 
-// do -> "do" [label] spec; a loop with the user's label ends at that label, as written
+// do -> "do" [label] loop control; a loop with the user's label ends at that label, as written
 void Parser::structured_do() {
     out_.last_was_transfer = false;
     begin_head();
