@@ -248,6 +248,10 @@ TEST(MacroEngine, ArgumentSeparation) {
         {{{"w", "$1:$2"}}, "w(w(a,b),c)", {"a:b:c"}},
         // A closing literal mark outside a quoted stretch is ordinary text.
         {{{"w", "$1"}}, "w(a$)b)", {"a$)b"}},
+        // A result that ends with a word, put back before the rest of the line, reads on into
+        // it: ab and cd are one word, whose definition is expanded in the argument, where its
+        // comma ends one.
+        {{{"w", "$2"}, {"abcd", "1,2"}}, "w(ifelse(a,a,ab,)cd)", {"2"}},
         // Codes of their own next to the parentheses: a comma inside them is text, the ")"
         // that closes the call ends it in the middle of such codes.
         {{{"w", "$1:$2"}}, "w(*(;,*)-,+)*)", {"*(;,*)-:+*)"}},
@@ -437,6 +441,26 @@ TEST(MacroEngine, ArgumentGrowingEachRoundOutgrowsThePushBackStack) {
                                 "error at line 2: TOO MANY CHARACTERS PUSHED BACK.\n")
             << row.name;
         EXPECT_EQ(r.status, 2) << row.name;
+    }
+}
+
+// A call that gets an empty argument list has "()" put back under its result, read back at once.
+// With "w;" and a run of ";" filling the push-back stack, "w" taken leaves one code of room and
+// ";" goes back into it: the two codes do not fit. With one ";" fewer they do.
+TEST(MacroEngine, EmptyArgumentListPutBackAtTheLimit) {
+    const std::string fill(static_cast<std::size_t>(PUSHBACK_CAPACITY - 2), ';');
+    {
+        Rig rig("");
+        install(rig, "w", "x");
+        rig.t->input().put_back_text(codes("w;" + fill.substr(1)).data());
+        EXPECT_EQ(expand_lines(rig), Lines{"x;" + fill.substr(1)});
+        EXPECT_EQ(rig.output(), "");
+    }
+    {
+        Rig rig("");
+        install(rig, "w", "x");
+        rig.t->input().put_back_text(codes("w;" + fill).data());
+        EXPECT_EQ(run_until_stop(rig), "error at line 1: TOO MANY CHARACTERS PUSHED BACK.\n");
     }
 }
 
