@@ -75,7 +75,6 @@ inline constexpr int JSON_BUFFER_CAPACITY = 4096;  // the JSON and SARIF forms' 
                                                    // written to standard error
 inline constexpr int SARIF_RESULT_LIMIT = 25000;   // results of one SARIF run (GitHub's limit)
 inline constexpr int SARIF_RULE_CAPACITY = 256;    // message kinds the SARIF form lists as rules
-inline constexpr int RULE_ID_CAPACITY = 64;        // characters of one rule id listed there
 inline constexpr int VERSION_TEXT_CAPACITY = 32;   // characters of the program's version there
 inline constexpr int SARIF_INPUT_CAPACITY = PATH_CAPACITY + 1;  // the input file's name there
 
