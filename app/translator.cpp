@@ -158,8 +158,9 @@ int Translator::run(const Settings& given, std::ostream& err) {
     }
     include_search_.set_folders(settings.include_folders);
     include_search_.set_output(output_name == "-" ? std::string_view() : output_name);
-    ConsoleSink console(err);
-    diag_.set_console(settings.quiet ? nullptr : &console);
+    TextSink console(err);
+    ReportSink* sink = report_sink_ != nullptr ? report_sink_ : &console;
+    diag_.set_sink(settings.quiet ? nullptr : sink);
     diag_.set_warnings(settings.warnings_as_errors, !settings.no_warnings);
     int status;
     bool answered = true;
@@ -178,7 +179,7 @@ int Translator::run(const Settings& given, std::ostream& err) {
         }
         answered = !stop.input_failed;
     }
-    diag_.set_console(nullptr);
+    diag_.set_sink(nullptr);
     for (int slot = 0; slot < FILE_SLOT_COUNT; ++slot)
         if (slot != OUTPUT_SLOT) files_.close(slot);
     // The output written so far is the run's answer, also after a fatal report, which it holds.

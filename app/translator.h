@@ -22,9 +22,9 @@
 #include "output/line_markers.h"
 #include "output/statement_writer.h"
 #include "parser/parser.h"
-#include "report/console_sink.h"
 #include "report/diagnostics.h"
 #include "report/source_state.h"
+#include "report/text_sink.h"
 
 namespace pp {
 
@@ -47,6 +47,10 @@ class Translator {
 
     // Built-ins, standard definitions, given definitions, input file; the two files are open.
     void run_translation(const Settings& settings);
+
+    // Where the reports of the runs go instead of the text form on err (null: the text form);
+    // quiet settings still send them nowhere.
+    void set_report_sink(ReportSink* sink) { report_sink_ = sink; }
 
     // The stages, for tests that drive one of them directly.
     SourceState& src() { return src_; }
@@ -76,6 +80,7 @@ class Translator {
     std::string std_defs_name_;
     Settings settings_;           // those of the run going on, or of the last one
     bool std_defs_open_ = false;  // the definitions file is open on STD_DEFS_SLOT already
+    ReportSink* report_sink_ = nullptr;
     SourceState src_;
     DependencyFile deps_;
     RecordWriter record_;
