@@ -58,8 +58,7 @@ void token_reader(benchmark::State& state) {
         files.files["in.r"] = source;
         auto t = std::make_unique<pp::Translator>(files, "");
         files.open_read(pp::INPUT_SLOT, "in.r");
-        t->src().file_slot[1] = pp::INPUT_SLOT;
-        t->src().reset_run();
+        t->src().start_source(pp::INPUT_SLOT);
         pp::Code buf[pp::TOKEN_CAPACITY];
         long tokens = 0;
         while (t->reader().read_token(buf, pp::TOKEN_CAPACITY, pp::INPUT_SLOT) != pp::EOF_CODE)

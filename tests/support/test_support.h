@@ -178,9 +178,7 @@ class Rig {
         files.open_read(INPUT_SLOT, "in.r");
         files.open_write(OUTPUT_SLOT, "out.f");
         t->engine().install_builtins();
-        t->writer().next_label = FIRST_GENERATED_LABEL;
-        t->src().file_slot[1] = INPUT_SLOT;
-        t->src().reset_run();
+        t->src().start_source(INPUT_SLOT);
     }
     std::string output() {
         t->record().flush();
