@@ -458,6 +458,10 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"CarriageReturnEndsOneBufferLineFeedStartsTheNext",
                    A65530 + "\nbcde\r\nf",
                    {std::string(80, 'a'), "bcde", "f"}},
+        // The line feed of the last CR LF pair is all that the next buffer reads: no record.
+        RecordCase{"CarriageReturnEndsOneBufferItsLineFeedEndsTheFile",
+                   std::string(65533, 'a') + "\nb\r\n",
+                   {std::string(80, 'a'), "b"}},
         RecordCase{"LoneCarriageReturnEndsOneBuffer",
                    A65530 + "\nbcde\rf\n",
                    {std::string(80, 'a'), "bcde", "f"}}),
