@@ -19,6 +19,7 @@ namespace {
 // In-memory files whose output is counted and dropped, so a long run does not grow a string.
 class CountingFileSlots : public pp::MemoryFileSlots {
   public:
+    CountingFileSlots() { write_room = false; }  // every record reaches write_record
     bool write_record(int slot, const char* data, int length) override {
         if (slot != pp::OUTPUT_SLOT) return pp::MemoryFileSlots::write_record(slot, data, length);
         benchmark::DoNotOptimize(data);

@@ -426,11 +426,18 @@ TEST_P(RecordReading, DiskFilesSplitIntoRecords) {
     EXPECT_TRUE(files.close(INPUT_SLOT));
 }
 
+// The memory layer with the disk layer's buffer size, and with buffers so small that records and
+// CR LF pairs are split between them.
 TEST_P(RecordReading, MemoryFilesSplitIntoTheSameRecords) {
-    MemoryFileSlots files;
-    files.files["f"] = GetParam().content;
-    ASSERT_TRUE(files.open_read(INPUT_SLOT, "f"));
-    EXPECT_EQ(read_all(files, INPUT_SLOT), GetParam().records);
+    for (std::size_t size :
+         {DiskFileSlots::BUFFER_SIZE, std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+        SCOPED_TRACE(size);
+        MemoryFileSlots files;
+        files.buffer_size = size;
+        files.files["f"] = GetParam().content;
+        ASSERT_TRUE(files.open_read(INPUT_SLOT, "f"));
+        EXPECT_EQ(read_all(files, INPUT_SLOT), GetParam().records);
+    }
 }
 
 const std::string A65530(65530, 'a');  // with its line feed, it ends 5 bytes before 64 KiB
