@@ -8,7 +8,7 @@ namespace pp {
 static_assert(FILE_SLOT_COUNT >= FIRST_NESTED_SLOT + MAX_FILE_LEVEL,
               "a slot for every nested level, below the standard definitions file too");
 
-Code TokenSource::handle_token(Code t, Code* buf, int capacity) {
+Code TokenSource::handle_token(Code t, Code* buf, int capacity, bool statement_start) {
     for (;;) {
         while (t != EOF_CODE) {
             // Most tokens are told apart from both words by their first code.
@@ -24,6 +24,7 @@ Code TokenSource::handle_token(Code t, Code* buf, int capacity) {
         }
         if (src_.file_level > 1) close_level();
         if (--src_.file_level < 1) return after_main_input(buf, capacity);
+        if (statement_start) in_.skip_blanks(src_.current_slot());
         t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
     }
 }

@@ -132,7 +132,7 @@ Code Parser::classify_general(Code* buf) {
     if (buf == token_.data()) token_word_length_ = 0;
     for (;;) {
         skip_blanks();
-        Code t = next(buf);
+        Code t = next_at_statement_start(buf);
         switch (t) {
             case NUMBER_TOKEN:
                 return STMT_LABEL;

@@ -125,6 +125,11 @@ class Parser {
 
     // Token helpers on the current input level.
     Code next(Code* buf) { return tokens_.next_token(buf, TOKEN_CAPACITY); }
+    // next(buf) for the first token of a statement, after skip_blanks (see
+    // TokenSource::next_token).
+    Code next_at_statement_start(Code* buf) {
+        return tokens_.next_token(buf, TOKEN_CAPACITY, true);
+    }
     void skip_blanks() { in_.skip_blanks(src_.current_slot()); }
     void put_back(const Code* text) { in_.put_back_text(text); }
     // next(buf) where the input goes on, straight from the line, with a code that read_token

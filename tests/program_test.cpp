@@ -506,8 +506,8 @@ TEST(Translator, NamesOfARunOutliveItsSettings) {
     std::ostringstream err;
     EXPECT_EQ(t->run(input, "an-output-with-a-long-name.f", err), 0);
     std::string(64, '-').swap(files.files["other"]);  // heap traffic after the run
-    ConsoleSink sink(err);
-    t->diag().set_console(&sink);
+    TextSink sink(err);
+    t->diag().set_sink(&sink);
     t->diag().console_warning("LATE.");
     EXPECT_EQ(err.str(), input + ":1: warning: LATE.\n");
 }
