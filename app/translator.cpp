@@ -33,24 +33,23 @@ Translator::Translator(FileSlots& files, std::string_view std_defs_name)
 
 void Translator::run_translation(const Settings& settings) {
     engine_.install_builtins();
-    writer_.next_label = FIRST_GENERATED_LABEL;
     const std::string& std_defs = settings.std_defs;
     if (!std_defs.empty()) {
-        int slot = ++src_.last_slot_number;
+        int slot = src_.take_slot();
         if (!(std_defs_open_ && slot == STD_DEFS_SLOT) && !files_.open_read(slot, std_defs)) {
-            --src_.last_slot_number;
+            src_.give_back_slot();
             diag_.report_message("CAN'T OPEN STANDARD DEFINITIONS FILE.");
         } else {
             std_defs_open_ = false;
             input_.start_file(slot);
             deps_.record(std_defs);
-            src_.file_slot[1] = slot;
+            src_.start_source(slot);
             include_search_.set_main_file(std_defs);
             diag_.set_main_name(std_defs);
             markers_.start_source(std_defs);
             parser_.parse_source();
             files_.close(slot);
-            --src_.last_slot_number;
+            src_.give_back_slot();
         }
     }
     // As if define(NAME,VALUE) stood before the input's first line; the settings hold only
@@ -67,7 +66,7 @@ void Translator::run_translation(const Settings& settings) {
         given_body_[n] = EOS;
         defs_.install_definition(given_name_.data(), given_body_.data());
     }
-    src_.file_slot[1] = INPUT_SLOT;
+    src_.start_source(INPUT_SLOT);
     input_.start_file(INPUT_SLOT);
     include_search_.set_main_file(settings.input_is_stdin ? std::string_view() : settings.input);
     diag_.set_main_name(settings.input_label());
@@ -83,8 +82,7 @@ void Translator::start_run() {
     input_.reset_pushback();
     tokens_.reset();
     writer_.reset();
-    writer_.last_was_transfer = false;
-    writer_.next_label = FIRST_GENERATED_LABEL;
+    writer_.start_run();
 }
 
 int Translator::run(std::string_view input_name, std::string_view output_name, std::ostream& err) {

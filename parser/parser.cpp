@@ -101,7 +101,6 @@ inline Code table_code(Code first, int n, std::uint64_t key) {
 }  // namespace
 
 void Parser::reset_run() {
-    src_.reset_run();
     out_.reset();
     strings_.clear();
     in_.reset_pushback();
