@@ -133,6 +133,7 @@ void Translator::apply_settings(const Settings& settings) {
     writer_.set_structured(settings.structured, settings.upper_case_keywords);
     if (settings.structured) writer_.prepare_holding();  // before the run: nothing made during it
     parser_.set_structured(settings.structured);
+    input_.set_comment_keeper(settings.structured ? &writer_ : nullptr);  // kept as "!" lines
     engine_.set_keep_case(settings.structured);
     input_.set_line_columns(settings.line_columns);
     markers_.set_enabled(settings.line_markers);
