@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/dependency_file.h"
+#include "app/report_output.h"
 #include "app/settings.h"
 #include "files/file_slots.h"
 #include "files/record_writer.h"
@@ -22,9 +23,9 @@
 #include "output/line_markers.h"
 #include "output/statement_writer.h"
 #include "parser/parser.h"
-#include "report/console_sink.h"
 #include "report/diagnostics.h"
 #include "report/source_state.h"
+#include "report/text_sink.h"
 
 namespace pp {
 
@@ -48,6 +49,10 @@ class Translator {
     // Built-ins, standard definitions, given definitions, input file; the two files are open.
     void run_translation(const Settings& settings);
 
+    // Where the reports of the runs go instead of the text form on err (null: the text form);
+    // quiet settings still send them nowhere.
+    void set_report_sink(ReportSink* sink) { report_sink_ = sink; }
+
     // The stages, for tests that drive one of them directly.
     SourceState& src() { return src_; }
     Diagnostics& diag() { return diag_; }
@@ -65,7 +70,16 @@ class Translator {
     // (by any name or link), which writing would destroy. Empty when nothing stands in the way.
     std::string overwrite_refusal(const Settings& settings) const;
     bool write_dependency_file(std::string_view path, std::string_view output_name,
-                               std::ostream& err);
+                               ReportOutput& output);
+    // The run after its settings are copied, with standard error in its form, and its steps.
+    int run_stages(ReportOutput& output);
+    void apply_settings(const Settings& settings);
+    bool open_inputs(const Settings& settings, std::string_view input_name,
+                     std::string_view output_name, ReportOutput& output);
+    bool open_output(const Settings& settings, std::string_view input_name, ReportOutput& output);
+    int translate_guarded(const Settings& settings, ReportOutput& output, bool& answered);
+    int place_output(const Settings& settings, std::string_view output_name, ReportOutput& output,
+                     int status);
     void start_run();
 
     // The slot a definitions file named on the command line is opened on before the run, the
@@ -76,6 +90,7 @@ class Translator {
     std::string std_defs_name_;
     Settings settings_;           // those of the run going on, or of the last one
     bool std_defs_open_ = false;  // the definitions file is open on STD_DEFS_SLOT already
+    ReportSink* report_sink_ = nullptr;
     SourceState src_;
     DependencyFile deps_;
     RecordWriter record_;

@@ -56,22 +56,37 @@ inline constexpr int INCREMENT_STORE_CAPACITY = 4096;  // increment clauses of o
 inline constexpr int SWITCH_TABLE_CAPACITY = 1 << 16;  // headers and case entries of open switches
 inline constexpr int SWITCH_TABLE_LIMIT = SWITCH_TABLE_CAPACITY - 3;  // last start position of a
                                                                       // header or entry
-inline constexpr int STRING_BUFFER_CAPACITY = 8192;   // names and values of pending strings
-inline constexpr int HELD_OUTPUT_CAPACITY = 1 << 22;  // bytes of output held while loops are open
-                                                      // in the structured form
-inline constexpr int HELD_OUTPUT_MARGIN = 1 << 20;    // room the held output keeps for a statement
-inline constexpr int NEXT_SITE_CAPACITY = 1024;       // next statements of open repeat loops
+inline constexpr int STRING_BUFFER_CAPACITY = 8192;    // names and values of pending strings
+inline constexpr int HELD_OUTPUT_CAPACITY = 1 << 22;   // bytes of output held while loops are open
+                                                       // in the structured form
+inline constexpr int HELD_OUTPUT_MARGIN = 1 << 20;     // room the held output keeps for a statement
+inline constexpr int NEXT_SITE_CAPACITY = 1024;        // next statements of open repeat loops
+inline constexpr int PENDING_COMMENT_CAPACITY = 256;   // comments waiting for their place in the
+                                                       // structured form
+inline constexpr int COMMENT_TEXT_CAPACITY = 1 << 15;  // their text: three of the longest lines
 
-inline constexpr int REPLY_CAPACITY = 255;                         // one console reply
-inline constexpr int CONSOLE_LINE_CAPACITY = PATH_CAPACITY + 256;  // one report on standard error
+inline constexpr int REPLY_CAPACITY = 255;               // one console reply
+inline constexpr int CONSOLE_REPORT_CAPACITY = 1 << 16;  // text of one report on standard error
+                                                         // (a larger one goes out in pieces)
+inline constexpr int RULE_ID_CAPACITY = 64;              // the id of a message kind
+inline constexpr int REPORT_TEXT_CAPACITY = TOKEN_CAPACITY + 64;  // a report's text: a plain
+                                                                  // message's name and text
 inline constexpr int NUMBER_TEXT_CAPACITY = 24;   // decimal text of one number, sign included
 inline constexpr int BUILTIN_NAME_CAPACITY = 16;  // name of a built-in macro, EOS included
+
+inline constexpr int JSON_BUFFER_CAPACITY = 4096;  // the JSON and SARIF forms' text before it is
+                                                   // written to standard error
+inline constexpr int SARIF_RESULT_LIMIT = 25000;   // results of one SARIF run (GitHub's limit)
+inline constexpr int SARIF_RULE_CAPACITY = 256;    // message kinds the SARIF form lists as rules
+inline constexpr int VERSION_TEXT_CAPACITY = 32;   // characters of the program's version there
+inline constexpr int SARIF_INPUT_CAPACITY = PATH_CAPACITY + 1;  // the input file's name there
 
 inline constexpr int DEPENDENCY_POOL_CAPACITY = 1 << 16;  // characters of the names recorded for
                                                           // the dependency file
 inline constexpr int DEPENDENCY_NAME_CAPACITY = 2000;     // distinct names recorded for it
 
 static_assert(TOKEN_CAPACITY >= MAX_LINE_COLUMNS + 3, "a quoted text may fill a whole line");
+static_assert(COMMENT_TEXT_CAPACITY >= 3 * MAX_LINE_COLUMNS, "the longest comments fit");
 static_assert(MAX_EXPANSIONS > PUSHBACK_CAPACITY, "a growing runaway fills the push-back first");
 static_assert(PUSHBACK_CAPACITY >= 4 * DEFINITION_CAPACITY, "the largest body fits four times");
 static_assert(EVAL_STACK_CAPACITY >= 4 * DEFINITION_CAPACITY, "a call of the largest body fits");

@@ -222,7 +222,8 @@ void CharInput::warn_cut() {
     char text[64];
     int n =
         std::snprintf(text, sizeof text, "characters after column %d are ignored", line_columns_);
-    diag_.console_warning(std::string_view(text, static_cast<std::size_t>(n)));
+    diag_.console_warning(std::string_view(text, static_cast<std::size_t>(n)),
+                          "characters-after-last-column");
 }
 
 void CharInput::read_failed(int slot) {

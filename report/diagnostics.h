@@ -1,8 +1,9 @@
 // Diagnostics: every message goes into the output file, among the generated lines, the moment the
 // problem is found. An error line names the line (and the included file, if any); a fatal report
 // then stops the run by throwing RunStopped; a plain message is written without a line number.
-// When a console sink is set, every report also goes there at the same moment, naming the file
-// and line it concerns; the main input's file has the name it was given as.
+// When a report sink is set, every report also goes there at the same moment as a Report, naming
+// the file and line it concerns and the kind of message (its rule); the main input's file has the
+// name it was given as.
 #pragma once
 
 #include <array>
@@ -11,7 +12,7 @@
 #include "base/capacities.h"
 #include "base/char_codes.h"
 #include "files/record_writer.h"
-#include "report/console_sink.h"
+#include "report/report.h"
 #include "report/source_state.h"
 
 namespace pp {
@@ -44,8 +45,9 @@ class Diagnostics {
     // Stops the run after a plain message.
     [[noreturn]] void stop();
     // A warning for the console alone (none when no sink is set); not an error of the run.
-    // With warnings as errors: an error of the run, reported as one.
-    void console_warning(std::string_view text);
+    // With warnings as errors: an error of the run, reported as one. `rule` names its kind
+    // where the text varies (empty: made from the text).
+    void console_warning(std::string_view text, std::string_view rule = {});
     // -Werror: warnings count as errors; -w: no warnings on the console.
     void set_warnings(bool as_errors, bool shown) {
         warnings_as_errors_ = as_errors;
@@ -53,7 +55,7 @@ class Diagnostics {
     }
 
     // The second sink (null: none), and the name the main input has there.
-    void set_console(ConsoleSink* console) { console_ = console; }
+    void set_sink(ReportSink* sink) { sink_ = sink; }
     void set_main_name(std::string_view name) { main_name_ = name; }
     void set_placement(MessagePlacement* placement) { placement_ = placement; }
 
@@ -62,17 +64,22 @@ class Diagnostics {
 
   private:
     void write_error_line(std::string_view message, bool as_comment = false);
-    void to_console(std::string_view severity, std::string_view text);
+    // The report of `text` at the place being read, to the sink.
+    void to_sink(std::string_view severity, std::string_view text, std::string_view rule = {});
+    // A plain report (no place) of the text in report_text_, of the kind of `message`.
+    void plain_to_sink(std::size_t length, std::string_view message);
+    std::string_view rule_of(std::string_view text, std::string_view rule);
 
     RecordWriter& out_;
     const SourceState& src_;
     int error_count_ = 0;
     bool warnings_as_errors_ = false;
     bool warnings_shown_ = true;
-    ConsoleSink* console_ = nullptr;
+    ReportSink* sink_ = nullptr;
     MessagePlacement* placement_ = nullptr;
     std::string_view main_name_;
-    std::array<char, TOKEN_CAPACITY> console_prefix_{};  // the name before a plain message
+    std::array<char, REPORT_TEXT_CAPACITY> report_text_{};  // a plain message's name and text
+    std::array<char, RULE_ID_CAPACITY> rule_{};             // the rule of the report
 };
 
 }  // namespace pp

@@ -154,8 +154,8 @@ TEST(ConsoleReport, PlainMessageKeepsWhatStandsBeforeIt) {
 TEST(ConsoleReport, PlainMessageKeepsANameLongerThanARecord) {
     test::Rig rig("");
     std::ostringstream err;
-    ConsoleSink sink(err);
-    rig.t->diag().set_console(&sink);
+    TextSink sink(err);
+    rig.t->diag().set_sink(&sink);
     const std::string name = "n" + std::string(89, 'x');
     rig.t->diag().report_message(test::codes(name).data(), " : TOO MANY DEFINITIONS.");
     EXPECT_EQ(rig.output(),
