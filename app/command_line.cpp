@@ -32,6 +32,8 @@ struct Arguments {
     std::string std_defs;
     bool no_std_defs = false;
     std::vector<std::string> warning_options;  // -W's values: only "error" is known
+    std::vector<std::string> f_options;        // -f's values: the caret's two
+    bool no_caret = false;                     // --no-diagnostics-show-caret
     std::string line_length;  // columns read of each input line, checked after parsing
 };
 
@@ -66,6 +68,13 @@ void add_options(CLI::App& app, Arguments& args, Settings& settings) {
         ->allow_extra_args(false);
     app.add_flag("-w", settings.no_warnings,
                  "no warnings on standard error (the output keeps their comment lines)");
+    app.add_option("-f", args.f_options,
+                   "-fno-diagnostics-show-caret: no source line and caret under a report "
+                   "(-fdiagnostics-show-caret: them again)")
+        ->type_name("no-diagnostics-show-caret")
+        ->allow_extra_args(false);
+    app.add_flag("--no-diagnostics-show-caret", args.no_caret,
+                 "the same as -fno-diagnostics-show-caret");
     app.add_option("--depfile", settings.depfile,
                    "write the dependency rule OUTPUT: INPUT INCLUDED... to FILE (needs -o)")
         ->type_name("FILE")
@@ -239,6 +248,16 @@ CommandLineResult read_command_line(int argc, const char* const* argv, Settings&
     for (const std::string& w : args.warning_options) {
         if (w != "error") return usage_error(err, "unknown option '-W" + w + "'");
         settings.warnings_as_errors = true;
+    }
+    // The last of -f's two values wins, as compilers take them.
+    settings.show_caret = !args.no_caret;
+    for (const std::string& f : args.f_options) {
+        if (f == "no-diagnostics-show-caret")
+            settings.show_caret = false;
+        else if (f == "diagnostics-show-caret")
+            settings.show_caret = !args.no_caret;
+        else
+            return usage_error(err, "unknown option '-f" + f + "'");
     }
     if (app.get_option("--output")->count() > 0 && args.output.empty())
         return usage_error(err, "option --output needs a file name");

@@ -25,10 +25,12 @@ Translator::Translator(FileSlots& files, std::string_view std_defs_name)
       reader_(input_, diag_),
       defs_(diag_),
       define_(input_, reader_, diag_),
-      engine_(input_, reader_, defs_, define_, diag_),
+      engine_(input_, reader_, defs_, define_, diag_, src_),
       include_search_(files, deps_),
       tokens_(engine_, input_, src_, files, include_search_, diag_),
-      parser_(tokens_, input_, writer_, diag_, src_) {}
+      parser_(tokens_, input_, writer_, diag_, src_) {
+    diag_.set_expansions(&engine_);
+}
 
 void Translator::run_translation(const Settings& settings) {
     engine_.install_builtins();
@@ -159,6 +161,7 @@ int Translator::run(const Settings& given, std::ostream& err) {
     include_search_.set_folders(settings.include_folders);
     include_search_.set_output(output_name == "-" ? std::string_view() : output_name);
     TextSink console(err);
+    console.set_show_caret(settings.show_caret);
     ReportSink* sink = report_sink_ != nullptr ? report_sink_ : &console;
     diag_.set_sink(settings.quiet ? nullptr : sink);
     diag_.set_warnings(settings.warnings_as_errors, !settings.no_warnings);

@@ -20,6 +20,18 @@
 
 namespace pp {
 
+// A place of a source file that outlives the reading of it: the level of the file (1: the main
+// input), the path it was opened by where it lies in SourceState::path_chars, the line and the
+// column (0: not known). Level 0: no place.
+struct SourcePlace {
+    int level = 0;
+    int path_start = 0;
+    int path_length = 0;
+    int path_round = 0;  // SourceState::path_round when it was taken: its path is still there
+    long line = 0;
+    int column = 0;
+};
+
 // Room on the name stack for the main input's empty name and the longest name at every level.
 static_assert(NAME_STACK_CAPACITY >= 1 + (MAX_FILE_LEVEL - 1) * NAME_CAPACITY);
 
@@ -40,6 +52,65 @@ struct SourceState {
                                                          // (not cleared: read only where written)
     OneBased<int, MAX_FILE_LEVEL> path_start{};          // per level above 1: its path's start
     OneBased<int, MAX_FILE_LEVEL> path_length{};         // and length in path_chars
+
+    // The codes of the record last read (the line buffer of the input, from column 1), ended by
+    // NEWLINE; null before the input is set up. Reports show it under their place.
+    const Code* line_codes = nullptr;
+    // Where the statement being read began: the level and line of its first token and the column
+    // of that token in the line (0: not known). A report on that line names that column.
+    int statement_level = 0;
+    long statement_line = 0;
+    int statement_column = 0;
+    // The paths of the files entered in a run lie one after the other in path_chars, so that the
+    // place of a file already closed still names it (an open construct's, say); when they fill
+    // it, a level's path goes after the one below it, over closed ones, and the round changes.
+    int path_end = 0;
+    int path_round = 0;
+
+    // The first token of a statement stands at `column` of the record last read (0: the column
+    // is not known, as in text a macro gave: a column found before on the same line stays).
+    void mark_statement(int column) {
+        long line = line_count[record_level];
+        if (column <= 0 && statement_level == record_level && statement_line == line) return;
+        statement_level = record_level;
+        statement_line = line;
+        statement_column = column > 0 ? column : 0;
+    }
+    // The place of `column` in the record last read, to be named later.
+    SourcePlace place_of_record(int column) const {
+        SourcePlace p;
+        p.level = record_level;
+        if (record_level > 1) {
+            p.path_start = path_start[record_level];
+            p.path_length = path_length[record_level];
+        }
+        p.path_round = path_round;
+        p.line = line_count[record_level];
+        p.column = column;
+        return p;
+    }
+    // The place of the statement being read, to be named later.
+    SourcePlace statement_place() const {
+        SourcePlace p;
+        p.level = statement_level;
+        if (statement_level > 1) {
+            p.path_start = path_start[statement_level];
+            p.path_length = path_length[statement_level];
+        }
+        p.path_round = path_round;
+        p.line = statement_line;
+        p.column = statement_column;
+        return p;
+    }
+    // The path of a place's file (empty for the main input, whose name the caller knows), and
+    // whether it is still known.
+    bool place_path(const SourcePlace& p, std::string_view& path) const {
+        path = {};
+        if (p.level <= 1) return p.level == 1;
+        if (p.path_round != path_round) return false;
+        path = {path_chars.data() + p.path_start, static_cast<std::size_t>(p.path_length)};
+        return true;
+    }
 
     // The slot of the current level; after the main input ended, still the main input's slot.
     int current_slot() const { return file_slot[file_level >= 1 ? file_level : 1]; }
@@ -73,10 +144,15 @@ struct SourceState {
         line_count[level] = 0;
         include_line_level[level] = holder;
         include_line[level] = line;
-        int start = level > 2 ? path_start[level - 1] + path_length[level - 1] : 0;
         int n = static_cast<int>(path.size());
+        int start = path_end;
+        if (n > static_cast<int>(path_chars.size()) - start) {
+            start = level > 2 ? path_start[level - 1] + path_length[level - 1] : 0;
+            ++path_round;
+        }
         if (n > static_cast<int>(path_chars.size()) - start)
             n = static_cast<int>(path_chars.size()) - start;
+        path_end = start + n;
         for (int i = 0; i < n; ++i) path_chars[static_cast<std::size_t>(start + i)] = path[i];
         path_start[level] = start;
         path_length[level] = n;
@@ -125,6 +201,11 @@ struct SourceState {
         include_line.fill(0);
         path_start.fill(0);
         path_length.fill(0);
+        statement_level = 0;
+        statement_line = 0;
+        statement_column = 0;
+        path_end = 0;
+        ++path_round;
     }
 
     void reset_run() {
@@ -133,6 +214,11 @@ struct SourceState {
         line_count[1] = 0;
         name_stack[1] = EOS;
         name_stack_next = 2;
+        statement_level = 0;
+        statement_line = 0;
+        statement_column = 0;
+        path_end = 0;
+        ++path_round;
     }
 };
 
