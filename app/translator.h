@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/dependency_file.h"
+#include "app/report_output.h"
 #include "app/settings.h"
 #include "files/file_slots.h"
 #include "files/record_writer.h"
@@ -69,7 +70,9 @@ class Translator {
     // (by any name or link), which writing would destroy. Empty when nothing stands in the way.
     std::string overwrite_refusal(const Settings& settings) const;
     bool write_dependency_file(std::string_view path, std::string_view output_name,
-                               std::ostream& err);
+                               ReportOutput& output);
+    // The run after its settings are copied, with standard error in its form.
+    int run_stages(ReportOutput& output);
     void start_run();
 
     // The slot a definitions file named on the command line is opened on before the run, the

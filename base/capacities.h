@@ -74,6 +74,13 @@ inline constexpr int REPORT_TEXT_CAPACITY = TOKEN_CAPACITY + 64;  // a report's 
 inline constexpr int NUMBER_TEXT_CAPACITY = 24;   // decimal text of one number, sign included
 inline constexpr int BUILTIN_NAME_CAPACITY = 16;  // name of a built-in macro, EOS included
 
+inline constexpr int JSON_BUFFER_CAPACITY = 4096;  // the JSON and SARIF forms' text before it is
+                                                   // written to standard error
+inline constexpr int SARIF_RESULT_LIMIT = 25000;   // results of one SARIF run (GitHub's limit)
+inline constexpr int SARIF_RULE_CAPACITY = 256;    // message kinds the SARIF form lists as rules
+inline constexpr int VERSION_TEXT_CAPACITY = 32;   // characters of the program's version there
+inline constexpr int SARIF_INPUT_CAPACITY = PATH_CAPACITY + 1;  // the input file's name there
+
 inline constexpr int DEPENDENCY_POOL_CAPACITY = 1 << 16;  // characters of the names recorded for
                                                           // the dependency file
 inline constexpr int DEPENDENCY_NAME_CAPACITY = 2000;     // distinct names recorded for it

@@ -43,7 +43,7 @@ class CharInput {
         line_buffer_[0] = EOS;  // no NEWLINE: read_next_line starts a line at position 0
         line_buffer_[1] = NEWLINE;
         pushback_[PUSHBACK_CAPACITY + 1] = EOS;
-        src_.line_codes = line_buffer_.data() + 1;
+        src_.set_line_codes(line_buffer_.data() + 1);
     }
 
     // The columns of each input line that are read (1 to MAX_LINE_COLUMNS); set before a run.
@@ -210,6 +210,9 @@ class CharInput {
     // is pushed back; else 0.
     int last_column() const { return pushback_count_ == 0 && line_pos_ >= 1 ? line_pos_ : 0; }
 
+    // The first token of a statement stands at `column` of the current line (0: not known): see
+    // SourceState::mark_statement.
+    void mark_statement(int column) { src_.mark_statement(column); }
     // The code next_char gives next when codes are pushed back; else EOS.
     Code code_read_next() const {
         return pushback_count_ > 0 ? pushback_[PUSHBACK_CAPACITY + 1 - pushback_count_] : EOS;

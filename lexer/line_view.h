@@ -19,12 +19,12 @@ class LineView {
 
     // The unread rest of the current line, ended by its NEWLINE, when nothing is pushed back
     // before it (see CharInput::settle_line); nullptr otherwise, or when the line is used up.
-    const Code* line() { return src_.file_level >= 1 ? in_.settle_line() : nullptr; }
+    const Code* line() { return src_.file_level() >= 1 ? in_.settle_line() : nullptr; }
     // line(), reading the next record where next_char would read it when the line is used up
     // and nothing is pushed back; nullptr there at the end of the file.
     const Code* line_or_next() {
         if (const Code* s = line()) return s;
-        if (src_.file_level < 1 || in_.pushback_count() != 0 ||
+        if (src_.file_level() < 1 || in_.pushback_count() != 0 ||
             !in_.read_next_line(src_.current_slot()))
             return nullptr;
         int limit = 0;
@@ -46,7 +46,7 @@ class LineView {
     // The codes read next, as they lie (see CharInput::straight_codes): those pushed back, limit
     // of them, or with none the rest of the line; take_straight(n) marks n of them read.
     const Code* straight(int& limit) {
-        return src_.file_level >= 1 ? in_.straight_codes(limit) : nullptr;
+        return src_.file_level() >= 1 ? in_.straight_codes(limit) : nullptr;
     }
     void take_straight(int n) { in_.take_straight(n); }
 
@@ -62,7 +62,7 @@ class LineView {
     bool blanks_then_token_follow() const { return in_.blanks_then_token_follow(); }
     bool line_blanks_then_token() const { return in_.line_blanks_then_token(); }
     // Whether the parser may take codes here at all: at a file level.
-    bool at_file_level() const { return src_.file_level >= 1; }
+    bool at_file_level() const { return src_.file_level() >= 1; }
 
   private:
     CharInput& in_;

@@ -8,7 +8,7 @@ namespace pp {
 static_assert(FILE_SLOT_COUNT >= FIRST_NESTED_SLOT + MAX_FILE_LEVEL,
               "a slot for every nested level, below the standard definitions file too");
 
-Code TokenSource::handle_token(Code t, Code* buf, int capacity) {
+Code TokenSource::handle_token(Code t, Code* buf, int capacity, bool statement_start) {
     for (;;) {
         while (t != EOF_CODE) {
             // Most tokens are told apart from both words by their first code.
@@ -24,8 +24,9 @@ Code TokenSource::handle_token(Code t, Code* buf, int capacity) {
             handle_include();
             t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
         }
-        if (src_.file_level > 1) close_level();
-        if (--src_.file_level < 1) return after_main_input(buf, capacity);
+        if (src_.file_level() > 1) files_.close(src_.current_slot());
+        if (src_.leave_level() < 1) return after_main_input(buf, capacity);
+        if (statement_start) in_.skip_blanks(src_.current_slot());
         t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
     }
 }
@@ -47,12 +48,6 @@ Code TokenSource::after_main_input(Code* buf, int capacity) {
     buf[0] = EOF_CODE;
     buf[1] = EOS;
     return EOF_CODE;
-}
-
-void TokenSource::close_level() {
-    files_.close(src_.file_slot[src_.file_level]);
-    --src_.last_slot_number;
-    src_.name_stack_next = src_.name_start(src_.file_level);  // drops the top name
 }
 
 void TokenSource::handle_include() {
@@ -86,17 +81,16 @@ void TokenSource::handle_include() {
     // Past the deepest level the run stops: real sources never come near it, and a file that
     // includes itself more than once would otherwise be read a number of times that doubles
     // with every level.
-    if (src_.file_level >= MAX_FILE_LEVEL) diag_.report_fatal("INCLUDES NESTED TOO DEEPLY.");
-    int new_slot = ++src_.last_slot_number;
-    if (!search_.open(new_slot, name, src_.file_level)) {
+    if (src_.file_level() >= MAX_FILE_LEVEL) diag_.report_fatal("INCLUDES NESTED TOO DEEPLY.");
+    int new_slot = src_.take_slot();
+    if (!search_.open(new_slot, name, src_.file_level())) {
         // The slot is given back, so failed includes do not use up slot numbers.
-        --src_.last_slot_number;
-        search_.note_candidates(diag_, name, src_.file_level);
+        src_.give_back_slot();
+        search_.note_candidates(diag_, name, src_.file_level());
         diag_.report_error("CAN'T OPEN INCLUDE.");
         return;
     }
-    src_.push_name(name);
-    src_.enter_included(new_slot, search_.opened_path());
+    src_.enter_included(new_slot, name, search_.opened_path());
     in_.start_file(new_slot);
 }
 

@@ -33,15 +33,18 @@ class TokenSource {
     }
 
     // The next token after expansion, include handling and function names; its text in buf.
-    Code next_token(Code* buf, int capacity) {
-        if (src_.file_level < 1) return after_main_input(buf, capacity);
+    // statement_start: the token begins a statement, and blanks before it were skipped; where a
+    // file ends on the way, the blanks that begin the including file's next line are skipped as
+    // well, as they would have been had that line been read then.
+    Code next_token(Code* buf, int capacity, bool statement_start = false) {
+        if (src_.file_level() < 1) return after_main_input(buf, capacity);
         Code t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
         // The usual token, returned at once: not the end of a file, and told apart from both
         // words acted on here by its first code. handle_token does the same for it.
         if (FAST_PATHS && t != EOF_CODE && (buf[0] | 32) != FUNCTION_WORD[0] &&
             (buf[0] | 32) != INCLUDE_WORD[0])
             return t;
-        return handle_token(t, buf, capacity);
+        return handle_token(t, buf, capacity, statement_start);
     }
 
     // True when the last token is a word that, put back and read again, gives the same token with
@@ -107,11 +110,10 @@ class TokenSource {
         return i == length && w[i] == '\0';
     }
     // next_token from the token t just read at the current level.
-    Code handle_token(Code t, Code* buf, int capacity);
+    Code handle_token(Code t, Code* buf, int capacity, bool statement_start = false);
     Code after_main_input(Code* buf, int capacity);
     void handle_include();
     void handle_function();
-    void close_level();
 
     MacroEngine& engine_;
     CharInput& in_;

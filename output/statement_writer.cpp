@@ -149,7 +149,7 @@ void StatementWriter::put_own_line(const std::array<char, OWN_LINE_ROOM>& line, 
 }
 
 void StatementWriter::emit_goto(long n) {
-    if (last_was_transfer) return;
+    if (last_was_transfer_) return;
     if (stmt_len_ == 0 && is_small_number(n)) {
         // "goto n" in an empty buffer, as the general path below writes it: the word in the
         // columns emit_indent gives it, then the number, at most five digits, that fits the line.
@@ -171,7 +171,7 @@ void StatementWriter::emit_goto(long n) {
 }
 
 void StatementWriter::emit_continue(long n) {
-    last_was_transfer = false;
+    last_was_transfer_ = false;
     if (n <= 0 && stmt_len_ == 0) return;
     if (structured_) {  // a user's label waiting for its statement, at the current depth
         if (n > 0) emit_number(n);
@@ -227,7 +227,7 @@ void StatementWriter::end_statement() {
 }
 
 void StatementWriter::check_user_label(const Code* text) {
-    last_was_transfer = false;
+    last_was_transfer_ = false;
     int length = 0;
     while (text[length] != EOS) ++length;
     if (length == 5 && text[0] == '2' && text[1] == '3')

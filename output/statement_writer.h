@@ -5,9 +5,10 @@
 // Letters outside quotes are upper-cased and quoted text becomes a Hollerith constant (or, when
 // asked, a character constant between apostrophes). A finished
 // statement goes to the record writer as one line; blank statements are never written. The
-// generated labels count up from next_label, and a goto right after an unconditional transfer is
-// left out. When line markers are on, the marker stage may put a line before a statement's first
-// line (never before a continuation line).
+// generated labels count up from next_label(), and a goto right after an unconditional transfer is
+// left out: the writer owns both, and the parser tells it of transfers (mark_transfer,
+// clear_transfer). When line markers are on, the marker stage may put a line before a statement's
+// first line (never before a continuation line).
 #pragma once
 
 #include <array>
@@ -147,14 +148,23 @@ class StatementWriter {
     void end_statement();
     // Places a statement label written by the user; warns when it may clash with generated ones.
     void check_user_label(const Code* text);
-    // Returns next_label and advances it by n. A label past LAST_LABEL would reach into column
+    // Returns next_label() and advances it by n. A label past LAST_LABEL would reach into column
     // 6 and break this statement and every later one, so the run stops there.
     long reserve_labels(int n) {
-        long first = next_label;
+        long first = next_label_;
         if (first + n - 1 > LAST_LABEL) diag_.report_fatal("TOO MANY LABELS.");
-        next_label += n;
+        next_label_ += n;
         return first;
     }
+    // The next generated label.
+    long next_label() const { return next_label_; }
+
+    // An unconditional jump was just written (goto, return, a jump to a construct's end): a goto
+    // from now on is left out, until clear_transfer, a label or a continue. A statement that
+    // control may reach clears it.
+    void mark_transfer() { last_was_transfer_ = true; }
+    void clear_transfer() { last_was_transfer_ = false; }
+    bool last_was_transfer() const { return last_was_transfer_; }
 
     // A source statement begins: the lines written from now on belong to its place (line
     // markers).
@@ -218,8 +228,11 @@ class StatementWriter {
         set_depth(0);
     }
 
-    bool last_was_transfer = false;           // an unconditional jump was just written
-    long next_label = FIRST_GENERATED_LABEL;  // the next generated label
+    // Start of a run: generated labels from `first_label` on, no transfer written.
+    void start_run(long first_label = FIRST_GENERATED_LABEL) {
+        last_was_transfer_ = false;
+        next_label_ = first_label;
+    }
 
   private:
     bool is_continuation_line() const;  // blank label field, a mark in column 6
@@ -266,7 +279,9 @@ class StatementWriter {
     bool raw_ = false;  // the statement is a literal line
     bool upper_keywords_ = true;
     int depth_ = 0;
-    int indent_ = 0;  // blanks after column 6 at the current depth
+    int indent_ = 0;                           // blanks after column 6 at the current depth
+    bool last_was_transfer_ = false;           // an unconditional jump was just written
+    long next_label_ = FIRST_GENERATED_LABEL;  // the next generated label
 };
 
 }  // namespace pp

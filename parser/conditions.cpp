@@ -546,7 +546,7 @@ void Parser::emit_if_not_goto(long label) {
 
 // if -> "if" condition statement
 long Parser::gen_if() {
-    out_.last_was_transfer = false;
+    out_.clear_transfer();
     long label = out_.reserve_labels(2);
     emit_if_not_goto(label);
     return label;

@@ -99,7 +99,6 @@ inline Code table_code(Code first, int n, std::uint64_t key) {
 }  // namespace
 
 void Parser::reset_run() {
-    src_.reset_run();
     out_.reset();
     strings_.clear();
     in_.reset_pushback();
@@ -132,16 +131,16 @@ Code Parser::classify_general(Code* buf) {
         skip_blanks();
         // Where a token begins (not a line end or a comment, which the fast path passes over).
         if (Code c = in_.code_read_next(); c != NEWLINE && c != '#')
-            src_.mark_statement(in_.next_column());
+            in_.mark_statement(in_.next_column());
         long record = in_.records_read();
-        Code t = next(buf);
+        Code t = next_at_statement_start(buf);
         // A token found past a line end (the end of an included file): its column is that of the
         // code after it, less its length, where that code is the line's.
         if (in_.records_read() != record && t != NEWLINE && t != EOF_CODE) {
             int after = in_.next_column();
             int length = text_length(buf);
-            src_.mark_statement(after > length && (t == WORD_TOKEN || length == 1) ? after - length
-                                                                                   : 0);
+            in_.mark_statement(after > length && (t == WORD_TOKEN || length == 1) ? after - length
+                                                                                  : 0);
         }
         switch (t) {
             case NUMBER_TOKEN:
@@ -207,7 +206,7 @@ Code Parser::statement_code(const Code* word) {
             Code c = s[p];
             buf[0] = c;
             buf[1] = EOS;
-            src_.mark_statement(in_.column_at(s + p));
+            in_.mark_statement(in_.column_at(s + p));
             line_.take(p + 1);
             from_line_ = true;
             word_as_read_ = true;
@@ -235,7 +234,7 @@ Code Parser::statement_code(const Code* word) {
         if (structured_)  // the word as written, as the token source gives it then
             for (int i = 0; i < n; ++i) buf[i] = t.text[i];
         buf[n] = EOS;
-        src_.mark_statement(in_.column_at(s + p));
+        in_.mark_statement(in_.column_at(s + p));
         line_.take(p + n);
         from_line_ = true;
         if (buf == token_.data()) token_word_length_ = n;

@@ -39,7 +39,7 @@ class Parser {
     void set_structured(bool on) { structured_ = on; }
 
     Parser(TokenSource& tokens, CharInput& in, StatementWriter& out, Diagnostics& diag,
-           SourceState& src)
+           const SourceState& src)
         : tokens_(tokens),
           in_(in),
           out_(out),
@@ -128,6 +128,11 @@ class Parser {
 
     // Token helpers on the current input level.
     Code next(Code* buf) { return tokens_.next_token(buf, TOKEN_CAPACITY); }
+    // next(buf) for the first token of a statement, after skip_blanks (see
+    // TokenSource::next_token).
+    Code next_at_statement_start(Code* buf) {
+        return tokens_.next_token(buf, TOKEN_CAPACITY, true);
+    }
     void skip_blanks() { in_.skip_blanks(src_.current_slot()); }
     void put_back(const Code* text) { in_.put_back_text(text); }
     // next(buf) where the input goes on, straight from the line, with a code that read_token
@@ -288,7 +293,7 @@ class Parser {
     // of first_token when it is a word, or 0. Forced inline into the dispatch loop, its commonest
     // case (g++ keeps it a call otherwise): the call costs 1.2% more instructions on plain source.
     [[gnu::always_inline]] void copy_statement(const Code* first_token, int word_length) {
-        out_.last_was_transfer = false;
+        out_.clear_transfer();
         out_.emit_indent();
         Code* column = FAST_PATHS && word_length > 0 ? out_.room(word_length) : nullptr;
         if (column != nullptr) {
@@ -317,7 +322,7 @@ class Parser {
     CharInput& in_;
     StatementWriter& out_;
     Diagnostics& diag_;
-    SourceState& src_;
+    const SourceState& src_;
     LineView line_;  // what the fast paths take straight from the input
 
     OneBased<Entry, CONSTRUCT_STACK_CAPACITY> stack_;  // entry 1 is the bottom marker

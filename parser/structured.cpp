@@ -88,7 +88,7 @@ void Parser::structured_repeat() {
 
 // do -> "do" [label] loop control; a loop with the user's label ends at that label, as written
 void Parser::structured_do() {
-    out_.last_was_transfer = false;
+    out_.clear_transfer();
     begin_head();
     out_.emit_ascii("do ");
     if (take_if(NUMBER_TOKEN)) {
@@ -309,7 +309,7 @@ void Parser::structured_close(const Entry& e, Lookahead& look) {
 void Parser::structured_switch() {
     switches_.open_switch();
     head_depth_ = out_.depth();
-    out_.last_was_transfer = false;
+    out_.clear_transfer();
     out_.emit_indent();
     out_.emit_ascii("select case ");
     copy_condition();

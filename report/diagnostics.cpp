@@ -73,24 +73,24 @@ void Diagnostics::to_sink(std::string_view severity, std::string_view text, std:
         if (call.level == level && call.line == line) at = call.column;
     } else if (column > 0) {
         at = column;
-    } else if (column == AT_STATEMENT && src_.statement_level == level &&
-               src_.statement_line == line) {
-        at = src_.statement_column;
+    } else if (column == AT_STATEMENT && src_.statement_level() == level &&
+               src_.statement_line() == line) {
+        at = src_.statement_column();
     }
-    if (level != src_.record_level || src_.line_codes == nullptr) at = 0;
+    if (level != src_.record_level() || src_.line_codes() == nullptr) at = 0;
     report.place.column = at;
     if (at > 0) {
         std::size_t n = 0;
-        for (const Code* c = src_.line_codes; *c != NEWLINE && n < source_line_.size(); ++c)
+        for (const Code* c = src_.line_codes(); *c != NEWLINE && n < source_line_.size(); ++c)
             source_line_[n++] = to_external(*c);
         report.source_line = {source_line_.data(), n};
     }
 
     // The include lines that lead to the file, innermost first.
     std::size_t chain = 0;
-    for (int l = level; l > 1 && chain < included_from_.size(); l = src_.include_line_level[l]) {
-        int holder = src_.include_line_level[l];
-        included_from_[chain++] = ReportPlace{file_of(holder), src_.include_line[l], 0};
+    for (int l = level; l > 1 && chain < included_from_.size(); l = src_.include_line_level(l)) {
+        int holder = src_.include_line_level(l);
+        included_from_[chain++] = ReportPlace{file_of(holder), src_.include_line(l), 0};
         if (holder >= l) break;  // never: a file is included from a level below its own
     }
     report.included_from = {included_from_.data(), chain};

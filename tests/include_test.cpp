@@ -359,6 +359,48 @@ TEST(Include, RestOfTheIncludeLineIsTranslatedFirst) {
     EXPECT_EQ(r.output, lines({"      X = 1", "      A = 1", "      Y = 2"}));
 }
 
+// When an included file ends where a statement begins (it holds only definitions, nothing at
+// all, a last line without a line end, or its last statement is done), the blanks that indent
+// the including file's next line are what the statement reader meets first: they are passed over
+// like the blanks of any line, so the statement is told by its first word and written from
+// column 7.
+TEST(Include, IndentedStatementAfterTheEndOfAFile) {
+    const std::map<std::string, std::string> files = {{"defs", "define(x,1)\n"},
+                                                      {"empty", ""},
+                                                      {"open", "define(x,1)"},
+                                                      {"if", "if (x) y = 1\n"},
+                                                      {"wdef", "define(w, z = 1)\n"}};
+    struct Row {
+        const char* source;
+        std::string output;
+    };
+    const std::string keyword_x =
+        lines({"      IF(.NOT.(X))GOTO 23000", "      Y = 1", "23000 CONTINUE", "      Z = 2"});
+    const std::string keyword_1 =
+        lines({"      IF(.NOT.(1))GOTO 23000", "      Y = 1", "23000 CONTINUE", "      Z = 2"});
+    const Row rows[] = {
+        {"include defs\n   if (x) y = 1\n   z = 2\n", keyword_1},
+        {"include empty\n   if (x) y = 1\n   z = 2\n", keyword_x},
+        {"include open\n   if (x) y = 1\n   z = 2\n", keyword_1},
+        {"include defs\n\tif (x) y = 1\n   z = 2\n", keyword_1},
+        {"include defs\n   z = x\n", lines({"      Z = 1"})},
+        {"include empty\n   z = x\n", lines({"      Z = X"})},
+        {"include open\n   z = x\n", lines({"      Z = 1"})},
+        {"include empty\n  \n   z = x\n", lines({"      Z = X"})},
+        // Blanks that a macro's text begins with are the statement's, after a file as anywhere.
+        {"include wdef\nw\n", lines({"       Z = 1"})},
+        // The first word after the file's last statement decides whether its if has an else.
+        {"include if\n   else z = 2\n",
+         lines({"      IF(.NOT.(X))GOTO 23000", "      Y = 1", "      GOTO 23001", "23000 CONTINUE",
+                "      Z = 2", "23001 CONTINUE"})},
+    };
+    for (const Row& row : rows) {
+        IncludeRun r = run(row.source, files);
+        EXPECT_EQ(r.output, row.output) << row.source;
+        EXPECT_EQ(r.status, 0) << row.source;
+    }
+}
+
 TEST(TokenSource, EofForEverAfterTheMainInputEnds) {
     Rig rig("x");
     Code buf[TOKEN_CAPACITY];
@@ -369,7 +411,7 @@ TEST(TokenSource, EofForEverAfterTheMainInputEnds) {
         EXPECT_EQ(buf[0], EOF_CODE);
         EXPECT_EQ(buf[1], EOS);
     }
-    EXPECT_EQ(rig.t->src().file_level, 0);
+    EXPECT_EQ(rig.t->src().file_level(), 0);
 }
 
 // --- function names ---
