@@ -34,14 +34,16 @@ class LineView {
     int line_limit() const { return in_.line_columns() + 1; }
     // Marks the first n codes of line() as read; none of them may be its NEWLINE.
     void take(int n) { in_.take_line_codes(n); }
-    // The same for n codes of which the last is the NEWLINE, counting the line; comment: a
-    // comment ran to the line end (see CharInput::comment_to_line_end).
-    void take_through_end(int n, bool comment) {
+    // The same for the n codes at s (of line()) of which the last is the NEWLINE, counting the
+    // line; hash: where a comment begins that runs to the line end (see
+    // TokenReader::line_end_at), or -1.
+    void take_through_end(const Code* s, int n, int hash) {
         in_.take_line_end(n);
-        if (comment) in_.comment_to_line_end();
+        if (hash >= 0) in_.line_comment(s + hash, n - hash - 2);
     }
-    // The line is read from a "#" to its end (CharInput::comment_to_line_end).
-    void comment_to_line_end() { in_.comment_to_line_end(); }
+    // The comment at hash in the line, length codes after its "#", is read to the line end (see
+    // CharInput::line_comment).
+    void comment_to_line_end(const Code* hash, int length) { in_.line_comment(hash, length); }
 
     // The codes read next, as they lie (see CharInput::straight_codes): those pushed back, limit
     // of them, or with none the rest of the line; take_straight(n) marks n of them read.

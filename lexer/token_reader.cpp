@@ -164,21 +164,36 @@ inline Code TokenReader::read_blanks(Code* buf, int slot) {
     return BLANK_TOKEN;
 }
 
-// A comment: from "#" to the line end, which it stands for.
+// A comment: from "#" to the line end, which it stands for. Its text, the codes read after the
+// "#", goes to the comment keeper when there is one.
 Code TokenReader::skip_comment(Code c, int slot) {
+    CommentKeeper* keeper = in_.comment_keeper();
+    const bool own_line = keeper != nullptr && in_.hash_begins_line();
+    bool opened = false;  // the keeper has the comment (when there is one)
     while (c != NEWLINE && c != EOF_CODE) {
         // With nothing pushed back, the rest of the line up to its NEWLINE is read at once, as
         // next_char would read it code by code (the line counted at its NEWLINE).
         if (const Code* s = FAST_PATHS ? in_.settle_line() : nullptr) {
-            in_.take_line_end(comment_length(s) + 1);
+            const int n = comment_length(s);
+            if (keeper != nullptr) {
+                if (opened)
+                    keeper->comment_codes(s, n);
+                else
+                    keeper->keep_comment(own_line, s, n);
+            }
+            in_.take_line_end(n + 1);
             in_.comment_to_line_end();
             return NEWLINE;
         }
+        if (keeper != nullptr && !opened) keeper->open_comment(own_line);
+        opened = true;
         // A comment that ends at the line's own end (not at one pushed back) takes the line.
         const bool from_line = in_.pushback_count() == 0;
         c = in_.next_char(slot);
         if (c == NEWLINE && from_line) in_.comment_to_line_end();
+        if (keeper != nullptr && c != NEWLINE && c != EOF_CODE) keeper->comment_codes(&c, 1);
     }
+    if (keeper != nullptr && !opened) keeper->open_comment(own_line);  // at once at the line end
     return NEWLINE;
 }
 

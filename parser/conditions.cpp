@@ -371,10 +371,10 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
             continue;
         }
         {
-            bool comment = false;
-            if (int end = in_statement ? TokenReader::line_end_at(s + i, &comment) : -1; end >= 0) {
+            int hash = -1;
+            if (int end = in_statement ? TokenReader::line_end_at(s + i, &hash) : -1; end >= 0) {
                 // The line end, blanks or a comment before it: read_token gives NEWLINE.
-                line_.take_through_end(i + end + 1, comment);
+                line_.take_through_end(s, i + end + 1, hash < 0 ? -1 : i + hash);
                 return NEWLINE;
             }
         }
@@ -410,11 +410,11 @@ bool Parser::leave_line_end() {
     // back, uncounted: what comes next is that NEWLINE, as from the line.
     if (!FAST_PATHS) return false;
     const Code* s = line_.line();
-    bool comment = false;
-    int end = s != nullptr ? TokenReader::line_end_at(s, &comment) : -1;
+    int hash = -1;
+    int end = s != nullptr ? TokenReader::line_end_at(s, &hash) : -1;
     if (end < 0) return false;
     line_.take(end);
-    if (comment) line_.comment_to_line_end();
+    if (hash >= 0) line_.comment_to_line_end(s + hash, end - hash - 1);
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The main loop, keyword classification and the closing step.
 #include "parser/parser.h"
 
+#include <type_traits>
+
 #include "base/statement_codes.h"
 #include "base/token_kinds.h"
 
@@ -189,9 +191,9 @@ Code Parser::statement_code(const Code* word) {
     for (;;) {
         const Code* s = line_.line_or_next();
         if (s == nullptr) return 0;
-        bool comment = false;
-        if (int end = TokenReader::line_end_at(s, &comment); end >= 0) {
-            line_.take_through_end(end + 1, comment);
+        int hash = -1;
+        if (int end = TokenReader::line_end_at(s, &hash); end >= 0) {
+            line_.take_through_end(s, end + 1, hash);
             continue;
         }
         LineToken t;
@@ -220,19 +222,24 @@ Code Parser::statement_code(const Code* word) {
         int n = t.length;
         Code capitals = 0;
         std::uint64_t key = 0;
-        for (int i = 0; i < n; ++i) {
-            Code lowered = lower_code(t.text[i]);
-            buf[i] = lowered;
-            capitals |= t.text[i] ^ lowered;
-            key = word_key(key, lowered);
-        }
-        Code code = table_code(buf[0], n, key);
+        // The structured form keeps the word as written, as the token source gives it then.
+        auto take_word = [&](auto keep_case) {
+            for (int i = 0; i < n; ++i) {
+                Code lowered = lower_code(t.text[i]);
+                buf[i] = keep_case ? t.text[i] : lowered;
+                capitals |= t.text[i] ^ lowered;
+                key = word_key(key, lowered);
+            }
+        };
+        if (structured_)
+            take_word(std::true_type{});
+        else
+            take_word(std::false_type{});
+        Code code = table_code(lower_code(buf[0]), n, key);
         if (code == 0 || !tokens_.leaves_unexpanded(t.text, n)) {
             line_.take(p);
             return 0;
         }
-        if (structured_)  // the word as written, as the token source gives it then
-            for (int i = 0; i < n; ++i) buf[i] = t.text[i];
         buf[n] = EOS;
         in_.mark_statement(in_.column_at(s + p));
         line_.take(p + n);
