@@ -26,10 +26,12 @@ Translator::Translator(FileSlots& files, std::string_view std_defs_name)
       reader_(input_, diag_),
       defs_(diag_),
       define_(input_, reader_, diag_),
-      engine_(input_, reader_, defs_, define_, diag_),
+      engine_(input_, reader_, defs_, define_, diag_, src_),
       include_search_(files, deps_),
       tokens_(engine_, input_, src_, files, include_search_, diag_),
-      parser_(tokens_, input_, writer_, diag_, src_) {}
+      parser_(tokens_, input_, writer_, diag_, src_) {
+    diag_.set_expansions(&engine_);
+}
 
 void Translator::run_translation(const Settings& settings) {
     engine_.install_builtins();
@@ -209,6 +211,7 @@ bool Translator::open_output(const Settings& settings, std::string_view input_na
 // far. A stop unwinds to here. answered turns false when a file could not be read: the output
 // written so far is then no answer.
 int Translator::translate_guarded(const Settings& settings, ReportOutput& output, bool& answered) {
+    output.set_show_caret(settings.show_caret);
     ReportSink* sink = report_sink_ != nullptr ? report_sink_ : &output.sink();
     diag_.set_sink(settings.quiet ? nullptr : sink);
     diag_.set_warnings(settings.warnings_as_errors, !settings.no_warnings);
