@@ -145,6 +145,15 @@ FAULTS = [
     ("records: a line longer than the columns mapped whole", "input/char_input.cpp",
      "    } else if (length > line_columns_) {\n        return read_held_record(slot);\n    }",
      "    }"),
+    # The buffer path of the file slots, which the tests take at buffer edges through the
+    # in-memory layer's small buffers.
+    ("splitter: a carriage return ending a stretch forgets its line feed",
+     "files/record_splitter.cpp", "after_cr_ = true;", "after_cr_ = false;"),
+    ("splitter: a record in stretches copied over its start", "files/record_splitter.cpp",
+     "std::memcpy(out + total_, data, copied);", "std::memcpy(out, data, copied);"),
+    ("record writer: a record laid in the room not counted", "files/record_writer.h",
+     "    void put_record_in_room(int n) {\n        ++records_written_;",
+     "    void put_record_in_room(int n) {"),
     # The general route and the writer, which only the tests guard.
     ("writer: continuation mark in column 5", "output/statement_writer.h",
      "stmt_buf_[CONTINUATION_COLUMN] = CONTINUATION_MARK;",
