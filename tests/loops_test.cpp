@@ -127,6 +127,9 @@ const LoopCase DO_FOR_CASES[] = {
     // The control keeps the blank that followed the user's label.
     {"DoWithUserTerminalLabel", "do 10 i = 1, n\n10 x = i\n",
      lines({"      DO 10  I = 1, N", "10    X = I", "23000 CONTINUE", "23001 CONTINUE"}), 0},
+    // The label may come from a macro: its expansion is the number read after "do".
+    {"DoWithUserLabelFromAMacro", "define(lab,10)\ndo lab i = 1, n\n10 x = i\n",
+     lines({"      DO 10  I = 1, N", "10    X = I", "23000 CONTINUE", "23001 CONTINUE"}), 0},
     {"ForLoop", "for (i = 1; i <= n; i = i + 1)\ns = s + a(i)\n",
      lines({"      I = 1", "23000 IF(.NOT.(I .LE. N))GOTO 23002", "      S = S + A(I)",
             "23001 I = I + 1", "      GOTO 23000", "23002 CONTINUE"}),
