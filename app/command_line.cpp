@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/dependency_file.h"
+#include "app/report_output.h"
 
 #ifndef PP_VERSION
 #define PP_VERSION "unknown"
@@ -32,8 +33,28 @@ struct Arguments {
     std::string std_defs;
     bool no_std_defs = false;
     std::vector<std::string> warning_options;  // -W's values: only "error" is known
+    std::vector<std::string> f_options;        // -f's values: the caret's two
+    bool no_caret = false;                     // --no-diagnostics-show-caret
     std::string line_length;  // columns read of each input line, checked after parsing
+    std::string diagnostics_format = "text";
 };
+
+// The names of the forms of standard error, checked while parsing.
+constexpr struct {
+    std::string_view name;
+    DiagnosticsFormat format;
+} DIAGNOSTICS_FORMATS[] = {{"text", DiagnosticsFormat::text},
+                           {"json", DiagnosticsFormat::json},
+                           {"sarif", DiagnosticsFormat::sarif}};
+
+bool format_named(std::string_view name, DiagnosticsFormat& format) {
+    for (const auto& f : DIAGNOSTICS_FORMATS)
+        if (f.name == name) {
+            format = f.format;
+            return true;
+        }
+    return false;
+}
 
 void add_options(CLI::App& app, Arguments& args, Settings& settings) {
     app.add_option("INPUT", args.input, "the source to translate; - reads standard input");
@@ -66,6 +87,25 @@ void add_options(CLI::App& app, Arguments& args, Settings& settings) {
         ->allow_extra_args(false);
     app.add_flag("-w", settings.no_warnings,
                  "no warnings on standard error (the output keeps their comment lines)");
+    app.add_option("-f", args.f_options,
+                   "-fno-diagnostics-show-caret: no source line and caret under a report "
+                   "(-fdiagnostics-show-caret: them again)")
+        ->type_name("no-diagnostics-show-caret")
+        ->allow_extra_args(false);
+    app.add_flag("--no-diagnostics-show-caret", args.no_caret,
+                 "the same as -fno-diagnostics-show-caret");
+    // The check's own description is left empty, so that the help shows only FORMAT.
+    app.add_option("--diagnostics-format", args.diagnostics_format,
+                   "the form of the reports on standard error: text (the default), json or sarif")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast)
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                DiagnosticsFormat format;
+                return format_named(value, format) ? std::string()
+                                                   : "'" + value + "' is not text, json or sarif";
+            },
+            ""))
+        ->type_name("FORMAT");
     app.add_option("--depfile", settings.depfile,
                    "write the dependency rule OUTPUT: INPUT INCLUDED... to FILE (needs -o)")
         ->type_name("FILE")
@@ -125,9 +165,21 @@ std::string help_text(const CLI::App& app) {
     return text;
 }
 
-CommandLineResult usage_error(std::ostream& err, const std::string& problem) {
-    err << "preprocessor: " << problem << " (see 'preprocessor --help')\n";
+// A usage error: `problem` is what the run's end writes on standard error.
+CommandLineResult usage_error(std::string& problem, const std::string& text) {
+    problem = text + " (see 'preprocessor --help')";
     return {false, 2};
+}
+
+// The form of standard error the arguments ask for, as far as the parser read them: the last
+// --diagnostics-format with a known value, else text. So a usage error found after the option,
+// or even one of the parser's own while it read the rest, goes out in that form.
+DiagnosticsFormat given_format(const CLI::App& app) {
+    DiagnosticsFormat format = DiagnosticsFormat::text;
+    const CLI::Option* option = app.get_option_no_throw("--diagnostics-format");
+    if (option == nullptr) return format;
+    for (const std::string& value : option->results()) format_named(value, format);
+    return format;
 }
 
 // The option of one value (not a flag) given more than once, if any. Asked at the point where the
@@ -141,8 +193,8 @@ const CLI::Option* repeated_option(const CLI::App& app) {
     return nullptr;
 }
 
-CommandLineResult repeat_error(std::ostream& err, const CLI::Option& option) {
-    return usage_error(err, "option " + option.get_name() + " given more than once");
+CommandLineResult repeat_error(std::string& problem, const CLI::Option& option) {
+    return usage_error(problem, "option " + option.get_name() + " given more than once");
 }
 
 // The value option that ends the arguments without its value: the last argument names it, as a
@@ -177,16 +229,12 @@ const char* program_version() {
     return PP_VERSION;
 }
 
-CommandLineResult read_command_line(int argc, const char* const* argv, Settings& settings,
-                                    std::ostream& out, std::ostream& err) {
-    CLI::App app("", "preprocessor");
-    // Unknown words are collected rather than refused, so that the message can name them well.
-    app.allow_extras();
-    Arguments args;
-    add_options(app, args, settings);
-    app.set_help_flag("-h,--help", "show this summary and exit");
-    app.set_version_flag("--version", std::string("preprocessor ") + PP_VERSION,
-                         "show the program's name and version and exit");
+namespace {
+
+// The arguments into the settings; a usage error is left in `problem`.
+CommandLineResult parse_arguments(CLI::App& app, Arguments& args, int argc, const char* const* argv,
+                                  Settings& settings, std::ostream& out, std::ostream& err,
+                                  std::string& problem) {
     // The parser reads "--output=" as "--output" and takes the next argument for its value, a
     // source that would then be overwritten or read as something else: an option with a value
     // written with '=' and nothing after it is refused before parsing.
@@ -200,57 +248,71 @@ CommandLineResult read_command_line(int argc, const char* const* argv, Settings&
         const CLI::Option* option =
             app.get_option_no_throw(std::string(arg.substr(0, arg.size() - 1)));
         if (option != nullptr && option->get_type_size() != 0)
-            return usage_error(err, "option " + option->get_name() + " needs a value");
+            return usage_error(problem, "option " + option->get_name() + " needs a value");
     }
     // The errors are told by their types. A repeated option is found before help, the version and
     // the errors found after reading all arguments, as the parser's own refusal was.
     try {
         app.parse(options_end, argv);
     } catch (const CLI::CallForHelp&) {
-        if (const CLI::Option* repeated = repeated_option(app)) return repeat_error(err, *repeated);
+        if (const CLI::Option* repeated = repeated_option(app))
+            return repeat_error(problem, *repeated);
         return answer(out, err, help_text(app));
     } catch (const CLI::CallForVersion& e) {
-        if (const CLI::Option* repeated = repeated_option(app)) return repeat_error(err, *repeated);
+        if (const CLI::Option* repeated = repeated_option(app))
+            return repeat_error(problem, *repeated);
         return answer(out, err, std::string(e.what()) + "\n");
     } catch (const CLI::ArgumentMismatch& e) {
         // Thrown while the arguments are read, when they end before an option's value.
         const CLI::Option* option = option_without_value(app, argc, argv);
-        if (option == nullptr) return usage_error(err, e.what());
-        return usage_error(err, "option " + option->get_name() + " needs a value");
+        if (option == nullptr) return usage_error(problem, e.what());
+        return usage_error(problem, "option " + option->get_name() + " needs a value");
     } catch (const CLI::ParseError& e) {
-        if (const CLI::Option* repeated = repeated_option(app)) return repeat_error(err, *repeated);
-        return usage_error(err, e.what());
+        if (const CLI::Option* repeated = repeated_option(app))
+            return repeat_error(problem, *repeated);
+        return usage_error(problem, e.what());
     }
-    if (const CLI::Option* repeated = repeated_option(app)) return repeat_error(err, *repeated);
+    if (const CLI::Option* repeated = repeated_option(app)) return repeat_error(problem, *repeated);
     for (const std::string& extra : app.remaining()) {
         if (extra.size() > 1 && extra[0] == '-')
-            return usage_error(err, "unknown option '" + extra + "'");
-        return usage_error(err, "more than one input: '" + args.input + "' and '" + extra + "'");
+            return usage_error(problem, "unknown option '" + extra + "'");
+        return usage_error(problem,
+                           "more than one input: '" + args.input + "' and '" + extra + "'");
     }
     bool have_input = app.get_option("INPUT")->count() > 0;
     for (int i = options_end + 1; i < argc; ++i) {
         if (have_input)
-            return usage_error(err,
+            return usage_error(problem,
                                "more than one input: '" + args.input + "' and '" + argv[i] + "'");
         args.input = argv[i];
         have_input = true;
     }
-    if (!have_input) return usage_error(err, "no input file given");
+    if (!have_input) return usage_error(problem, "no input file given");
     for (const std::string& w : args.warning_options) {
-        if (w != "error") return usage_error(err, "unknown option '-W" + w + "'");
+        if (w != "error") return usage_error(problem, "unknown option '-W" + w + "'");
         settings.warnings_as_errors = true;
     }
+    // The last of -f's two values wins, as compilers take them.
+    settings.show_caret = !args.no_caret;
+    for (const std::string& f : args.f_options) {
+        if (f == "no-diagnostics-show-caret")
+            settings.show_caret = false;
+        else if (f == "diagnostics-show-caret")
+            settings.show_caret = !args.no_caret;
+        else
+            return usage_error(problem, "unknown option '-f" + f + "'");
+    }
     if (app.get_option("--output")->count() > 0 && args.output.empty())
-        return usage_error(err, "option --output needs a file name");
+        return usage_error(problem, "option --output needs a file name");
     settings.input_is_stdin = args.input == "-";
     settings.input = settings.input_is_stdin ? std::string() : args.input;
     settings.output_is_stdout = args.output == "-";
     settings.output = settings.output_is_stdout ? std::string() : args.output;
     if (app.get_option("--depfile")->count() > 0) {
         if (settings.depfile.empty() || settings.depfile == "-")
-            return usage_error(err, "option --depfile needs a file name");
+            return usage_error(problem, "option --depfile needs a file name");
         if (settings.output_is_stdout)
-            return usage_error(err, "option --depfile needs an output file (-o FILE)");
+            return usage_error(problem, "option --depfile needs an output file (-o FILE)");
     }
     if (args.no_std_defs) {
         settings.std_defs.clear();
@@ -271,25 +333,25 @@ CommandLineResult read_command_line(int argc, const char* const* argv, Settings&
         for (const auto& n : named) {
             const std::string reason = unwritable_in_rule(n.name);
             if (!reason.empty())
-                return usage_error(err, std::string("the ") + n.what +
-                                            "'s name cannot be written in a dependency file: it " +
-                                            reason);
+                return usage_error(
+                    problem, std::string("the ") + n.what +
+                                 "'s name cannot be written in a dependency file: it " + reason);
         }
     }
     for (const std::string& text : args.definitions) {
         Definition d;
-        std::string problem = parse_definition(text, d);
-        if (!problem.empty()) return usage_error(err, "-D " + text + ": " + problem);
+        const std::string fault = parse_definition(text, d);
+        if (!fault.empty()) return usage_error(problem, "-D " + text + ": " + fault);
         settings.definitions.push_back(std::move(d));
     }
     const std::size_t without_room = first_definition_without_room(settings.definitions);
     if (without_room < settings.definitions.size())
-        return usage_error(err, "-D " + args.definitions[without_room] +
-                                    ": the definition table is full (" +
-                                    std::to_string(DEF_ENTRY_CAPACITY) + " definitions, " +
-                                    std::to_string(DEF_POOL_CAPACITY) +
-                                    " characters of names and values, the built-in macros "
-                                    "included)");
+        return usage_error(problem, "-D " + args.definitions[without_room] +
+                                        ": the definition table is full (" +
+                                        std::to_string(DEF_ENTRY_CAPACITY) + " definitions, " +
+                                        std::to_string(DEF_POOL_CAPACITY) +
+                                        " characters of names and values, the built-in macros "
+                                        "included)");
     if (!args.line_length.empty()) {
         int columns = 0;
         const std::string& text = args.line_length;
@@ -299,11 +361,38 @@ CommandLineResult read_command_line(int argc, const char* const* argv, Settings&
             columns = columns * 10 + (c - '0');
         }
         if (!digits || columns < 1 || columns > MAX_LINE_COLUMNS)
-            return usage_error(err, "option --line-length needs a number of columns from 1 to " +
-                                        std::to_string(MAX_LINE_COLUMNS) + ", not '" + text + "'");
+            return usage_error(problem,
+                               "option --line-length needs a number of columns from 1 to " +
+                                   std::to_string(MAX_LINE_COLUMNS) + ", not '" + text + "'");
         settings.line_columns = columns;
     }
+    if (!format_named(args.diagnostics_format, settings.diagnostics_format))
+        return usage_error(problem, "option --diagnostics-format needs text, json or sarif");
     return {true, 0};
+}
+
+}  // namespace
+
+CommandLineResult read_command_line(int argc, const char* const* argv, Settings& settings,
+                                    std::ostream& out, std::ostream& err) {
+    CLI::App app("", "preprocessor");
+    // Unknown words are collected rather than refused, so that the message can name them well.
+    app.allow_extras();
+    Arguments args;
+    add_options(app, args, settings);
+    app.set_help_flag("-h,--help", "show this summary and exit");
+    app.set_version_flag("--version", std::string("preprocessor ") + PP_VERSION,
+                         "show the program's name and version and exit");
+    std::string problem;
+    const CommandLineResult result =
+        parse_arguments(app, args, argc, argv, settings, out, err, problem);
+    if (!problem.empty()) {
+        // A usage error is the whole of the run: in a document form, a document of its own.
+        ReportOutput output(given_format(app), err);
+        output.stop_message(USAGE_ERROR_RULE, problem);
+        output.finish();
+    }
+    return result;
 }
 
 }  // namespace pp

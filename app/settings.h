@@ -20,6 +20,9 @@ struct Definition {
     std::string value;
 };
 
+// The form of the reports on standard error: the lines compilers print, or a document for tools.
+enum class DiagnosticsFormat { text, json, sarif };
+
 struct Settings {
     std::string input;                         // the input file, its name used whole
     bool input_is_stdin = false;               // read standard input instead of a file
@@ -33,14 +36,16 @@ struct Settings {
     bool quiet = false;                        // no diagnostics on standard error
     bool warnings_as_errors = false;           // -Werror: a warning is an error of the run
     bool no_warnings = false;                  // -w: no warnings on standard error
-    bool character_constants = false;          // quoted text as character constants
-    bool line_markers = false;                 // # LINE "FILE" lines for the compiler
-    bool structured = false;                   // constructs instead of labels and jumps
-    bool upper_case_keywords = false;          // the structured form's own words in capitals
-    bool keep_unchanged = false;               // an output equal to the old file is not replaced
-    int line_columns = DEFAULT_LINE_COLUMNS;   // columns read of each input line
-    std::string depfile;                       // dependency rule written after the run; empty:
-                                               // none (needs an output file)
+    bool show_caret = true;  // the source line and a caret under a report's column
+    DiagnosticsFormat diagnostics_format = DiagnosticsFormat::text;  // of standard error
+    bool character_constants = false;         // quoted text as character constants
+    bool line_markers = false;                // # LINE "FILE" lines for the compiler
+    bool structured = false;                  // constructs instead of labels and jumps
+    bool upper_case_keywords = false;         // the structured form's own words in capitals
+    bool keep_unchanged = false;              // an output equal to the old file is not replaced
+    int line_columns = DEFAULT_LINE_COLUMNS;  // columns read of each input line
+    std::string depfile;                      // dependency rule written after the run; empty:
+                                              // none (needs an output file)
 
     // The name reports give the input: its file name, or <stdin>.
     std::string_view input_label() const {

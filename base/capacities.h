@@ -57,16 +57,22 @@ inline constexpr int INCREMENT_STORE_CAPACITY = 4096;  // increment clauses of o
 inline constexpr int SWITCH_TABLE_CAPACITY = 1 << 16;  // headers and case entries of open switches
 inline constexpr int SWITCH_TABLE_LIMIT = SWITCH_TABLE_CAPACITY - 3;  // last start position of a
                                                                       // header or entry
-inline constexpr int STRING_BUFFER_CAPACITY = 8192;   // names and values of pending strings
-inline constexpr int HELD_OUTPUT_CAPACITY = 1 << 22;  // bytes of output held while loops are open
-                                                      // in the structured form
-inline constexpr int HELD_OUTPUT_MARGIN = 1 << 20;    // room the held output keeps for a statement
-inline constexpr int NEXT_SITE_CAPACITY = 1024;       // next statements of open repeat loops
+inline constexpr int STRING_BUFFER_CAPACITY = 8192;    // names and values of pending strings
+inline constexpr int HELD_OUTPUT_CAPACITY = 1 << 22;   // bytes of output held while loops are open
+                                                       // in the structured form
+inline constexpr int HELD_OUTPUT_MARGIN = 1 << 20;     // room the held output keeps for a statement
+inline constexpr int NEXT_SITE_CAPACITY = 1024;        // next statements of open repeat loops
+inline constexpr int PENDING_COMMENT_CAPACITY = 256;   // comments waiting for their place in the
+                                                       // structured form
+inline constexpr int COMMENT_TEXT_CAPACITY = 1 << 15;  // their text: three of the longest lines
 
 inline constexpr int REPLY_CAPACITY = 255;               // one console reply
 inline constexpr int CONSOLE_REPORT_CAPACITY = 1 << 16;  // text of one report on standard error
                                                          // (a larger one goes out in pieces)
 inline constexpr int RULE_ID_CAPACITY = 64;              // the id of a message kind
+inline constexpr int CALL_NAME_CAPACITY = 256;      // the name of a macro call that a note names
+inline constexpr int REPORT_NOTE_CAPACITY = 64;     // notes of one report
+inline constexpr int NOTE_TEXT_CAPACITY = 1 << 16;  // characters of the notes of one report
 inline constexpr int REPORT_TEXT_CAPACITY = TOKEN_CAPACITY + 64;  // a report's text: a plain
                                                                   // message's name and text
 inline constexpr int NUMBER_TEXT_CAPACITY = 24;   // decimal text of one number, sign included
@@ -84,6 +90,7 @@ inline constexpr int DEPENDENCY_POOL_CAPACITY = 1 << 16;  // characters of the n
 inline constexpr int DEPENDENCY_NAME_CAPACITY = 2000;     // distinct names recorded for it
 
 static_assert(TOKEN_CAPACITY >= MAX_LINE_COLUMNS + 3, "a quoted text may fill a whole line");
+static_assert(COMMENT_TEXT_CAPACITY >= 3 * MAX_LINE_COLUMNS, "the longest comments fit");
 static_assert(MAX_EXPANSIONS > PUSHBACK_CAPACITY, "a growing runaway fills the push-back first");
 static_assert(PUSHBACK_CAPACITY >= 4 * DEFINITION_CAPACITY, "the largest body fits four times");
 static_assert(EVAL_STACK_CAPACITY >= 4 * DEFINITION_CAPACITY, "a call of the largest body fits");

@@ -12,8 +12,10 @@ program only). Both programs then run on every source the test suite translates,
 every input of both fuzz corpora and COUNT generated sources (bench/random_sources.py), once with
 the command line's defaults and once with `--line-markers --character-constants`, and the files
 each run writes, its exit status, standard output and standard error are compared. The first
-differing sources are shown in full, every difference in one line; the exit status is 1 when
-there was one, 0 when all agree. CI runs it after the tests (.ci/run).
+differing sources are shown in full, every difference in one line. On the same runs, the
+structured form's output (the fast build's) is searched for a GOTO or a label that the source
+did not write, which it must never have. The exit status is 1 when there was a difference or
+such a fault, 0 otherwise. CI runs it after the tests (.ci/run).
 """
 
 import argparse
@@ -67,6 +69,7 @@ def main():
 
     work = tempfile.mkdtemp(prefix="pp-agree-")
     differences = []
+    faults = []
     try:
         cases = os.path.join(work, "cases")
         counts = output_cases.collect_all(output_cases.REPO,
@@ -74,13 +77,19 @@ def main():
                                           cases, opts.count, opts.seed)
         folders = output_cases.case_folders(cases)
         names = ("fast paths", "general route")
-        differences, _ = output_cases.compare(fast, general, folders, MODES, opts.jobs)
+        differences, _ = output_cases.compare(fast, general, folders, MODES, opts.jobs,
+                                              check=(output_cases.structured_guard, faults))
         print("fast paths against the general route, %d sources (%s), in %d modes: %.0f s" %
               (len(folders), output_cases.summary(counts), len(MODES), time.time() - start))
         output_cases.report(differences, names, len(folders) * len(MODES))
+        # The structured form's guard, on the same runs: no GOTO and no label of its own.
+        for f in faults[:20]:
+            print(f)
+        print("structured form: %d faults (a GOTO or a label the source did not write)" %
+              len(faults))
     finally:
-        output_cases.leave(work, opts.keep or differences)
-    return 1 if differences else 0
+        output_cases.leave(work, opts.keep or differences or faults)
+    return 1 if differences or faults else 0
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@ import glob
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -276,30 +277,73 @@ def show_difference(case, a, b, names, limit=30):
     return "\n".join(parts)
 
 
-def compare(old, new, folders, modes, jobs):
+def has_goto(text):
+    """Whether the text holds GOTO or GO TO, in any case, as a word."""
+    return re.search(rb"(?<![a-z0-9_])go *to(?![a-z0-9_])", text.lower()) is not None
+
+
+def structured_guard(case, mode, result):
+    """What the structured form must not write: a GOTO or a label that the source did not.
+
+    The source is every file of the case (its includes among them); a run that was stopped is
+    left out, as its output is no translation. Returns a line for each fault found."""
+    if "--structured" not in (mode or []):
+        return []
+    status, out, _, written = result
+    if status == 2 or status == "timeout":
+        return []
+    meta = read_meta(case)
+    output = out if meta.get("stdout") else written.get(OUTPUT, b"")
+    source = b""
+    for root, _, files in os.walk(case):
+        for name in files:
+            source += open(os.path.join(root, name), "rb").read() + b"\n"
+    if meta.get("stdin"):
+        source += open(case + ".stdin", "rb").read()
+    source_goto = has_goto(source)
+    faults = []
+    for line in output.split(b"\n"):
+        if not line or line[:1] in (b"#", b"!", b"c", b"C", b"*"):
+            continue
+        if not source_goto and has_goto(line):
+            faults.append("%s: a goto: %s" % (os.path.basename(case), line.decode("latin-1")))
+        label = line[:5].strip()
+        if label and label[:1].isdigit() and label.split()[0] not in source:
+            faults.append("%s: label %s is not the source's: %s" %
+                          (os.path.basename(case), label.decode("latin-1"),
+                           line.decode("latin-1")))
+    return faults
+
+
+def compare(old, new, folders, modes, jobs, check=None):
     """Runs both programs on every case in every mode.
 
     `old` is a program, or a record {mode key: {case name: digest}} of earlier results (a case it
     does not hold is not compared). Returns (differences, the new program's results as such a
-    record); each difference is (mode key, case, old result, new result)."""
+    record); each difference is (mode key, case, old result, new result). check, when given, is
+    called with each case, mode and new result and returns a list of faults, which go into
+    check_faults (a list given with it as check=(function, list))."""
 
     def one(item):
         key, mode, case = item
         b = run(new, case, mode)
+        faults = check[0](case, mode, b) if check else []
         if isinstance(old, dict):
             a, b = old.get(key, {}).get(os.path.basename(case)), digest(b)
         else:
             a = run(old, case, mode)
-        return key, case, (a if a is not None and a != b else None), b
+        return key, case, (a if a is not None and a != b else None), b, faults
 
     differences, record = [], {}
     work = [(mode_key(m), m, c) for m in modes for c in folders]
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        for key, case, a, b in pool.map(one, work):
+        for key, case, a, b, faults in pool.map(one, work):
             record.setdefault(key, {})[os.path.basename(case)] = \
                 b if isinstance(old, dict) else digest(b)
             if a is not None:
                 differences.append((key, case, a, b))
+            if check:
+                check[1].extend("[%s] %s" % (key, f) for f in faults)
     return differences, record
 
 

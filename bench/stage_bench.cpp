@@ -19,6 +19,7 @@ namespace {
 // In-memory files whose output is counted and dropped, so a long run does not grow a string.
 class CountingFileSlots : public pp::MemoryFileSlots {
   public:
+    CountingFileSlots() { write_room = false; }  // every record reaches write_record
     bool write_record(int slot, const char* data, int length) override {
         if (slot != pp::OUTPUT_SLOT) return pp::MemoryFileSlots::write_record(slot, data, length);
         benchmark::DoNotOptimize(data);
@@ -58,8 +59,7 @@ void token_reader(benchmark::State& state) {
         files.files["in.r"] = source;
         auto t = std::make_unique<pp::Translator>(files, "");
         files.open_read(pp::INPUT_SLOT, "in.r");
-        t->src().file_slot[1] = pp::INPUT_SLOT;
-        t->src().reset_run();
+        t->src().start_source(pp::INPUT_SLOT);
         pp::Code buf[pp::TOKEN_CAPACITY];
         long tokens = 0;
         while (t->reader().read_token(buf, pp::TOKEN_CAPACITY, pp::INPUT_SLOT) != pp::EOF_CODE)

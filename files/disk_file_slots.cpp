@@ -168,7 +168,7 @@ ReadStatus DiskFileSlots::read_record(int slot, char* out, int capacity, int& le
     Held& held = held_[slot];  // empty since the slot was opened, until the first read
     char* buf = s.buffer.data();
     s.splitter.start();
-    bool any = false;
+    bool ended = false;
     for (;;) {
         if (held.next == held.end) {
             if (s.at_end) break;
@@ -185,14 +185,12 @@ ReadStatus DiskFileSlots::read_record(int slot, char* out, int capacity, int& le
             }
             held = {buf, buf + n};
         }
-        any = true;
-        bool ended = false;
         held.next += s.splitter.take(held.next, static_cast<std::size_t>(held.end - held.next), out,
                                      capacity, ended);
         if (ended) break;
     }
     length = s.splitter.length(capacity);
-    if (!any) return ReadStatus::END;
+    if (!s.splitter.found(ended)) return ReadStatus::END;
     return s.splitter.cut() ? ReadStatus::RECORD_CUT : ReadStatus::RECORD;
 }
 

@@ -43,8 +43,11 @@ class DiskFileSlots : public FileSlots {
         unsigned long device = 0, inode = 0;  // identity of the open file
     };
 
-  private:
+    // The bytes a slot reads from its file at a time, and holds for writing before it writes
+    // them out.
     static constexpr std::size_t BUFFER_SIZE = 1 << 16;
+
+  private:
     struct Slot : Identity {
         int fd = -1;
         bool writing = false;

@@ -25,6 +25,9 @@ class RecordSplitter {
     }
     // Whether a byte past the capacity is no blank: the record was cut.
     bool cut() const { return dropped_ > 0; }
+    // Whether the stretches taken since start hold a record: a line end, or a byte of one (the
+    // line feed of a CR LF pair whose carriage return ended the record before is neither).
+    bool found(bool ended) const { return ended || total_ > 0; }
 
   private:
     std::size_t total_ = 0;    // bytes of the record so far, also those beyond the capacity

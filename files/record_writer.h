@@ -80,8 +80,10 @@ class RecordWriter {
     }
     // put_char of the n codes at s and then of a line end. s must hold at least RECORD_COLUMNS
     // codes, even when n is less (the statement buffer does): a short line is converted in
-    // stretches that may run past its end.
-    void put_line(const Code* s, int n) {
+    // stretches that may run past its end. Forced inline into the statement writer (g++ keeps it
+    // a call once that has the structured form's comments to place): the call costs 0.8% more
+    // instructions on plain source.
+    [[gnu::always_inline]] void put_line(const Code* s, int n) {
         // What put_line_copied does with a line that starts an empty record and fits it, when
         // the output's buffer has the room for the whole stretches of the longest record: the
         // bytes go straight there. Otherwise put_line_copied takes the line, and write_record
@@ -133,7 +135,9 @@ class RecordWriter {
     // feeds (new records, counted as written). False when the record is no longer held or the
     // buffer has no room; nothing is changed then.
     void prepare_holding() {
-        if (!held_store_) held_store_ = std::make_unique<std::array<char, HELD_OUTPUT_CAPACITY>>();
+        // Not cleared: only the bytes written are read, and the pages never reached cost nothing.
+        if (!held_store_)
+            held_store_ = std::make_unique_for_overwrite<std::array<char, HELD_OUTPUT_CAPACITY>>();
         held_buf_ = held_store_->data();
     }
     // Only after prepare_holding.

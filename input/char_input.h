@@ -20,6 +20,21 @@
 
 namespace pp {
 
+// Where the comments read go when they are kept (the structured form writes them as comments of
+// the output; the classic form drops them). A comment is handed over as its text, the codes after
+// its "#" up to the line end: whole, or opened and then given in pieces.
+class CommentKeeper {
+  public:
+    // own_line: nothing but blanks stands before the "#" on its line.
+    virtual void keep_comment(bool own_line, const Code* s, int n) = 0;
+    virtual void open_comment(bool own_line) = 0;
+    // More codes of the comment opened last.
+    virtual void comment_codes(const Code* s, int n) = 0;
+
+  protected:
+    ~CommentKeeper() = default;
+};
+
 // The code of one external byte: its own value for the characters of the table, else opaque.
 Code to_internal(unsigned char byte);
 
@@ -41,7 +56,9 @@ class CharInput {
         : files_(files), src_(src), diag_(diag) {
         set_line_columns(DEFAULT_LINE_COLUMNS);
         line_buffer_[0] = EOS;  // no NEWLINE: read_next_line starts a line at position 0
+        line_buffer_[1] = NEWLINE;
         pushback_[PUSHBACK_CAPACITY + 1] = EOS;
+        src_.set_line_codes(line_buffer_.data() + 1);
     }
 
     // The columns of each input line that are read (1 to MAX_LINE_COLUMNS); set before a run.
@@ -189,6 +206,59 @@ class CharInput {
     // characters dropped were comment as well, and no warning is given for them.
     void comment_to_line_end() { cut_pending_ = false; }
 
+    // The column of the current line that s points to (a pointer into the codes that
+    // settle_line, straight_codes or codes_as_they_lie gave from the line).
+    int column_at(const Code* s) const { return static_cast<int>(s - line_buffer_.data()); }
+    // The column of the current line whose code next_char gives next: 0 when it is not known
+    // there, as when codes other than the line's last one read are pushed back (a macro's text)
+    // or the line is used up.
+    int next_column() const {
+        if (pushback_count_ == 1)
+            return line_pos_ >= 1 && pushback_[PUSHBACK_CAPACITY] == line_buffer_[line_pos_]
+                       ? line_pos_
+                       : 0;
+        if (pushback_count_ != 0 || line_pos_ > line_columns_ || line_buffer_[line_pos_] == NEWLINE)
+            return 0;
+        return line_pos_ + 1;
+    }
+    // The column of the code next_char gave last, when it came from the current line and nothing
+    // is pushed back; else 0.
+    int last_column() const { return pushback_count_ == 0 && line_pos_ >= 1 ? line_pos_ : 0; }
+
+    // The first token of a statement stands at `column` of the current line (0: not known): see
+    // SourceState::mark_statement.
+    void mark_statement(int column) { src_.mark_statement(column); }
+    // The code next_char gives next when codes are pushed back; else EOS.
+    Code code_read_next() const {
+        return pushback_count_ > 0 ? pushback_[PUSHBACK_CAPACITY + 1 - pushback_count_] : EOS;
+    }
+    // The position in the current line of the code it gave last.
+    int line_position() const { return line_pos_; }
+    // Comments are handed to keeper (nullptr: dropped). The token reader's general route hands
+    // over the codes it reads; the fast paths, which take a comment whole from the line, call
+    // line_comment.
+    void set_comment_keeper(CommentKeeper* keeper) { keeper_ = keeper; }
+    CommentKeeper* comment_keeper() const { return keeper_; }
+    // Whether only blanks stand before the code at p, which lies in the current line.
+    bool only_blanks_before(const Code* p) const {
+        for (const Code* q = line_buffer_.data() + 1; q < p; ++q)
+            if (*q != BLANK && *q != TAB) return false;
+        return true;
+    }
+    // Whether the "#" just read is the line's code last read with only blanks before it: a
+    // comment on a line of its own.
+    bool hash_begins_line() const {
+        return line_pos_ >= 1 && line_pos_ <= line_columns_ && line_buffer_[line_pos_] == '#' &&
+               only_blanks_before(line_buffer_.data() + line_pos_);
+    }
+    // The comment whose "#" is at hash in the current line, with the length codes after it, was
+    // read to the line end: comment_to_line_end, and its text to the keeper.
+    void line_comment(const Code* hash, int length) {
+        comment_to_line_end();
+        if (keeper_ == nullptr) return;
+        keeper_->keep_comment(only_blanks_before(hash), hash + 1, length);
+    }
+
     int pushback_count() const { return pushback_count_; }
     void reset_pushback() {
         pushback_count_ = 0;
@@ -234,6 +304,7 @@ class CharInput {
     static constexpr int MARK_LENGTH = sizeof BYTE_ORDER_MARK - 1;
     std::array<bool, FILE_SLOT_COUNT> starting_{};  // the next record of the slot is its first
     bool cut_pending_ = false;  // the current line was cut: warned about before the next record
+    CommentKeeper* keeper_ = nullptr;
     std::array<char, MAX_LINE_COLUMNS + MARK_LENGTH> first_record_;  // a first record, mark and all
 };
 

@@ -56,6 +56,8 @@ void MacroEngine::builtin_table_use(int& entries, long& positions) {
 
 void MacroEngine::install_builtins() {
     defs_.clear();
+    expanding_ = false;
+    call_fresh_ = false;
     for (const Builtin& b : BUILTINS) {
         Code name[BUILTIN_NAME_CAPACITY];
         int n = 0;

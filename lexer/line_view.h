@@ -19,12 +19,12 @@ class LineView {
 
     // The unread rest of the current line, ended by its NEWLINE, when nothing is pushed back
     // before it (see CharInput::settle_line); nullptr otherwise, or when the line is used up.
-    const Code* line() { return src_.file_level >= 1 ? in_.settle_line() : nullptr; }
+    const Code* line() { return src_.file_level() >= 1 ? in_.settle_line() : nullptr; }
     // line(), reading the next record where next_char would read it when the line is used up
     // and nothing is pushed back; nullptr there at the end of the file.
     const Code* line_or_next() {
         if (const Code* s = line()) return s;
-        if (src_.file_level < 1 || in_.pushback_count() != 0 ||
+        if (src_.file_level() < 1 || in_.pushback_count() != 0 ||
             !in_.read_next_line(src_.current_slot()))
             return nullptr;
         int limit = 0;
@@ -34,19 +34,21 @@ class LineView {
     int line_limit() const { return in_.line_columns() + 1; }
     // Marks the first n codes of line() as read; none of them may be its NEWLINE.
     void take(int n) { in_.take_line_codes(n); }
-    // The same for n codes of which the last is the NEWLINE, counting the line; comment: a
-    // comment ran to the line end (see CharInput::comment_to_line_end).
-    void take_through_end(int n, bool comment) {
+    // The same for the n codes at s (of line()) of which the last is the NEWLINE, counting the
+    // line; hash: where a comment begins that runs to the line end (see
+    // TokenReader::line_end_at), or -1.
+    void take_through_end(const Code* s, int n, int hash) {
         in_.take_line_end(n);
-        if (comment) in_.comment_to_line_end();
+        if (hash >= 0) in_.line_comment(s + hash, n - hash - 2);
     }
-    // The line is read from a "#" to its end (CharInput::comment_to_line_end).
-    void comment_to_line_end() { in_.comment_to_line_end(); }
+    // The comment at hash in the line, length codes after its "#", is read to the line end (see
+    // CharInput::line_comment).
+    void comment_to_line_end(const Code* hash, int length) { in_.line_comment(hash, length); }
 
     // The codes read next, as they lie (see CharInput::straight_codes): those pushed back, limit
     // of them, or with none the rest of the line; take_straight(n) marks n of them read.
     const Code* straight(int& limit) {
-        return src_.file_level >= 1 ? in_.straight_codes(limit) : nullptr;
+        return src_.file_level() >= 1 ? in_.straight_codes(limit) : nullptr;
     }
     void take_straight(int n) { in_.take_straight(n); }
 
@@ -62,7 +64,7 @@ class LineView {
     bool blanks_then_token_follow() const { return in_.blanks_then_token_follow(); }
     bool line_blanks_then_token() const { return in_.line_blanks_then_token(); }
     // Whether the parser may take codes here at all: at a file level.
-    bool at_file_level() const { return src_.file_level >= 1; }
+    bool at_file_level() const { return src_.file_level() >= 1; }
 
   private:
     CharInput& in_;

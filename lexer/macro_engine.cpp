@@ -244,8 +244,46 @@ void MacroEngine::act_on_definition(const Code* body, int body_length, bool mark
     return paren;
 }
 
+bool MacroEngine::expansion_over() const {
+    // The expansion is over once a code below its text is read: one pushed back before it, or
+    // one of the line (which moves the line's position). Its last token just read still belongs
+    // to it. A fresh call with no call collecting was dropped (the input ended inside its
+    // arguments).
+    return call_fresh_ || in_.pushback_count() < expansion_floor_ ||
+           in_.records_read() != expansion_record_ ||
+           in_.line_position() != expansion_line_position_;
+}
+
+void MacroEngine::note_call(const Code* name) {
+    // A name read from the text of an expansion still being read: a call inside it.
+    if (expanding_ && !expansion_over()) return;
+    // Read from the line, the name ends just before the code read next there.
+    int length = reader_.token_length();
+    int after = in_.next_column();
+    if (after <= length) return;  // from text pushed back
+    expanding_ = true;
+    call_fresh_ = true;
+    call_place_ = src_.place_of_record(after - length);
+    int n = length < CALL_NAME_CAPACITY ? length : CALL_NAME_CAPACITY;
+    for (int i = 0; i < n; ++i) call_name_[static_cast<std::size_t>(i)] = to_external(name[i]);
+    call_name_length_ = n;
+}
+
+bool MacroEngine::expansion(SourcePlace& call, std::string_view& name) {
+    if (!expanding_) return false;
+    if (call_depth_ == 0 && expansion_over()) {
+        expanding_ = false;
+        call_fresh_ = false;
+        return false;
+    }
+    call = call_place_;
+    name = {call_name_.data(), static_cast<std::size_t>(call_name_length_)};
+    return true;
+}
+
 void MacroEngine::open_call(const Code* body, int body_length, bool markers, const Code* name,
                             Code* buf, int capacity, int slot) {
+    if (call_depth_ == 0) note_call(name);
     push_call(body, body_length, name);
     // A call without a "(" right after its name, or whose body uses no argument, gets an empty
     // argument list; what followed the name stays in the input, under the expansion.
@@ -278,6 +316,13 @@ void MacroEngine::close_call() {
 
 void MacroEngine::evaluate_call(int first, int last) {
     count_expansion();
+    if (call_fresh_ && call_depth_ == 1) {
+        // The outermost call's text goes back above what is pushed back now.
+        call_fresh_ = false;
+        expansion_floor_ = in_.pushback_count();
+        expansion_record_ = in_.records_read();
+        expansion_line_position_ = in_.line_position();
+    }
     const Code* d = &eval_stack_[arg_stack_[first]];
     int n = last - first - 1;
     if (const Builtin* b = find_builtin(d[0]); b != nullptr && b->evaluate != nullptr) {

@@ -34,6 +34,11 @@ int TokenReader::translate_operator(Code op, Code* buf, int slot) {
 // A quoted string; returns its length. The buffer holds at most capacity-1 codes of it. With
 // too_long, the codes that do not fit are read and dropped, and *too_long tells it.
 int TokenReader::read_quoted(Code quote, Code* buf, int capacity, int slot, bool* too_long) {
+    // The column of the opening quote, when it came from the line; a report names it while that
+    // line is the one being read.
+    const int column = in_.last_column();
+    const long record = in_.records_read();
+    auto quote_column = [&] { return in_.records_read() == record ? column : 0; };
     int len = 1;
     buf[0] = quote;
     for (;;) {
@@ -55,7 +60,7 @@ int TokenReader::read_quoted(Code quote, Code* buf, int capacity, int slot, bool
         if (c == EOF_CODE) {
             // The input ended inside the string: close it there.
             buf[len++] = quote;
-            diag_.report_error("MISSING QUOTE.");
+            diag_.report_error("MISSING QUOTE.", quote_column());
             return len;
         }
         if (too_long != nullptr && len >= capacity - 1) {
@@ -68,14 +73,14 @@ int TokenReader::read_quoted(Code quote, Code* buf, int capacity, int slot, bool
         if (c == NEWLINE) {
             buf[len - 1] = quote;
             in_.put_back_char(NEWLINE);
-            diag_.report_error("MISSING QUOTE.");
+            diag_.report_error("MISSING QUOTE.", quote_column());
             return len;
         }
         if (too_long == nullptr && len >= capacity - 1) {
             // Cut at the length limit. The NEWLINE that ends it is put back only after
             // "TOKEN TOO LONG." is reported, so both messages name the line being read.
             buf[len - 1] = quote;
-            diag_.report_error("MISSING QUOTE.");
+            diag_.report_error("MISSING QUOTE.", quote_column());
             newline_owed_ = true;
             return len;
         }
@@ -160,21 +165,36 @@ inline Code TokenReader::read_blanks(Code* buf, int slot) {
     return BLANK_TOKEN;
 }
 
-// A comment: from "#" to the line end, which it stands for.
+// A comment: from "#" to the line end, which it stands for. Its text, the codes read after the
+// "#", goes to the comment keeper when there is one.
 Code TokenReader::skip_comment(Code c, int slot) {
+    CommentKeeper* keeper = in_.comment_keeper();
+    const bool own_line = keeper != nullptr && in_.hash_begins_line();
+    bool opened = false;  // the keeper has the comment (when there is one)
     while (c != NEWLINE && c != EOF_CODE) {
         // With nothing pushed back, the rest of the line up to its NEWLINE is read at once, as
         // next_char would read it code by code (the line counted at its NEWLINE).
         if (const Code* s = FAST_PATHS ? in_.settle_line() : nullptr) {
-            in_.take_line_end(comment_length(s) + 1);
+            const int n = comment_length(s);
+            if (keeper != nullptr) {
+                if (opened)
+                    keeper->comment_codes(s, n);
+                else
+                    keeper->keep_comment(own_line, s, n);
+            }
+            in_.take_line_end(n + 1);
             in_.comment_to_line_end();
             return NEWLINE;
         }
+        if (keeper != nullptr && !opened) keeper->open_comment(own_line);
+        opened = true;
         // A comment that ends at the line's own end (not at one pushed back) takes the line.
         const bool from_line = in_.pushback_count() == 0;
         c = in_.next_char(slot);
         if (c == NEWLINE && from_line) in_.comment_to_line_end();
+        if (keeper != nullptr && c != NEWLINE && c != EOF_CODE) keeper->comment_codes(&c, 1);
     }
+    if (keeper != nullptr && !opened) keeper->open_comment(own_line);  // at once at the line end
     return NEWLINE;
 }
 

@@ -1,7 +1,8 @@
 // The token reader: splits the input codes into tokens.
 //
 // Words, numbers (also in bases 2 to 36, written 16%ff), quoted strings (continued over lines by a
-// trailing underscore), blanks, line ends and single characters. On the way it drops comments,
+// trailing underscore), blanks, line ends and single characters. On the way it drops comments (or
+// hands their text to the input's comment keeper, CharInput::set_comment_keeper),
 // turns the relational and logical operator characters into Fortran operators and square brackets
 // into braces. Codes read one too far go back through put_back_char. Also home of the character
 // classes and the text helpers that the other stages share.
@@ -216,14 +217,14 @@ class TokenReader {
 
     // Where read_token reads nothing from the codes at s (a line's unread rest, ended by its
     // NEWLINE) but blanks and a comment before the line end, and gives the line end: the place of
-    // the NEWLINE; -1 when a token of another kind comes first. comment, when given: whether a
-    // comment runs to the line end.
-    static int line_end_at(const Code* s, bool* comment = nullptr) {
+    // the NEWLINE; -1 when a token of another kind comes first. hash, when given: the place of
+    // the "#" of a comment that runs to the line end, or -1.
+    static int line_end_at(const Code* s, int* hash = nullptr) {
         int p = 0;
         while (s[p] == BLANK || s[p] == TAB) ++p;
-        bool hash = s[p] == '#';
-        if (hash) p += comment_length(s + p + 1) + 1;
-        if (comment != nullptr) *comment = hash;
+        int at = s[p] == '#' ? p : -1;
+        if (at >= 0) p += comment_length(s + p + 1) + 1;
+        if (hash != nullptr) *hash = at;
         return s[p] == NEWLINE ? p : -1;
     }
     // The codes of the quoted string at s (a quote, in a line's rest or the codes pushed back,

@@ -15,18 +15,27 @@ Code TokenSource::handle_token(Code t, Code* buf, int capacity, bool statement_s
             // A word is lowered here unless the case is kept (see MacroEngine::set_keep_case):
             // lowered, it is function or include.
             if ((buf[0] | 32) == FUNCTION_WORD[0] && lowered_equals(buf, FUNCTION_WORD)) {
+                mark_word(buf);
                 handle_function();
                 return WORD_TOKEN;
             }
             if ((buf[0] | 32) != INCLUDE_WORD[0] || !lowered_equals(buf, INCLUDE_WORD)) return t;
+            mark_word(buf);
             handle_include();
             t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
         }
-        if (src_.file_level > 1) close_level();
-        if (--src_.file_level < 1) return after_main_input(buf, capacity);
+        if (src_.file_level() > 1) files_.close(src_.current_slot());
+        if (src_.leave_level() < 1) return after_main_input(buf, capacity);
         if (statement_start) in_.skip_blanks(src_.current_slot());
         t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
     }
+}
+
+void TokenSource::mark_word(const Code* word) {
+    // Read from the line, the word ends just before the code read next there.
+    int after = in_.next_column();
+    int length = text_length(word);
+    src_.mark_statement(after > length ? after - length : 0);
 }
 
 Code TokenSource::after_main_input(Code* buf, int capacity) {
@@ -39,12 +48,6 @@ Code TokenSource::after_main_input(Code* buf, int capacity) {
     buf[0] = EOF_CODE;
     buf[1] = EOS;
     return EOF_CODE;
-}
-
-void TokenSource::close_level() {
-    files_.close(src_.file_slot[src_.file_level]);
-    --src_.last_slot_number;
-    src_.name_stack_next = src_.name_start(src_.file_level);  // drops the top name
 }
 
 void TokenSource::handle_include() {
@@ -62,6 +65,7 @@ void TokenSource::handle_include() {
         kind = engine_.next_expanded_token(name, NAME_CAPACITY, slot);
     }
     if (too_long) {
+        diag_.add_note("the name is longer than a path can be");
         diag_.report_error("CAN'T OPEN INCLUDE.");
         return;
     }
@@ -77,16 +81,16 @@ void TokenSource::handle_include() {
     // Past the deepest level the run stops: real sources never come near it, and a file that
     // includes itself more than once would otherwise be read a number of times that doubles
     // with every level.
-    if (src_.file_level >= MAX_FILE_LEVEL) diag_.report_fatal("INCLUDES NESTED TOO DEEPLY.");
-    int new_slot = ++src_.last_slot_number;
-    if (!search_.open(new_slot, name, src_.file_level)) {
+    if (src_.file_level() >= MAX_FILE_LEVEL) diag_.report_fatal("INCLUDES NESTED TOO DEEPLY.");
+    int new_slot = src_.take_slot();
+    if (!search_.open(new_slot, name, src_.file_level())) {
         // The slot is given back, so failed includes do not use up slot numbers.
-        --src_.last_slot_number;
+        src_.give_back_slot();
+        search_.note_candidates(diag_, name, src_.file_level());
         diag_.report_error("CAN'T OPEN INCLUDE.");
         return;
     }
-    src_.push_name(name);
-    src_.enter_included(new_slot, search_.opened_path());
+    src_.enter_included(new_slot, name, search_.opened_path());
     in_.start_file(new_slot);
 }
 

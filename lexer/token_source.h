@@ -37,7 +37,7 @@ class TokenSource {
     // file ends on the way, the blanks that begin the including file's next line are skipped as
     // well, as they would have been had that line been read then.
     Code next_token(Code* buf, int capacity, bool statement_start = false) {
-        if (src_.file_level < 1) return after_main_input(buf, capacity);
+        if (src_.file_level() < 1) return after_main_input(buf, capacity);
         Code t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
         // The usual token, returned at once: not the end of a file, and told apart from both
         // words acted on here by its first code. handle_token does the same for it.
@@ -91,6 +91,9 @@ class TokenSource {
     void reset() { function_name_[0] = EOS; }
 
   private:
+    // The word just read (include or function) begins a statement: its place is the one reports
+    // about it name.
+    void mark_word(const Code* word);
     // True when the EOS-ended text s, lowered, is the ASCII word w.
     static bool lowered_equals(const Code* s, const char* w) {
         int i = 0;
@@ -111,7 +114,6 @@ class TokenSource {
     Code after_main_input(Code* buf, int capacity);
     void handle_include();
     void handle_function();
-    void close_level();
 
     MacroEngine& engine_;
     CharInput& in_;

@@ -5,9 +5,21 @@
 // Letters outside quotes are upper-cased and quoted text becomes a Hollerith constant (or, when
 // asked, a character constant between apostrophes). A finished
 // statement goes to the record writer as one line; blank statements are never written. The
-// generated labels count up from next_label, and a goto right after an unconditional transfer is
-// left out. When line markers are on, the marker stage may put a line before a statement's first
-// line (never before a continuation line).
+// generated labels count up from next_label(), and a goto right after an unconditional transfer is
+// left out: the writer owns both, and the parser tells it of transfers (mark_transfer,
+// clear_transfer). When line markers are on, the marker stage may put a line before a statement's
+// first line (never before a continuation line).
+//
+// The structured form keeps the source's comments as "!" comments (the writer is the input's
+// comment keeper then). A comment waits here until its place comes: one on a line of its own
+// goes on a line of its own before the next statement's first line, indented like it; one after
+// a statement goes after the next line written at the end of a statement, when it is the only
+// one and fits there, else on a line of its own before that statement (after it when its first
+// line is out already). A comment on a line of its own that comes inside a statement belongs to
+// that statement; one read ahead (between statements) waits for the next source statement to
+// begin, so that the ends of the constructs the last statement closes come first. A comment
+// longer than its line goes on as further "!" lines, cut at blanks. When the comments waiting
+// fill their room, they are written at once where the output stands.
 #pragma once
 
 #include <array>
@@ -19,6 +31,7 @@
 #include "base/numbers.h"
 #include "base/one_based.h"
 #include "files/record_writer.h"
+#include "input/char_input.h"
 #include "output/line_markers.h"
 #include "report/diagnostics.h"
 
@@ -45,10 +58,12 @@ inline constexpr std::array<Code, 128> SAME_CODE = [] {
     return t;
 }();
 
-class StatementWriter {
+class StatementWriter final : public CommentKeeper {
   public:
     StatementWriter(RecordWriter& out, Diagnostics& diag, LineMarkers& markers)
         : out_(out), diag_(diag), markers_(markers) {}
+    StatementWriter(const StatementWriter&) = delete;
+    StatementWriter& operator=(const StatementWriter&) = delete;
 
     // Appends one code, beginning a continuation line when 72 columns are in use.
     void emit_char(Code c) {
@@ -143,20 +158,46 @@ class StatementWriter {
     void emit_continue(long n);
     // Writes the buffer as one output line unless it is blank, and empties it.
     void end_statement();
+    // The statement written next takes no comment that comes after a statement: those go with
+    // the statement after it (a for loop's increment, which the source statement's own line
+    // follows).
+    void comments_to_next_statement() { pass_comments_ = true; }
     // Places a statement label written by the user; warns when it may clash with generated ones.
     void check_user_label(const Code* text);
-    // Returns next_label and advances it by n. A label past LAST_LABEL would reach into column
+    // Returns next_label() and advances it by n. A label past LAST_LABEL would reach into column
     // 6 and break this statement and every later one, so the run stops there.
     long reserve_labels(int n) {
-        long first = next_label;
+        long first = next_label_;
         if (first + n - 1 > LAST_LABEL) diag_.report_fatal("TOO MANY LABELS.");
-        next_label += n;
+        next_label_ += n;
         return first;
     }
+    // The next generated label.
+    long next_label() const { return next_label_; }
+
+    // An unconditional jump was just written (goto, return, a jump to a construct's end): a goto
+    // from now on is left out, until clear_transfer, a label or a continue. A statement that
+    // control may reach clears it.
+    void mark_transfer() { last_was_transfer_ = true; }
+    void clear_transfer() { last_was_transfer_ = false; }
+    bool last_was_transfer() const { return last_was_transfer_; }
 
     // A source statement begins: the lines written from now on belong to its place (line
-    // markers).
-    void begin_source_statement() { markers_.note_statement_start(); }
+    // markers), and the comments read before it take their places before its lines.
+    void begin_source_statement() {
+        markers_.note_statement_start();
+        if (comment_count_ > 0) comments_due();
+    }
+
+    // The comment keeper (see above).
+    void open_comment(bool own_line) override;
+    void comment_codes(const Code* s, int n) override;
+    void keep_comment(bool own_line, const Code* s, int n) override;
+    // Every comment still waiting, written now (at the end of the source).
+    void write_waiting_comments();
+    // The record of the first line of the statement written last (its number just after it was
+    // written), for the structured form's loops, whose first line may still change.
+    long first_record() const { return first_record_; }
     // Keeps the current place for text written later (a for loop's increment clause), and
     // makes the lines written from now on belong to the place kept last, dropping it.
     void keep_source_place() { markers_.keep_place(); }
@@ -214,17 +255,28 @@ class StatementWriter {
         stmt_len_ = 0;
         generated_ = false;
         set_depth(0);
+        comment_count_ = 0;
+        comment_text_used_ = 0;
+        goes_on_ = false;
+        first_out_ = false;
+        pass_comments_ = false;
+        first_record_ = 0;
     }
 
-    bool last_was_transfer = false;           // an unconditional jump was just written
-    long next_label = FIRST_GENERATED_LABEL;  // the next generated label
+    // Start of a run: generated labels from `first_label` on, no transfer written.
+    void start_run(long first_label = FIRST_GENERATED_LABEL) {
+        last_was_transfer_ = false;
+        next_label_ = first_label;
+    }
 
   private:
     bool is_continuation_line() const;  // blank label field, a mark in column 6
     // What emit_char does with a full line, and the one place a continuation line is begun:
     // writes the line and begins the next with a blank label field and the mark in column 6.
     void begin_continuation_line() {
+        goes_on_ = true;
         end_statement();
+        goes_on_ = false;
         for (int i = 1; i <= LABEL_FIELD_COLUMNS; ++i) stmt_buf_[i] = BLANK;
         stmt_buf_[CONTINUATION_COLUMN] = CONTINUATION_MARK;
         stmt_len_ = CONTINUATION_COLUMN;
@@ -247,9 +299,35 @@ class StatementWriter {
     // The count codes between a pair of quotes, as emit_text writes them: a Hollerith constant
     // or a character constant.
     void emit_quoted_text(const Code* text, int count);
+    void emit_hollerith(const Code* text, int count);
+    void emit_character_constant(const Code* text, int count);
+    int put_doubled_while_two_fit(const Code* text, int k, int count);
     // emit_char of each of the n codes at s, as they are.
     void emit_codes(const Code* s, int n);
     void emit_number_rest(long long n);
+
+    // Comments waiting for their place: each a stretch of comment_text_.
+    enum class CommentPlace : unsigned char {
+        READ_AHEAD,  // on a line of its own, read between statements: waits for the next one
+        DUE,         // goes on a line of its own before the next statement's first line
+        AFTER,       // after a statement: on its next line that ends a statement
+    };
+    struct PendingComment {
+        int start;
+        int length;
+        CommentPlace place;
+    };
+    CommentPlace place_of(bool own_line) const;
+    void comments_due();
+    // end_statement with comments waiting and a line to write: those due before it written, one
+    // after a statement put at its end; returns whether comments go after the line.
+    bool comments_before_line(bool first, bool raw);
+    // end_statement in the structured form: no blanks at the end, the comments placed, the
+    // record of a statement's first line kept.
+    void end_structured_statement();
+    // Writes (and drops) the comments of the given places, in their order.
+    void write_comments(bool due, bool after, bool read_ahead);
+    void write_comment(const Code* text, int n);
     template <typename Fill>
     void put_own_line(const std::array<char, OWN_LINE_ROOM>& line, Fill fill);
 
@@ -264,7 +342,18 @@ class StatementWriter {
     bool raw_ = false;  // the statement is a literal line
     bool upper_keywords_ = true;
     int depth_ = 0;
-    int indent_ = 0;  // blanks after column 6 at the current depth
+    int indent_ = 0;                           // blanks after column 6 at the current depth
+    bool last_was_transfer_ = false;           // an unconditional jump was just written
+    long next_label_ = FIRST_GENERATED_LABEL;  // the next generated label
+
+    std::array<PendingComment, PENDING_COMMENT_CAPACITY> comments_;
+    int comment_count_ = 0;
+    std::array<Code, COMMENT_TEXT_CAPACITY> comment_text_;
+    int comment_text_used_ = 0;
+    bool goes_on_ = false;        // the line being written is followed by a continuation line
+    bool first_out_ = false;      // the statement's first line is written
+    bool pass_comments_ = false;  // see comments_to_next_statement
+    long first_record_ = 0;
 };
 
 }  // namespace pp

@@ -246,9 +246,9 @@ inline bool Parser::copy_quoted(CopyPass& p) {
 // Where the fast path stops in the line: the codes before p.i taken, and in a statement the line
 // end after them (blanks or a comment before it), which read_token gives as NEWLINE.
 inline Code Parser::leave_copied_line(const CopyPass& p) {
-    bool comment = false;
-    if (int end = p.in_statement ? TokenReader::line_end_at(p.s + p.i, &comment) : -1; end >= 0) {
-        line_.take_through_end(p.i + end + 1, comment);
+    int hash = -1;
+    if (int end = p.in_statement ? TokenReader::line_end_at(p.s + p.i, &hash) : -1; end >= 0) {
+        line_.take_through_end(p.s, p.i + end + 1, hash < 0 ? -1 : p.i + hash);
         return NEWLINE;
     }
     line_.take(p.i);
@@ -340,11 +340,11 @@ bool Parser::leave_line_end() {
     // back, uncounted: what comes next is that NEWLINE, as from the line.
     if (!FAST_PATHS) return false;
     const Code* s = line_.line();
-    bool comment = false;
-    int end = s != nullptr ? TokenReader::line_end_at(s, &comment) : -1;
+    int hash = -1;
+    int end = s != nullptr ? TokenReader::line_end_at(s, &hash) : -1;
     if (end < 0) return false;
     line_.take(end);
-    if (comment) line_.comment_to_line_end();
+    if (hash >= 0) line_.comment_to_line_end(s + hash, end - hash - 1);
     return true;
 }
 
@@ -424,7 +424,7 @@ void Parser::copy_statement_rest_from(Code t, int depth) {
 bool Parser::ends_statement_rest(Code t, int depth) {
     if (t != NEWLINE && t != ';' && t != LEFT_BRACE && t != RIGHT_BRACE && t != EOF_CODE)
         return false;
-    if (t == EOF_CODE) diag_.report_error("UNEXPECTED EOF.");
+    if (t == EOF_CODE) report_unexpected_eof();
     if (t == LEFT_BRACE || t == RIGHT_BRACE || t == EOF_CODE) put_back(work_.data());
     if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");
     return true;
@@ -472,7 +472,7 @@ void Parser::emit_if_not_goto(long label) {
 
 // if -> "if" condition statement
 long Parser::gen_if() {
-    out_.last_was_transfer = false;
+    out_.clear_transfer();
     long label = out_.reserve_labels(2);
     emit_if_not_goto(label);
     return label;

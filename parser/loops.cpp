@@ -28,7 +28,7 @@ long Parser::gen_repeat() {
 }
 
 void Parser::close_repeat(long label, Lookahead& look) {
-    out_.last_was_transfer = false;
+    out_.clear_transfer();
     out_.emit_number(label);
     if (look.code() == STMT_UNTIL) {
         // The until is used up: kept in token_ by the closing step, which put back nothing, or
@@ -45,7 +45,7 @@ void Parser::close_repeat(long label, Lookahead& look) {
 
 // do -> "do" [label] control statement; labels L (end of pass) and L+1 (exit)
 long Parser::gen_do() {
-    out_.last_was_transfer = false;
+    out_.clear_transfer();
     out_.emit_indent();
     out_.emit_ascii("do");
     long label = out_.reserve_labels(2);
@@ -229,7 +229,7 @@ void Parser::close_for(long label, bool has_clause) {
         out_.emit_continue(label + 1);
         return;
     }
-    out_.last_was_transfer = false;
+    out_.clear_transfer();
     out_.emit_number(label);
     out_.resume_kept_place();
     const Code* clause = increments_.innermost_clause();
@@ -274,7 +274,7 @@ void Parser::gen_break_next(Code code) {
             return;
         }
         out_.emit_goto(code == STMT_BREAK ? e.label + 1 : e.label);
-        out_.last_was_transfer = true;
+        out_.mark_transfer();
         return;
     }
     diag_.report_error(code == STMT_BREAK ? "ILLEGAL BREAK." : "ILLEGAL NEXT.");

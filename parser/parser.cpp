@@ -1,6 +1,8 @@
 // The main loop, keyword classification and the closing step.
 #include "parser/parser.h"
 
+#include <type_traits>
+
 #include "base/statement_codes.h"
 #include "base/token_kinds.h"
 
@@ -99,7 +101,6 @@ inline Code table_code(Code first, int n, std::uint64_t key) {
 }  // namespace
 
 void Parser::reset_run() {
-    src_.reset_run();
     out_.reset();
     strings_.clear();
     in_.reset_pushback();
@@ -130,7 +131,19 @@ Code Parser::classify_general(Code* buf) {
     if (buf == token_.data()) token_word_length_ = 0;
     for (;;) {
         skip_blanks();
+        // Where a token begins (not a line end or a comment, which the fast path passes over).
+        if (Code c = in_.code_read_next(); c != NEWLINE && c != '#')
+            in_.mark_statement(in_.next_column());
+        long record = in_.records_read();
         Code t = next_at_statement_start(buf);
+        // A token found past a line end (the end of an included file): its column is that of the
+        // code after it, less its length, where that code is the line's.
+        if (in_.records_read() != record && t != NEWLINE && t != EOF_CODE) {
+            int after = in_.next_column();
+            int length = text_length(buf);
+            in_.mark_statement(after > length && (t == WORD_TOKEN || length == 1) ? after - length
+                                                                                  : 0);
+        }
         switch (t) {
             case NUMBER_TOKEN:
                 return STMT_LABEL;
@@ -178,9 +191,9 @@ Code Parser::statement_code(const Code* word) {
     for (;;) {
         const Code* s = line_.line_or_next();
         if (s == nullptr) return 0;
-        bool comment = false;
-        if (int end = TokenReader::line_end_at(s, &comment); end >= 0) {
-            line_.take_through_end(end + 1, comment);
+        int hash = -1;
+        if (int end = TokenReader::line_end_at(s, &hash); end >= 0) {
+            line_.take_through_end(s, end + 1, hash);
             continue;
         }
         LineToken t;
@@ -196,6 +209,7 @@ Code Parser::statement_code(const Code* word) {
             Code c = s[p];
             buf[0] = c;
             buf[1] = EOS;
+            in_.mark_statement(in_.column_at(s + p));
             line_.take(p + 1);
             from_line_ = true;
             word_as_read_ = true;
@@ -209,20 +223,26 @@ Code Parser::statement_code(const Code* word) {
         int n = t.length;
         Code capitals = 0;
         std::uint64_t key = 0;
-        for (int i = 0; i < n; ++i) {
-            Code lowered = lower_code(t.text[i]);
-            buf[i] = lowered;
-            capitals |= t.text[i] ^ lowered;
-            key = word_key(key, lowered);
-        }
-        Code code = table_code(buf[0], n, key);
+        // The structured form keeps the word as written, as the token source gives it then.
+        auto take_word = [&](auto keep_case) {
+            for (int i = 0; i < n; ++i) {
+                Code lowered = lower_code(t.text[i]);
+                buf[i] = keep_case ? t.text[i] : lowered;
+                capitals |= t.text[i] ^ lowered;
+                key = word_key(key, lowered);
+            }
+        };
+        if (structured_)
+            take_word(std::true_type{});
+        else
+            take_word(std::false_type{});
+        Code code = table_code(lower_code(buf[0]), n, key);
         if (code == 0 || !tokens_.leaves_unexpanded(t.text, n)) {
             line_.take(p);
             return 0;
         }
-        if (structured_)  // the word as written, as the token source gives it then
-            for (int i = 0; i < n; ++i) buf[i] = t.text[i];
         buf[n] = EOS;
+        in_.mark_statement(in_.column_at(s + p));
         line_.take(p + n);
         from_line_ = true;
         if (buf == token_.data()) token_word_length_ = n;
@@ -239,8 +259,48 @@ void Parser::push(Code kind, long label, bool has_clause) {
     e.depth = head_depth_;  // the structured form's (see structured.cpp)
     e.head = head_record_;
     e.own_end = head_own_end_;
+    e.place = src_.statement_place();
     head_own_end_ = true;
     head_record_ = 0;
+}
+
+void Parser::report_unexpected_eof() {
+    if (diag_.wants_notes()) {
+        for (int i = stack_top_; i > 1; --i) {
+            const Entry& e = stack_[i];
+            const char* what = "statement label";
+            switch (e.kind) {
+                case LEFT_BRACE:
+                    what = "{";
+                    break;
+                case STMT_IF:
+                    what = "if";
+                    break;
+                case STMT_ELSE:
+                    what = "else";
+                    break;
+                case STMT_WHILE:
+                    what = "while";
+                    break;
+                case STMT_FOR:
+                    what = "for";
+                    break;
+                case STMT_REPEAT:
+                    what = "repeat";
+                    break;
+                case STMT_DO:
+                    what = "do";
+                    break;
+                case STMT_SWITCH:
+                    what = "switch";
+                    break;
+                default:
+                    break;
+            }
+            diag_.add_note_at(e.place, "'", what, "' opened here is not closed");
+        }
+    }
+    diag_.report_error("UNEXPECTED EOF.", Diagnostics::NO_COLUMN);
 }
 
 bool Parser::can_keep(const Code* text) const {
@@ -405,7 +465,7 @@ void Parser::parse_source() {
         kept = closing_step();
     }
     if (structured_) finish_structured();
-    if (stack_top_ != 1) diag_.report_error("UNEXPECTED EOF.");
+    if (stack_top_ != 1) report_unexpected_eof();
 }
 
 void Parser::close_constructs(Lookahead& look) {

@@ -39,7 +39,7 @@ class Parser {
     void set_structured(bool on) { structured_ = on; }
 
     Parser(TokenSource& tokens, CharInput& in, StatementWriter& out, Diagnostics& diag,
-           SourceState& src)
+           const SourceState& src)
         : tokens_(tokens),
           in_(in),
           out_(out),
@@ -72,6 +72,7 @@ class Parser {
         bool chained = false;  // an if written as "else if", or the else before it
         bool own_end = true;   // the construct writes its own end (not a do with a user label,
                                // nor an else found where no if was)
+        SourcePlace place{};   // where its statement began, for the note of an unclosed one
     };
     // The first token of the next statement, read ahead by the closing step for the constructs
     // it closes: its statement code; whether it is kept in token_ for the dispatch loop (else it
@@ -108,6 +109,8 @@ class Parser {
     // classify_statement after its fast path.
     Code classify_general(Code* buf);
     void push(Code kind, long label, bool has_clause = false);
+    // "UNEXPECTED EOF.", with a note at the place of each construct still open, innermost first.
+    void report_unexpected_eof();
     // Returns the statement code of the next statement's first token when that token is kept in
     // token_ for the dispatch loop (see there), else 0.
     Code closing_step();
@@ -326,7 +329,7 @@ class Parser {
     // of first_token when it is a word, or 0. Forced inline into the dispatch loop, its commonest
     // case (g++ keeps it a call otherwise): the call costs 1.2% more instructions on plain source.
     [[gnu::always_inline]] void copy_statement(const Code* first_token, int word_length) {
-        out_.last_was_transfer = false;
+        out_.clear_transfer();
         out_.emit_indent();
         Code* column = FAST_PATHS && word_length > 0 ? out_.room(word_length) : nullptr;
         if (column != nullptr) {
@@ -355,7 +358,7 @@ class Parser {
     CharInput& in_;
     StatementWriter& out_;
     Diagnostics& diag_;
-    SourceState& src_;
+    const SourceState& src_;
     LineView line_;  // what the fast paths take straight from the input
 
     OneBased<Entry, CONSTRUCT_STACK_CAPACITY> stack_;  // entry 1 is the bottom marker

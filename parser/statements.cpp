@@ -23,7 +23,7 @@ void Parser::gen_return() {
     out_.emit_indent();
     out_.emit_ascii("return");
     out_.end_statement();
-    out_.last_was_transfer = true;
+    out_.mark_transfer();
 }
 
 // literal -> "%" the rest of the line, copied as it stands

@@ -19,6 +19,17 @@ namespace pp {
 
 namespace {
 
+// Where the statement on a held line ends: before the comment put after it (" !" outside quoted
+// text, which is a character constant in this form), or at the line's end.
+int statement_end(std::string_view line) {
+    bool quoted = false;
+    for (std::size_t i = FIRST_TEXT_COLUMN - 1; i < line.size(); ++i) {
+        if (line[i] == '\'') quoted = !quoted;
+        if (line[i] == '!' && !quoted) return static_cast<int>(i) - 1;
+    }
+    return static_cast<int>(line.size());
+}
+
 // "loop_N" or "body_N" as the translator writes its own words; returns the length.
 int construct_name(char* out, const char* stem, int n, bool upper) {
     int length = std::snprintf(out, 24, "%s_%d", stem, n);
@@ -32,16 +43,14 @@ int construct_name(char* out, const char* stem, int n, bool upper) {
 void Parser::begin_head() {
     if (!out_.holding_records()) out_.hold_records();
     head_depth_ = out_.depth();
-    // The statement's first line: the first record after those written so far, and after a
-    // line marker put before it (its lines go out as it is written, the last one at end_head).
-    head_record_ = out_.records_written() + 1;
     out_.emit_indent();
 }
 
 void Parser::end_head() {
     out_.end_statement();
-    std::string_view first = out_.held_record(head_record_);
-    if (first.data() != nullptr && !first.empty() && first[0] == '#') ++head_record_;
+    // The statement's first line, after the line marker and the comments put before it (its
+    // lines go out as it is written, the last one here).
+    head_record_ = out_.first_record();
     out_.set_depth(head_depth_ + 1);
 }
 
@@ -88,7 +97,7 @@ void Parser::structured_repeat() {
 
 // do -> "do" [label] loop control; a loop with the user's label ends at that label, as written
 void Parser::structured_do() {
-    out_.last_was_transfer = false;
+    out_.clear_transfer();
     begin_head();
     out_.emit_ascii("do ");
     if (take_if(NUMBER_TOKEN)) {
@@ -151,7 +160,7 @@ void Parser::block_repeat(int entry) {
                                out_.upper_keywords() ? "; %.*s: BLOCK" : "; %.*s: block", n, name);
     std::string_view line = out_.held_record(e.head);
     if (line.data() != nullptr)
-        out_.change_held(e.head, static_cast<int>(line.size()), 0,
+        out_.change_held(e.head, statement_end(line), 0,
                          std::string_view(text, static_cast<std::size_t>(length)));
     // Its next statements, written as CYCLE, become EXIT from the block.
     length = std::snprintf(text, sizeof text, out_.upper_keywords() ? "EXIT %.*s" : "exit %.*s", n,
@@ -170,7 +179,7 @@ void Parser::block_repeat(int entry) {
         while (at < static_cast<int>(site.size()) &&
                (at < FIRST_TEXT_COLUMN - 1 || site[at] == ' '))
             ++at;
-        out_.change_held(s.record, at, static_cast<int>(site.size()) - at,
+        out_.change_held(s.record, at, statement_end(site) - at,
                          std::string_view(text, static_cast<std::size_t>(length)));
     }
     site_count_ = kept;
@@ -194,6 +203,7 @@ void Parser::structured_break_next(Code code, int target, bool innermost) {
         // The increment runs before the next pass, as in the loop's own course.
         const Code* clause = clause_of(target);
         if (clause[0] != EOS) {
+            out_.comments_to_next_statement();  // a comment after the next goes with the cycle
             out_.emit_indent();
             out_.emit_text(clause);
             out_.end_statement();
@@ -244,6 +254,7 @@ void Parser::structured_close(const Entry& e, Lookahead& look) {
                 out_.set_depth(e.depth + 1);
                 const Code* clause = increments_.innermost_clause();
                 if (clause[0] != EOS) {
+                    out_.comments_to_next_statement();  // one after the "}" goes with end do
                     out_.emit_indent();
                     out_.emit_text(clause);
                     out_.end_statement();
@@ -309,7 +320,7 @@ void Parser::structured_close(const Entry& e, Lookahead& look) {
 void Parser::structured_switch() {
     switches_.open_switch();
     head_depth_ = out_.depth();
-    out_.last_was_transfer = false;
+    out_.clear_transfer();
     out_.emit_indent();
     out_.emit_ascii("select case ");
     copy_condition();
@@ -367,6 +378,7 @@ void Parser::after_statement_held() {
 
 void Parser::finish_structured() {
     if (pending_else_ != 0) write_pending_else(false);
+    out_.write_waiting_comments();
     out_.release_records();
 }
 

@@ -14,7 +14,7 @@ long Parser::gen_switch() {
     long label = out_.reserve_labels(2);
     switches_.open_switch();
 
-    out_.last_was_transfer = false;
+    out_.clear_transfer();
     out_.emit_indent();
     out_.emit_char('I');
     out_.emit_number(label);
@@ -22,7 +22,7 @@ long Parser::gen_switch() {
     copy_condition();
     out_.end_statement();
     out_.emit_goto(label);
-    out_.last_was_transfer = true;
+    out_.mark_transfer();
 
     if (next_past_line_ends(work_.data()) != LEFT_BRACE) {
         diag_.report_error("MISSING LEFT BRACE IN SWITCH STATEMENT.");
@@ -43,7 +43,7 @@ void Parser::gen_case(long label, Code code) {
     }
     out_.emit_goto(label + 1);  // the previous block ends the construct
     long block = out_.reserve_labels(1);
-    out_.last_was_transfer = true;
+    out_.mark_transfer();
     if (code == STMT_CASE)
         read_case_list(block);
     else
@@ -67,7 +67,7 @@ void Parser::read_case_list(long block) {
         bool valid = true;
         Code t;
         if (!read_case_label(low, valid, t, !faulty)) {
-            diag_.report_error("UNEXPECTED EOF.");
+            report_unexpected_eof();
             return;
         }
         // A faulty label is left out: entered as 0 it would be reported again as a duplicate.
@@ -121,7 +121,7 @@ void Parser::read_default(long block) {
     }
     switches_.set_default(block);
     if (t == EOF_CODE) {
-        diag_.report_error("UNEXPECTED EOF.");
+        report_unexpected_eof();
     } else if (t != ':') {
         diag_.report_message("MISSING COLON IN CASE OR DEFAULT LABEL.");
         diag_.stop();

@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LineInput, AfterEofAFurtherRequestReadsNothingNew) {
     Rig rig("a\n");
     EXPECT_EQ(read_n(rig, 4), (std::vector<Code>{'a', NEWLINE, EOF_CODE, EOF_CODE}));
-    EXPECT_EQ(rig.t->src().line_count[1], 1);
+    EXPECT_EQ(rig.t->src().line_count(1), 1);
 }
 
 // ---- push-back ----
@@ -256,24 +256,24 @@ TEST(PushBack, CodesPutBackAfterEofAreReadBeforeEofAgain) {
 TEST(PushBack, CodesPutBackAndReadAgainNeverMoveTheCount) {
     Rig rig("a\nb\n");
     auto& in = rig.t->input();
-    const auto& count = rig.t->src().line_count[1];
-    EXPECT_EQ(count, 0);
+    const SourceState& src = rig.t->src();
+    EXPECT_EQ(src.line_count(1), 0);
     EXPECT_EQ(in.next_char(INPUT_SLOT), 'a');
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(src.line_count(1), 1);
     EXPECT_EQ(in.next_char(INPUT_SLOT), NEWLINE);
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(src.line_count(1), 1);
     in.put_back_char(NEWLINE);
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(src.line_count(1), 1);
     EXPECT_EQ(in.next_char(INPUT_SLOT), NEWLINE);
-    EXPECT_EQ(count, 1);
+    EXPECT_EQ(src.line_count(1), 1);
     EXPECT_EQ(in.next_char(INPUT_SLOT), 'b');
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(src.line_count(1), 2);
     in.put_back_text(test::codes("x\ny\nz").data());
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(src.line_count(1), 2);
     EXPECT_EQ(read_n(rig, 5), (std::vector<Code>{'x', NEWLINE, 'y', NEWLINE, 'z'}));
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(src.line_count(1), 2);
     EXPECT_EQ(read_n(rig, 2), (std::vector<Code>{NEWLINE, EOF_CODE}));
-    EXPECT_EQ(count, 2);
+    EXPECT_EQ(src.line_count(1), 2);
 }
 
 TEST(PushBack, SkipBlanksPassesBlanksAndTabsAndPutsTheNextCodeBack) {
@@ -284,9 +284,9 @@ TEST(PushBack, SkipBlanksPassesBlanksAndTabsAndPutsTheNextCodeBack) {
     EXPECT_EQ(read_n(rig, 2), (std::vector<Code>{'x', NEWLINE}));
     // A line end stops the skipping and is put back; the count is the line of the record read.
     in.skip_blanks(INPUT_SLOT);
-    EXPECT_EQ(rig.t->src().line_count[1], 2);
+    EXPECT_EQ(rig.t->src().line_count(1), 2);
     EXPECT_EQ(read_n(rig, 2), (std::vector<Code>{NEWLINE, EOF_CODE}));
-    EXPECT_EQ(rig.t->src().line_count[1], 2);
+    EXPECT_EQ(rig.t->src().line_count(1), 2);
 }
 
 TEST(PushBack, AFullStackHoldsItsCapacityOneMoreStopsTheRun) {
@@ -426,11 +426,18 @@ TEST_P(RecordReading, DiskFilesSplitIntoRecords) {
     EXPECT_TRUE(files.close(INPUT_SLOT));
 }
 
+// The memory layer with the disk layer's buffer size, and with buffers so small that records and
+// CR LF pairs are split between them.
 TEST_P(RecordReading, MemoryFilesSplitIntoTheSameRecords) {
-    MemoryFileSlots files;
-    files.files["f"] = GetParam().content;
-    ASSERT_TRUE(files.open_read(INPUT_SLOT, "f"));
-    EXPECT_EQ(read_all(files, INPUT_SLOT), GetParam().records);
+    for (std::size_t size :
+         {DiskFileSlots::BUFFER_SIZE, std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+        SCOPED_TRACE(size);
+        MemoryFileSlots files;
+        files.buffer_size = size;
+        files.files["f"] = GetParam().content;
+        ASSERT_TRUE(files.open_read(INPUT_SLOT, "f"));
+        EXPECT_EQ(read_all(files, INPUT_SLOT), GetParam().records);
+    }
 }
 
 const std::string A65530(65530, 'a');  // with its line feed, it ends 5 bytes before 64 KiB
@@ -458,6 +465,10 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"CarriageReturnEndsOneBufferLineFeedStartsTheNext",
                    A65530 + "\nbcde\r\nf",
                    {std::string(80, 'a'), "bcde", "f"}},
+        // The line feed of the last CR LF pair is all that the next buffer reads: no record.
+        RecordCase{"CarriageReturnEndsOneBufferItsLineFeedEndsTheFile",
+                   std::string(65533, 'a') + "\nb\r\n",
+                   {std::string(80, 'a'), "b"}},
         RecordCase{"LoneCarriageReturnEndsOneBuffer",
                    A65530 + "\nbcde\rf\n",
                    {std::string(80, 'a'), "bcde", "f"}}),
@@ -542,8 +553,7 @@ std::vector<Code> all_codes(FileSlots& files, const std::string& name, int colum
     Translator& t = *tp;
     t.input().set_line_columns(columns);
     EXPECT_TRUE(files.open_read(INPUT_SLOT, name));
-    t.src().file_slot[1] = INPUT_SLOT;
-    t.src().reset_run();
+    t.src().start_source(INPUT_SLOT);
     std::vector<Code> codes;
     for (std::size_t i = 0; i < (std::size_t{1} << 21); ++i) {
         codes.push_back(t.input().next_char(INPUT_SLOT));
@@ -692,8 +702,7 @@ TEST(RecordsFromHeldBytes, ASlotReopenedHoldsOnlyTheBytesOfItsNewFile) {
         auto tp = std::make_unique<Translator>(files, "");
         Translator& t = *tp;
         t.input().set_line_columns(COLUMNS);
-        t.src().file_slot[1] = INPUT_SLOT;
-        t.src().reset_run();
+        t.src().start_source(INPUT_SLOT);
         EXPECT_TRUE(files.open_read(INPUT_SLOT, one));
         std::vector<Code> codes;
         for (int i = 0; i < 57; ++i) codes.push_back(t.input().next_char(INPUT_SLOT));
@@ -758,10 +767,11 @@ TEST(RecordsFromHeldBytes, CharactersAfterColumn80AreWarnedAbout) {
     settings.input = "main.r";
     settings.output = "out.f";
     settings.line_columns = COLUMNS;
+    settings.show_caret = false;
     std::ostringstream err;
     EXPECT_EQ(run(settings, memory, err), 0);
-    EXPECT_EQ(err.str(), lines({"main.r:2: warning: characters after column 80 are ignored",
-                                "main.r:3: warning: characters after column 80 are ignored"}));
+    EXPECT_EQ(err.str(), lines({"main.r:2:81: warning: characters after column 80 are ignored",
+                                "main.r:3:81: warning: characters after column 80 are ignored"}));
 
     TempDir dir;
     auto disk = std::make_unique<DiskFileSlots>();
@@ -770,8 +780,8 @@ TEST(RecordsFromHeldBytes, CharactersAfterColumn80AreWarnedAbout) {
     std::ostringstream disk_err;
     EXPECT_EQ(run(settings, *disk, disk_err), 0);
     EXPECT_EQ(disk_err.str(),
-              lines({settings.input + ":2: warning: characters after column 80 are ignored",
-                     settings.input + ":3: warning: characters after column 80 are ignored"}));
+              lines({settings.input + ":2:81: warning: characters after column 80 are ignored",
+                     settings.input + ":3:81: warning: characters after column 80 are ignored"}));
     EXPECT_EQ(dir.read("out.f"), expected);
 }
 

@@ -411,7 +411,7 @@ TEST(TokenSource, EofForEverAfterTheMainInputEnds) {
         EXPECT_EQ(buf[0], EOF_CODE);
         EXPECT_EQ(buf[1], EOS);
     }
-    EXPECT_EQ(rig.t->src().file_level, 0);
+    EXPECT_EQ(rig.t->src().file_level(), 0);
 }
 
 // --- function names ---

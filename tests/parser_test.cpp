@@ -407,6 +407,16 @@ const Case CASES[] = {
      0},
 
     // ---- errors ----
+    // A line ends at a carriage return and line feed pair, or at either alone: a report names
+    // the line counted so.
+    {"ReportLineAfterCarriageReturnLineFeeds", "x = 1\r\n}\r\ny = 2\r\n}\r\n",
+     lines({"      X = 1", "error at line 2: ILLEGAL RIGHT BRACE.", "      Y = 2",
+            "error at line 4: ILLEGAL RIGHT BRACE."}),
+     1},
+    {"ReportLineAfterMixedLineEnds", "x = 1\r}\ny = 2\r\n\r}\r",
+     lines({"      X = 1", "error at line 2: ILLEGAL RIGHT BRACE.", "      Y = 2",
+            "error at line 5: ILLEGAL RIGHT BRACE."}),
+     1},
     {"IfAsLastStatementIsUnexpectedEof", "if (a)\n",
      lines({
          "      IF(.NOT.(A))GOTO 23000",

@@ -266,13 +266,13 @@ TEST(Diagnostics, IncludedFileIsNamedUntilItEnds) {
 TEST(Diagnostics, ReportOperationsWriteTheExactLines) {
     Rig rig("");
     auto& d = rig.t->diag();
-    rig.t->src().line_count[1] = 12;
+    for (int line = 1; line <= 12; ++line) rig.t->src().record_read();
     d.report_error("ILLEGAL ELSE.");
     d.report_warning("WARNING: POSSIBLE LABEL CONFLICT.");
     EXPECT_EQ(d.error_count(), 1);
     // After the main input has ended the line counter of level 1 is used.
-    rig.t->src().file_level = 0;
-    rig.t->src().line_count[1] = 7;
+    for (int line = 13; line <= 19; ++line) rig.t->src().record_read();
+    EXPECT_EQ(rig.t->src().leave_level(), 0);
     d.report_error("UNEXPECTED EOF.");
     // A plain message after the name it concerns.
     d.report_message(test::codes("name").data(), " : TOO MANY DEFINITIONS.");
@@ -281,8 +281,8 @@ TEST(Diagnostics, ReportOperationsWriteTheExactLines) {
     EXPECT_EQ(rig.output(),
               lines({"error at line 12: ILLEGAL ELSE.",
                      "C error at line 12: WARNING: POSSIBLE LABEL CONFLICT.",
-                     "error at line 7: UNEXPECTED EOF.", "name : TOO MANY DEFINITIONS.",
-                     "error at line 7: SWITCH TABLE OVERFLOW."}));
+                     "error at line 19: UNEXPECTED EOF.", "name : TOO MANY DEFINITIONS.",
+                     "error at line 19: SWITCH TABLE OVERFLOW."}));
 }
 
 TEST(Diagnostics, ErrorLineComesBeforeTheStatementBeingAssembled) {
@@ -509,7 +509,8 @@ TEST(Translator, NamesOfARunOutliveItsSettings) {
     TextSink sink(err);
     t->diag().set_sink(&sink);
     t->diag().console_warning("LATE.");
-    EXPECT_EQ(err.str(), input + ":1: warning: LATE.\n");
+    // At the place of the last statement read, x on line 1, with its line and caret.
+    EXPECT_EQ(err.str(), input + ":1:1: warning: LATE.\n    1 | x = 1\n      | ^\n");
 }
 
 }  // namespace

@@ -27,12 +27,11 @@ std::string text(const Code* s) {
 // The names of the deepest nesting, each as long as a name can be, all fit whole.
 TEST(SourceStateNames, LongestNameAtEveryLevelFitsWhole) {
     SourceState s;
-    s.reset_run();
+    s.start_source(INPUT_SLOT);
     std::string longest(NAME_CAPACITY - 1, 'n');
     for (int level = 2; level <= MAX_FILE_LEVEL; ++level) {
         longest[0] = static_cast<char>('a' + level);
-        s.push_name(codes(longest).c_str());
-        s.enter_included(FIRST_NESTED_SLOT + level);
+        s.enter_included(FIRST_NESTED_SLOT + level, codes(longest).c_str());
         EXPECT_EQ(text(s.level_name(level)), longest);
     }
     EXPECT_EQ(text(s.level_name(1)), "");
@@ -43,10 +42,10 @@ TEST(SourceStateNames, LongestNameAtEveryLevelFitsWhole) {
 // name lies EOS-ended inside the stack.
 TEST(SourceStateNames, NamesBeyondTheRoomAreCutInsideTheStack) {
     SourceState s;
-    s.reset_run();
+    s.start_source(INPUT_SLOT);
     const std::string name(NAME_STACK_CAPACITY / 2, 'x');
-    for (int k = 0; k < 4; ++k) s.push_name(codes(name).c_str());
-    EXPECT_LE(s.name_stack_next, NAME_STACK_CAPACITY + 1);
+    for (int k = 0; k < 4; ++k) s.enter_included(FIRST_NESTED_SLOT + k, codes(name).c_str());
+    EXPECT_LE(s.name_stack_next(), NAME_STACK_CAPACITY + 1);
     EXPECT_EQ(text(s.level_name(2)), name);
     std::string cut = text(s.level_name(3));
     EXPECT_LT(cut.size(), name.size());

@@ -322,8 +322,8 @@ TEST(StatementWriter, OwnLinesAfterAnUnfinishedRecordOnDisk) {
         auto t = std::make_unique<Translator>(*disk, "");
         ASSERT_TRUE(disk->open_write(OUTPUT_SLOT, dir.path + "/out.f"));
         auto src = std::make_unique<SourceState>();
-        src->reset_run();
-        src->line_count[1] = 5;
+        src->start_source(INPUT_SLOT);
+        for (int line = 1; line <= 5; ++line) src->record_read();
         LineMarkers markers(t->record(), *src);
         markers.set_enabled(true);
         markers.start_source("in.r");
@@ -406,14 +406,14 @@ TEST(StatementWriter, GotoIsLeftOutAfterATransferUntilAContinue) {
     Rig rig("");
     auto& w = rig.t->writer();
     w.emit_goto(23000);
-    w.last_was_transfer = true;
+    w.mark_transfer();
     w.emit_goto(23001);
     w.emit_goto(23002);  // the flag stays set
-    EXPECT_TRUE(w.last_was_transfer);
+    EXPECT_TRUE(w.last_was_transfer());
     w.emit_continue(0);  // writes nothing, but clears the flag
-    EXPECT_FALSE(w.last_was_transfer);
+    EXPECT_FALSE(w.last_was_transfer());
     w.emit_goto(23003);
-    w.last_was_transfer = true;
+    w.mark_transfer();
     w.emit_continue(23004);
     w.emit_goto(23005);
     EXPECT_EQ(rig.output(), lines({"      GOTO 23000", "      GOTO 23003", "23004 CONTINUE",
@@ -435,9 +435,9 @@ TEST(StatementWriter, ContinueWithZeroCompletesOnlyAWaitingLabel) {
 TEST(StatementWriter, UserLabelClearsTheTransferFlagAndPadsTheLabelField) {
     Rig rig("");
     auto& w = rig.t->writer();
-    w.last_was_transfer = true;
+    w.mark_transfer();
     w.check_user_label(codes("10").data());
-    EXPECT_FALSE(w.last_was_transfer);
+    EXPECT_FALSE(w.last_was_transfer());
     EXPECT_EQ(w.stmt_len(), 6);
     w.emit_text(codes("x = 1").data());
     w.end_statement();
@@ -450,7 +450,7 @@ TEST(StatementWriter, ReserveLabelsHandsOutConsecutiveNumbers) {
     EXPECT_EQ(w.reserve_labels(2), 23000);
     EXPECT_EQ(w.reserve_labels(3), 23002);
     EXPECT_EQ(w.reserve_labels(1), 23005);
-    EXPECT_EQ(w.next_label, 23006);
+    EXPECT_EQ(w.next_label(), 23006);
 }
 
 // The label field holds five digits: the statement that would need a label past 99999 stops the
@@ -478,7 +478,7 @@ TEST(StatementWriter, GeneratedLabelsEndAt99999) {
     for (const LastLabelCase& c : cases) {
         SCOPED_TRACE(c.what);
         Rig rig(c.source);
-        rig.t->writer().next_label = c.next_label;
+        rig.t->writer().start_run(c.next_label);
         bool stopped = false;
         try {
             rig.t->parser().parse_source();
@@ -781,8 +781,8 @@ TEST(Records, RecordsThatFillTheBufferExactlyAreWrittenAtTheNextRecord) {
                 disk->open_write(OUTPUT_SLOT, full_disk ? "/dev/full" : dir.path + "/out.f"));
             RecordWriter out(*disk);
             auto src = std::make_unique<SourceState>();
-            src->reset_run();
-            src->line_count[1] = 5;
+            src->start_source(INPUT_SLOT);
+            for (int line = 1; line <= 5; ++line) src->record_read();
             LineMarkers markers(out, *src);
             markers.set_enabled(true);
             markers.start_source("in.r");

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -248,6 +249,140 @@ const Case CASES[] = {
      "10      continue\n"},
 };
 
+// Comments: "#" comments kept as "!" comments at the same place. On a line of their own they
+// stand before the next statement's first line, indented like it; after a statement they go on
+// its line when they fit (up to column 72), else on a line of their own before it.
+const Case COMMENT_CASES[] = {
+    {"OwnLineBeforeTheStatement", "# first\nx = 1\n", "      ! first\n      x = 1\n"},
+    {"AfterTheStatementOnItsLine", "x = 1   # set x\n", "      x = 1 ! set x\n"},
+    {"EmptyComment", "#\nx = 1 #\n", "      !\n      x = 1 !\n"},
+    {"AtTheEndOfTheSource", "x = 1\n  # the end\n", "      x = 1\n      ! the end\n"},
+    {"AHashInQuotedTextIsNoComment", "call f('#', \"a#b\") # real\n",
+     "      call f('#', 'a#b') ! real\n"},
+    {"IndentedLikeTheStatementAfterIt", "if (a) {\n# inside\n  x = 1\n}\n",
+     "      if (a) then\n"
+     "        ! inside\n"
+     "        x = 1\n"
+     "      end if\n"},
+    {"AfterAnOpeningBraceBeforeTheBlock", "while (a) {   # the loop\n  x = 1\n}\n",
+     "      do while (a)\n"
+     "        ! the loop\n"
+     "        x = 1\n"
+     "      end do\n"},
+    {"AfterAClosingBraceOnTheEnd", "while (a) {\n  x = 1\n}   # done\ny = 2\n",
+     "      do while (a)\n"
+     "        x = 1\n"
+     "      end do ! done\n"
+     "      y = 2\n"},
+    {"BeforeAClosingBraceBeforeTheEnd", "if (a) {\n  x = 1\n  # last\n}\ny = 2\n",
+     "      if (a) then\n"
+     "        x = 1\n"
+     "      ! last\n"
+     "      end if\n"
+     "      y = 2\n"},
+    {"AfterTheEndOfAnIfWithoutBraces", "if (a)\n  x = 1\n# then y\ny = 2\n",
+     "      if (a) then\n"
+     "        x = 1\n"
+     "      end if\n"
+     "      ! then y\n"
+     "      y = 2\n"},
+    {"BeforeAndAfterElse", "if (a) x = 1\n# other\nelse   # otherwise\n  x = 2\n",
+     "      if (a) then\n"
+     "        x = 1\n"
+     "      ! other\n"
+     "      else ! otherwise\n"
+     "        x = 2\n"
+     "      end if\n"},
+    {"BeforeElseIf", "if (a) x = 1\n# or\nelse if (b) x = 2\n",
+     "      if (a) then\n"
+     "        x = 1\n"
+     "      ! or\n"
+     "      else if (b) then\n"
+     "        x = 2\n"
+     "      end if\n"},
+    {"AfterBreakOnTheExit", "while (a) {\n  break   # out\n}\n",
+     "      do while (a)\n"
+     "        exit ! out\n"
+     "      end do\n"},
+    {"ForLoopOnTheCycleAndTheEndNotTheIncrement",
+     "for (i = 1; i < 3; i = i + 1) {\n  if (a) next   # skip\n}   # for\n",
+     "      i = 1\n"
+     "      do while (i .lt. 3)\n"
+     "        if (a) then\n"
+     "          i = i + 1\n"
+     "          cycle ! skip\n"
+     "        end if\n"
+     "        i = i + 1\n"
+     "      end do ! for\n"},
+    {"NextInRepeatUntilKeepsItsComment", "repeat {\n  if (a) next  # again\n  x = 1\n} until (b)\n",
+     "      do; body_1: block\n"
+     "        if (a) then\n"
+     "          exit body_1 ! again\n"
+     "        end if\n"
+     "        x = 1\n"
+     "        end block body_1\n"
+     "        if (b) exit\n"
+     "      end do\n"},
+    {"ANamedLoopKeepsTheCommentOnItsFirstLine", "do i = 1, 3  # outer\n  while (a) break 2\n",
+     "      loop_1: do i = 1, 3 ! outer\n"
+     "        do while (a)\n"
+     "          exit loop_1\n"
+     "        end do\n"
+     "      end do loop_1\n"},
+    // A comment read after its line is written (after "{", "case ...:", a condition whose
+    // statement is on the next line) goes on a line of its own before what follows.
+    {"SwitchAndCases",
+     "switch (k) {   # by k\n  # one or two\n  case 1, 2:   # small\n    x = 1\n  default:\n"
+     "    x = 2\n}\n",
+     "      select case (k)\n"
+     "        ! by k\n"
+     "        ! one or two\n"
+     "        case (1, 2)\n"
+     "          ! small\n"
+     "          x = 1\n"
+     "        case default\n"
+     "          x = 2\n"
+     "      end select\n"},
+    // Inside a statement over several lines: one comment after it goes on its end, more than
+    // one on lines of their own before it, as does one on a line of its own.
+    {"OneInsideAContinuedStatement", "call f(a,   # first\n       b)\n",
+     "      call f(a, b) ! first\n"},
+    {"TwoInsideAContinuedStatement", "call f(a,   # first\n  b,   # second\n  c)\n",
+     "      ! first\n      ! second\n      call f(a, b, c)\n"},
+    {"OwnLineInsideAContinuedStatement", "x = a +\n# mid\n  b\n", "      ! mid\n      x = a + b\n"},
+    // After a statement written over several lines already: after its last line.
+    {"AfterALongStatement",
+     "if (a) call compute(alpha, beta, gamma, delta, epsilon, zeta, eta, theta) # long\n",
+     "      if (a) then\n"
+     "        call compute(alpha, beta, gamma, delta, epsilon, zeta, eta, thet\n"
+     "     *a)\n"
+     "        ! long\n"
+     "      end if\n"},
+    // Column 72 is the last a comment after a statement may take: the digits give the column.
+    {"AfterTheStatementUpToColumn72",
+     "x = 1 # 5678901234567890123456789012345678901234567890123456789012\n",
+     "      x = 1 ! 5678901234567890123456789012345678901234567890123456789012\n"},
+    {"OnItsOwnLineFromColumn73",
+     "x = 1 # 56789012345678901234567890123456789012345678901234567890123\n",
+     "      ! 56789012345678901234567890123456789012345678901234567890123\n      x = 1\n"},
+    // Longer than a line: cut at the last blank that fits, going on with "! ".
+    {"LongerThanALine",
+     "if (a) {\n  # zero one two three four five six seven eight nine ten eleven twelve thirteen\n"
+     "  x = 1\n}\n",
+     "      if (a) then\n"
+     "        ! zero one two three four five six seven eight nine ten eleven\n"
+     "        ! twelve thirteen\n"
+     "        x = 1\n"
+     "      end if\n"},
+    // What the comment takes in: a macro's text before it, a definition line's, an included
+    // file's; a literal line has none.
+    {"ADefinitionLine", "define t 5   # five\nx = t\n", "      ! five\n      x = 5\n"},
+    {"AHashInADefinitionTakesTheRestOfTheLine", "define(t, 1 # one)\nx = t + 2\n",
+     "      x =  1 ! one + 2\n"},
+    {"LiteralLinesUntouched", "%      x = 1 # as written\n# c\n%      y = 2\n",
+     "      x = 1 # as written\n      ! c\n      y = 2\n"},
+};
+
 class StructuredCase : public ::testing::TestWithParam<Case> {};
 
 TEST_P(StructuredCase, WritesTheConstruct) {
@@ -259,6 +394,145 @@ TEST_P(StructuredCase, WritesTheConstruct) {
 
 INSTANTIATE_TEST_SUITE_P(Constructs, StructuredCase, ::testing::ValuesIn(CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+class StructuredComment : public ::testing::TestWithParam<Case> {};
+
+TEST_P(StructuredComment, KeptAsAFortranComment) {
+    const Case& c = GetParam();
+    test::Translation r = translate_structured(c.source);
+    EXPECT_EQ(r.output, c.expected);
+    EXPECT_EQ(r.status, 0) << r.console;
+}
+
+INSTANTIATE_TEST_SUITE_P(Comments, StructuredComment, ::testing::ValuesIn(COMMENT_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A comment with no blank to cut at is cut where it fills the line.
+TEST(StructuredComments, NoBlankToCutAt) {
+    test::Translation r = translate_structured("#" + std::string(70, 'w') + "\n");
+    EXPECT_EQ(r.output, "      !" + std::string(65, 'w') + "\n      ! wwwww\n");
+}
+
+// A character of several bytes is not cut: the line ends before it.
+TEST(StructuredComments, NotCutInsideACharacter) {
+    test::Translation r = translate_structured("#" + std::string(64, 'w') + "\xC3\xA9" + "w\n");
+    EXPECT_EQ(r.output, "      !" + std::string(64, 'w') + "\n      ! \xC3\xA9w\n");
+}
+
+TEST(StructuredComments, FromAnIncludedFile) {
+    MemoryFileSlots files;
+    files.files["in.r"] = "include inc.r   # the include\nx = 1\n";
+    files.files["inc.r"] = "# included\ny = 2   # in inc\n";
+    Settings settings = test::run_settings();
+    settings.structured = true;
+    test::Translation r = test::translate_with(settings, files);
+    // The include's comment is read before the file is: it stands before the file's lines.
+    EXPECT_EQ(r.output,
+              "      ! the include\n      ! included\n      y = 2 ! in inc\n      x = 1\n");
+}
+
+// Comment lines are counted like any other: a marker goes where the count drifts, and only there,
+// never between the lines of a statement.
+TEST(StructuredComments, LineMarkersCountTheCommentLines) {
+    const struct {
+        const char* source;
+        const char* expected;
+    } cases[] = {
+        {"# c1\nx = 1\n# c2\n# c3\ny = 2\n",
+         "      ! c1\n# 2 \"in.r\"\n      x = 1\n      ! c2\n      ! c3\n      y = 2\n"},
+        {"x = 1\n\n# c\ny = 2\n",
+         "# 1 \"in.r\"\n      x = 1\n      ! c\n# 4 \"in.r\"\n      y = 2\n"},
+        {"call compute(alpha, beta, gamma, delta, epsilon, zeta, eta, theta, iota) # long\n"
+         "y = 2\n",
+         "# 1 \"in.r\"\n      call compute(alpha, beta, gamma, delta, epsilon, zeta, eta, theta,\n"
+         "     * iota)\n      ! long\n# 2 \"in.r\"\n      y = 2\n"},
+    };
+    for (const auto& c : cases) {
+        MemoryFileSlots files;
+        files.files["in.r"] = c.source;
+        Settings settings = test::run_settings();
+        settings.structured = true;
+        settings.line_markers = true;
+        EXPECT_EQ(test::translate_with(settings, files).output, c.expected) << c.source;
+    }
+}
+
+// The lines written without the comments' prefix: the blanks before "!", "!", and "! " of a line
+// that goes on with a comment's text.
+std::vector<std::string> comment_lines(const std::string& output, std::vector<int>* indents) {
+    std::vector<std::string> texts;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::size_t bang = line.find_first_not_of(' ');
+        if (bang == std::string::npos || line[bang] != '!') continue;
+        if (indents != nullptr) indents->push_back(static_cast<int>(bang));
+        texts.push_back(line.substr(bang + 1));
+    }
+    return texts;
+}
+
+// More comments waiting than their room holds: those waiting are written at once, where the
+// output stands (here inside the if, before the rest go before its end), none lost or moved
+// past another.
+TEST(StructuredComments, MoreWaitingThanTheirRoomHolds) {
+    const int count = PENDING_COMMENT_CAPACITY + 10;
+    std::string source = "if (a) {\n  x = 1\n";
+    for (int i = 1; i <= count; ++i) source += "# c" + std::to_string(i) + "\n";
+    source += "}\n";
+    test::Translation r = translate_structured(source);
+    ASSERT_EQ(r.status, 0) << r.console;
+    std::vector<int> indents;
+    std::vector<std::string> texts = comment_lines(r.output, &indents);
+    ASSERT_EQ(static_cast<int>(texts.size()), count);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(texts[static_cast<std::size_t>(i)], " c" + std::to_string(i + 1));
+        // The first ones at the depth of the if's block, where they were written at once.
+        EXPECT_EQ(indents[static_cast<std::size_t>(i)], i < PENDING_COMMENT_CAPACITY ? 8 : 6) << i;
+    }
+    EXPECT_EQ(r.output.substr(0, 32), "      if (a) then\n        x = 1\n");
+    EXPECT_EQ(r.output.substr(r.output.size() - 13), "      end if\n");
+}
+
+// More comment text waiting than its room holds: written at once as well, the comment being
+// read going on as one more; every word is there, in its order.
+TEST(StructuredComments, MoreTextWaitingThanItsRoomHolds) {
+    const int lines = COMMENT_TEXT_CAPACITY / 9000 + 2;
+    std::string source;
+    std::string words;
+    int word = 0;
+    for (int i = 0; i < lines; ++i) {
+        std::string text;
+        while (text.size() < 9000) text += " w" + std::to_string(++word);
+        source += "#" + text + "\n";
+        words += text;
+    }
+    source += "x = 1\n";
+    MemoryFileSlots files;
+    files.files["in.r"] = source;
+    Settings settings = test::run_settings();
+    settings.structured = true;
+    settings.line_columns = MAX_LINE_COLUMNS;
+    test::Translation r = test::translate_with(settings, files);
+    ASSERT_EQ(r.status, 0) << r.console;
+    std::string joined;
+    for (const std::string& t : comment_lines(r.output, nullptr)) joined += t;
+    auto squeeze = [](std::string t) {
+        t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
+        return t;
+    };
+    EXPECT_EQ(squeeze(joined), squeeze(words));
+    EXPECT_EQ(r.output.substr(r.output.size() - 12), "      x = 1\n");
+    std::istringstream out(r.output);
+    std::string line;
+    while (std::getline(out, line)) EXPECT_LE(line.size(), 72U) << line;
+}
+
+// Without --structured comments are dropped, as always.
+TEST(StructuredComments, TheClassicFormDropsThem) {
+    test::Translation r = translate_structured("# c\nx = 1 # d\n  # e\n", false, false);
+    EXPECT_EQ(r.output, "      X = 1\n");
+}
 
 TEST(Structured, UpperCaseKeywordsAsAnOption) {
     test::Translation r =

@@ -27,8 +27,9 @@ namespace pp::fuzz {
 
 class CheckedFileSlots : public MemoryFileSlots {
   public:
-    const MacroEngine* engine = nullptr;  // the run's macro engine, for its expansion count
-    bool markers_allowed = false;         // line markers may be longer than a record
+    CheckedFileSlots() { write_room = false; }  // every record is checked in write_record
+    const MacroEngine* engine = nullptr;        // the run's macro engine, for its expansion count
+    bool markers_allowed = false;               // line markers may be longer than a record
 
     ReadStatus read_record(int slot, char* out, int capacity, int& length) override {
         ++reads_;

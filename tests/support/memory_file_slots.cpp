@@ -1,23 +1,44 @@
 // File slots over files kept in memory.
 #include "tests/support/memory_file_slots.h"
 
-#include "files/record_splitter.h"
+#include <algorithm>
+#include <cstring>
 
 namespace pp {
 
-// held_ of a slot: the unread bytes of a file open for reading, from pos on. None when a read of
-// it is set to fail, which read_record tells, or while the file is written (open_write drops
-// them): what is held is the content as it is.
-void MemoryFileSlots::hold(int slot) {
-    Slot& s = slot_at(slot);
-    Held& held = held_[static_cast<std::size_t>(slot)];
-    held = {};
-    if (!s.open || s.writing || failing_reads.count(s.name) != 0) return;
+// Whether a reading slot may hold bytes (held_): not when a read of it is set to fail, which
+// read_record tells, nor while its file is written (open_write drops them): what is held is the
+// content as it is.
+bool MemoryFileSlots::may_hold(const Slot& s) const {
+    if (!s.open || s.writing || failing_reads.count(s.name) != 0) return false;
     if (!s.standard)
         for (const Slot& other : slots_)
-            if (other.open && other.writing && !other.standard && other.name == s.name) return;
-    const std::string& data = content(s);
-    held = {data.data() + s.pos, data.data() + data.size()};
+            if (other.open && other.writing && !other.standard && other.name == s.name)
+                return false;
+    return true;
+}
+
+// The room of a slot just opened for writing, as the disk layer gives it: none when its writes
+// are set to fail, which write_record tells record by record, nor while another slot reads its
+// file, which reads each record as soon as it is written.
+void MemoryFileSlots::give_room(int slot) {
+    Slot& s = slot_at(slot);
+    rooms_[static_cast<std::size_t>(slot)] = {};
+    const bool failing = s.standard ? standard_output_closed : failing_writes.count(s.name) != 0;
+    if (failing || !write_room) return;
+    if (!s.standard)
+        for (const Slot& reader : slots_)
+            if (reader.open && !reader.writing && !reader.standard && reader.name == s.name) return;
+    s.buffer.assign(std::max<std::size_t>(buffer_size, 1), '\0');
+    rooms_[static_cast<std::size_t>(slot)] = {s.buffer.data(), s.buffer.data() + s.buffer.size()};
+}
+
+void MemoryFileSlots::write_out(int slot) {
+    Slot& s = slot_at(slot);
+    Room& room = rooms_[static_cast<std::size_t>(slot)];
+    if (!s.open || !s.writing || room.next == nullptr) return;
+    content(s).append(s.buffer.data(), static_cast<std::size_t>(room.next - s.buffer.data()));
+    room.next = s.buffer.data();
 }
 
 // pos after the bytes of held_ that were taken.
@@ -30,7 +51,8 @@ void MemoryFileSlots::take_held(int slot) {
 bool MemoryFileSlots::open_read(int slot, std::string_view name) {
     Slot& s = slot_at(slot);
     s = Slot{};
-    hold(slot);
+    held_[static_cast<std::size_t>(slot)] = {};  // empty until the first read, as on disk
+    rooms_[static_cast<std::size_t>(slot)] = {};
     s.name = std::string(name);
     opened.emplace_back(slot, s.name);
     if (!files.count(s.name)) {
@@ -45,14 +67,14 @@ bool MemoryFileSlots::open_read(int slot, std::string_view name) {
         }
     }
     s.open = true;
-    hold(slot);
     return true;
 }
 
 bool MemoryFileSlots::open_write(int slot, std::string_view name) {
     Slot& s = slot_at(slot);
     s = Slot{};
-    hold(slot);
+    held_[static_cast<std::size_t>(slot)] = {};
+    rooms_[static_cast<std::size_t>(slot)] = {};
     s.name = std::string(name);
     opened.emplace_back(slot, s.name);
     if (s.name.empty()) {
@@ -71,6 +93,7 @@ bool MemoryFileSlots::open_write(int slot, std::string_view name) {
     if (s.existed) s.previous = old->second;
     files[s.name].clear();
     s.open = s.writing = true;
+    give_room(slot);
     return true;
 }
 
@@ -81,7 +104,9 @@ bool MemoryFileSlots::open_standard(int slot, bool writing) {
     opened.emplace_back(slot, s.name);
     s.open = s.standard = true;
     s.writing = writing;
-    hold(slot);
+    held_[static_cast<std::size_t>(slot)] = {};
+    rooms_[static_cast<std::size_t>(slot)] = {};
+    if (writing) give_room(slot);
     return true;
 }
 
@@ -102,15 +127,30 @@ ReadStatus MemoryFileSlots::read_record(int slot, char* out, int capacity, int& 
         s.error = "Input/output error";
         return ReadStatus::ERROR;
     }
+    // As the disk layer reads: the record is split from the bytes held, and when they run out,
+    // from the next buffer_size bytes of the file, which are then held.
     const std::string& data = content(s);
-    if (s.pos >= data.size()) return ReadStatus::END;
-    RecordSplitter splitter;
+    Held& held = held_[static_cast<std::size_t>(slot)];
+    s.splitter.start();
     bool ended = false;
-    s.pos += splitter.take(data.data() + s.pos, data.size() - s.pos, out, capacity, ended);
-    length = splitter.length(capacity);
+    for (;;) {
+        if (held.next == held.end) {
+            if (s.pos >= data.size()) break;
+            const std::size_t n =
+                std::min(std::max<std::size_t>(buffer_size, 1), data.size() - s.pos);
+            held = {data.data() + s.pos, data.data() + s.pos + n};
+        }
+        const std::size_t used = s.splitter.take(
+            held.next, static_cast<std::size_t>(held.end - held.next), out, capacity, ended);
+        held.next += used;
+        s.pos += used;
+        if (ended) break;
+    }
+    if (!may_hold(s)) held = {};
+    length = s.splitter.length(capacity);
+    if (!s.splitter.found(ended)) return ReadStatus::END;
     ++s.records;
-    hold(slot);
-    return splitter.cut() ? ReadStatus::RECORD_CUT : ReadStatus::RECORD;
+    return s.splitter.cut() ? ReadStatus::RECORD_CUT : ReadStatus::RECORD;
 }
 
 bool MemoryFileSlots::write_record(int slot, const char* data, int length) {
@@ -128,6 +168,18 @@ bool MemoryFileSlots::write_record(int slot, const char* data, int length) {
         return false;
     }
     ++s.records;
+    // As the disk layer writes: into the room, the buffer written out first when it has too
+    // little. A record longer than the whole buffer goes straight into the file (the disk
+    // layer's buffer is longer than any record; a test's may be shorter).
+    const int need = length + 1;
+    if (rooms_[static_cast<std::size_t>(slot)].next != nullptr) {
+        if (record_room(slot, need) == nullptr) write_out(slot);
+        if (char* room = record_room(slot, need)) {
+            std::memcpy(room, data, static_cast<std::size_t>(length));
+            end_record(slot, length);
+            return true;
+        }
+    }
     std::string& f = content(s);
     f.append(data, static_cast<std::size_t>(length));
     f.push_back('\n');
@@ -138,8 +190,10 @@ bool MemoryFileSlots::close(int slot) {
     Slot& s = slot_at(slot);
     if (!s.open) return place(slot);
     if (!s.writing || s.standard) {
+        write_out(slot);
         s.open = false;
         held_[static_cast<std::size_t>(slot)] = {};
+        rooms_[static_cast<std::size_t>(slot)] = {};
         return !(s.writing && s.failed);  // what reached the stream stays there
     }
     return finish(slot) && place(slot);
@@ -149,7 +203,9 @@ bool MemoryFileSlots::finish(int slot) {
     Slot& s = slot_at(slot);
     if (!s.open) return true;
     if (!s.writing || s.standard) return close(slot);
+    write_out(slot);
     s.open = false;
+    rooms_[static_cast<std::size_t>(slot)] = {};
     if (!s.failed) {
         s.finished = true;
         return true;
@@ -167,6 +223,7 @@ void MemoryFileSlots::discard(int slot) {
     Slot& s = slot_at(slot);
     if (s.open && s.writing && !s.standard) {
         s.open = false;
+        rooms_[static_cast<std::size_t>(slot)] = {};
         restore(s);
     } else if (s.finished) {
         restore(s);

@@ -1,5 +1,11 @@
 // File slots over named files kept in memory, for the tests, the fuzz targets and the benchmarks:
 // records what was opened, and fails reads or writes on request.
+//
+// It buffers as the disk layer does, so that a translation over memory files takes the path one
+// over disk files takes: a reading slot holds the next buffer_size bytes of its file (buffered()),
+// taken in stretches of that size as read_record needs them, and a writing slot hands out room in
+// a buffer of buffer_size bytes (record_room), written into the file when a record finds no room
+// and when the slot is closed. A small buffer_size puts buffer edges into small sources.
 #pragma once
 
 #include <array>
@@ -10,7 +16,9 @@
 #include <vector>
 
 #include "base/capacities.h"
+#include "files/disk_file_slots.h"
 #include "files/file_slots.h"
+#include "files/record_splitter.h"
 
 namespace pp {
 
@@ -30,6 +38,13 @@ class MemoryFileSlots : public FileSlots {
     std::string standard_input, standard_output;
     // Standard output is a pipe whose reader has gone: writing it fails.
     bool standard_output_closed = false;
+    // The bytes a slot reads at a time and holds for writing (at least 1), from the next open
+    // on. A slot whose reads or writes are set to fail holds nothing, so that each record meets
+    // the failure when it is read or written.
+    std::size_t buffer_size = DiskFileSlots::BUFFER_SIZE;
+    // Off, writing slots hand out no room, and every record goes through write_record: for a
+    // layer built on this one that looks at each record written.
+    bool write_room = true;
 
     bool open_read(int slot, std::string_view name) override;
     bool open_write(int slot, std::string_view name) override;
@@ -49,6 +64,9 @@ class MemoryFileSlots : public FileSlots {
     bool same_path(std::string_view a, std::string_view b) const override { return a == b; }
     int slot_reading_standard_output() const override { return -1; }
     bool is_open(int slot) const { return slot_at(slot).open; }
+    // Writes what a writing slot's buffer holds into its file, for a test that reads a file
+    // still being written.
+    void write_out(int slot);
 
   private:
     struct Slot {
@@ -61,10 +79,13 @@ class MemoryFileSlots : public FileSlots {
         bool finished = false;  // written and closed, not yet placed or discarded
         bool existed = false;   // the file was there before it was opened for writing
         std::string previous;   // and held this
+        RecordSplitter splitter;
+        std::vector<char> buffer;  // a writing slot's bytes not yet in its file (see rooms_)
     };
     bool open_standard(int slot, bool writing);
     void restore(const Slot& s);
-    void hold(int slot);
+    bool may_hold(const Slot& s) const;
+    void give_room(int slot);
     void take_held(int slot);
     Slot& slot_at(int slot) { return slots_.at(static_cast<std::size_t>(slot)); }
     std::string& content(const Slot& s) {

@@ -4,7 +4,8 @@ and GOTOs) and the structured form (--structured) must print the same trace.
 
 Each program has nested if/else chains, every loop kind with a bounded counter, break and next
 with levels, switch with lists, ranges and default, and functions that return values through
-return (v); every branch prints a trace line. Many programs go into one source (each a subroutine
+return (v); every branch prints a trace line; # comments stand on lines of their own and after
+statements. Many programs go into one source (each a subroutine
 with its functions, called in turn by one main program), so that one compile serves a batch.
 
     random_programs.py --preprocessor build/preprocessor --count 300 --jobs 4
@@ -247,6 +248,30 @@ class Program:
         return "\n".join(main + [line for unit in units for line in unit]) + "\n"
 
 
+WORDS = ["count", "the", "passes", "it's", "a", "note", "x > 1", "done!", "#", "'quoted'", "end"]
+
+
+def with_comments(text, rng):
+    """The program with # comments put in: on lines of their own and after statements, a few
+    longer than a line, which the structured form keeps as ! comments. They change nothing the
+    program does; the compilers must take them where the structured form puts them."""
+    out = []
+    for line in text.split("\n"):
+        if not line:
+            out.append(line)
+            continue
+        indent = line[: len(line) - len(line.lstrip())]
+        words = rng.randrange(1, 30) if rng.random() < 0.1 else rng.randrange(0, 5)
+        note = " ".join(rng.choice(WORDS) for _ in range(words))
+        r = rng.random()
+        if r < 0.07:
+            out.append(indent + "#" + (" " + note if note else ""))
+        elif r < 0.09:
+            out.append("#" + note)
+        out.append(line + ("   # " + note if rng.random() < 0.12 else ""))
+    return "\n".join(out)
+
+
 def run(command, cwd, timeout=300):
     try:
         return subprocess.run(command, cwd=cwd, capture_output=True, text=True, timeout=timeout)
@@ -345,6 +370,8 @@ def main():
             text = Program(rng, ident).text()
             if max(len(line) for line in text.split("\n")) <= 72:
                 break
+        # The comments from a generator of their own: the program is the one drawn without them.
+        text = with_comments(text, random.Random((args.seed * 1000003 + ident) * 103))
         programs.append((ident, text))
     for path in args.files:
         # A kept program: written for ident 1; renamed to its place here.

@@ -79,18 +79,40 @@ inline void save_test_source(const MemoryFileSlots& files, std::string_view std_
     }
 }
 
-// Translates `source` as the input file "in.r"; `files` may hold further files (includes, a
-// definitions file). The output file is "out.f".
-inline Translation translate(std::string_view source, MemoryFileSlots files = {},
-                             std::string_view std_defs_name = "") {
-    files.files["in.r"] = std::string(source);
-    save_test_source(files, std_defs_name);
+// One run from "in.r" into "out.f" over `files`, buffered as they are set.
+inline Translation translate_once(MemoryFileSlots& files, std::string_view std_defs_name) {
     auto t = std::make_unique<Translator>(files, std_defs_name);
     std::ostringstream err;
     Translation r;
     r.status = t->run("in.r", "out.f", err);
     r.output = files.files["out.f"];
     r.console = err.str();
+    return r;
+}
+
+// The buffer sizes of the runs translate() makes besides the one with the disk layer's size: one
+// byte, so that every record arrives in stretches and every CR LF pair is split between two, and
+// a size just above the stretches the line reader maps at once (144 bytes for 132 columns), so
+// that records are split from the bytes held and buffer edges fall among them.
+inline constexpr std::size_t SMALL_BUFFER_SIZES[] = {1, 200};
+
+// Translates `source` as the input file "in.r"; `files` may hold further files (includes, a
+// definitions file). The output file is "out.f". The run is made with the disk layer's buffer
+// size and again with each of SMALL_BUFFER_SIZES, which must give the same output, status and
+// console: the path a user's run takes at a buffer edge is taken by every test source.
+inline Translation translate(std::string_view source, MemoryFileSlots files = {},
+                             std::string_view std_defs_name = "") {
+    files.files["in.r"] = std::string(source);
+    save_test_source(files, std_defs_name);
+    std::vector<MemoryFileSlots> small(std::size(SMALL_BUFFER_SIZES), files);
+    const Translation r = translate_once(files, std_defs_name);
+    for (std::size_t i = 0; i < small.size(); ++i) {
+        small[i].buffer_size = SMALL_BUFFER_SIZES[i];
+        const Translation s = translate_once(small[i], std_defs_name);
+        EXPECT_EQ(s.output, r.output) << "with buffers of " << SMALL_BUFFER_SIZES[i] << " bytes";
+        EXPECT_EQ(s.status, r.status) << "with buffers of " << SMALL_BUFFER_SIZES[i] << " bytes";
+        EXPECT_EQ(s.console, r.console) << "with buffers of " << SMALL_BUFFER_SIZES[i] << " bytes";
+    }
     return r;
 }
 
@@ -178,12 +200,11 @@ class Rig {
         files.open_read(INPUT_SLOT, "in.r");
         files.open_write(OUTPUT_SLOT, "out.f");
         t->engine().install_builtins();
-        t->writer().next_label = FIRST_GENERATED_LABEL;
-        t->src().file_slot[1] = INPUT_SLOT;
-        t->src().reset_run();
+        t->src().start_source(INPUT_SLOT);
     }
     std::string output() {
         t->record().flush();
+        files.write_out(OUTPUT_SLOT);
         return files.files["out.f"];
     }
     MemoryFileSlots files;
