@@ -143,76 +143,50 @@ class TokenReader {
     // into the token loops (g++ keeps it a call in some): the calls cost 7% more instructions on
     // macro-heavy source.
     [[gnu::always_inline]] static bool line_token(const Code* s, LineToken& t, Code* number) {
-        switch (line_class(s[0])) {
+        Code c = s[0];
+        int n = 1;
+        switch (line_class(c)) {
             case LineClass::LETTER:
-                line_word(s, t);
+                n = word_end(s, 1);
+                t.set(WORD_TOKEN, n, s, n, 1);
                 return true;
-            case LineClass::DIGIT:
-                line_number(s, t, number);
+            case LineClass::DIGIT: {
+                std::uint32_t value = static_cast<std::uint32_t>(c - '0');
+                for (; is_decimal_digit(s[n]); ++n) value = append_digit(value, s[n]);
+                if (s[n] != '%' || value < 2 || value > 36) {
+                    t.set(NUMBER_TOKEN, n, s, n, 1);
+                    return true;
+                }
+                int length = 0;
+                int taken = based_number(s, n, value, number, length);
+                t.set(NUMBER_TOKEN, taken, number, length, 1);
                 return true;
+            }
             case LineClass::BLANK:
-                return line_blanks(s, t);
+                while (s[n] == BLANK || s[n] == TAB) ++n;
+                if (s[n] == '#' || s[n] == NEWLINE) return false;
+                t.set(BLANK_TOKEN, n, &BLANK, 1, 1);
+                return true;
             case LineClass::ALONE:
-                line_alone(s, t);
+                t.set(c, 1, s, 1, 0);
                 return true;
-            case LineClass::OPERATOR:
-                line_operator(s, t);
+            case LineClass::OPERATOR: {
+                bool eq = s[1] == '=';
+                int length = 0;
+                const Code* op = operator_text(c, eq, length);
+                t.set(c, eq ? 2 : 1, op, length, eq ? 0 : 1);
                 return true;
+            }
             default:
                 return false;
         }
     }
-    // The parts of line_token, one for each class of the first code (line_class of s[0]), for a
-    // token loop that dispatches on a table of its own derived from LINE_CLASS: each takes the
-    // token at s as line_token does (line_blanks: false where the line end follows the blanks).
-    [[gnu::always_inline]] static void line_word(const Code* s, LineToken& t) {
-        const int n = word_end(s, 1);
-        t.set(WORD_TOKEN, n, s, n, 1);
-    }
+
     // The word rule: from s[n] on, the place of the first code that does not go on a word
     // (in_word), which must come (a line's NEWLINE, the EOS after the codes pushed back).
     [[gnu::always_inline]] static int word_end(const Code* s, int n) {
         while (in_word(s[n])) ++n;
         return n;
-    }
-    [[gnu::always_inline]] static void line_number(const Code* s, LineToken& t, Code* number) {
-        int n = 1;
-        std::uint32_t value = static_cast<std::uint32_t>(s[0] - '0');
-        for (; is_decimal_digit(s[n]); ++n) value = append_digit(value, s[n]);
-        if (s[n] != '%' || value < 2 || value > 36) {
-            t.set(NUMBER_TOKEN, n, s, n, 1);
-            return;
-        }
-        int length = 0;
-        int taken = based_number(s, n, value, number, length);
-        t.set(NUMBER_TOKEN, taken, number, length, 1);
-    }
-    [[gnu::always_inline]] static bool line_blanks(const Code* s, LineToken& t) {
-        int n = 1;
-        while (s[n] == BLANK || s[n] == TAB) ++n;
-        if (!blanks_give_token(s[n])) return false;
-        t.set(BLANK_TOKEN, n, &BLANK, 1, 1);
-        return true;
-    }
-    [[gnu::always_inline]] static void line_alone(const Code* s, LineToken& t) {
-        t.set(s[0], 1, s, 1, 0);
-    }
-    [[gnu::always_inline]] static void line_operator(const Code* s, LineToken& t) {
-        bool eq = s[1] == '=';
-        int length = 0;
-        const Code* op = operator_text(s[0], eq, length);
-        t.set(s[0], eq ? 2 : 1, op, length, eq ? 0 : 1);
-    }
-
-    // Whether read_token, having read blanks up to the code c after them, gives a BLANK token:
-    // else a comment or the line end follows, and it gives the line end.
-    static constexpr bool blanks_give_token(Code c) { return c != '#' && c != NEWLINE; }
-    // Whether the token line_token takes at s is one blank: the commonest token, which a token
-    // loop may take after the token before it without a dispatch of its own. Like every blank
-    // token it is found at the code after it (reads_on 1).
-    static bool one_blank(const Code* s) {
-        return line_class(s[0]) == LineClass::BLANK && line_class(s[1]) != LineClass::BLANK &&
-               blanks_give_token(s[1]);
     }
 
     // Where read_token reads nothing from the codes at s (a line's unread rest, ended by its
@@ -226,18 +200,6 @@ class TokenReader {
         if (at >= 0) p += comment_length(s + p + 1) + 1;
         if (hash != nullptr) *hash = at;
         return s[p] == NEWLINE ? p : -1;
-    }
-    // The codes of the quoted string at s (a quote, in a line's rest or the codes pushed back,
-    // limit codes from s) that read_quoted reads with nothing continued, cut or reported, for a
-    // buffer of capacity codes: the quote, the codes before the same quote on this line, and
-    // that quote. 0 for any other string (not closed before the line end or limit, or too long).
-    static int closed_quote_length(const Code* s, int limit, int capacity) {
-        const Code quote = s[0];
-        if (quote != '\'' && quote != '"') return 0;
-        int n = 1;
-        while (n < limit && s[n] != quote && s[n] != NEWLINE) ++n;
-        if (n >= limit || s[n] != quote || n + 1 >= capacity - 1) return 0;
-        return n + 1;
     }
     // The codes of a comment after its "#", at s in a line: all of them up to the line's NEWLINE.
     static int comment_length(const Code* s) {

@@ -91,169 +91,36 @@ bool continues(Code kind) {
     return static_cast<std::uint32_t>(kind) < 128 && CONTINUES[static_cast<std::size_t>(kind)];
 }
 
-// How the token loop of copy_input_tokens takes the token that begins with the code c.
 RestClass rest_class(Code c) {
     return static_cast<std::uint32_t>(c) < 128 ? REST_CLASS[static_cast<std::size_t>(c)]
                                                : RestClass::STOP;
 }
 
+// TokenReader::operator_text of each operator character, followed by "=" or not, upper-cased as
+// the statement writer writes it.
+struct UpperOperator {
+    std::array<Code, 6> text{};
+    int length = 0;
+};
+// The same in lower case, for the structured form, which writes the text as it comes.
+template <bool upper>
+constexpr std::array<std::array<UpperOperator, 2>, 128> operator_table() {
+    std::array<std::array<UpperOperator, 2>, 128> t{};
+    for (Code c = 0; c < 128; ++c) {
+        if (!is_operator_char(c)) continue;
+        for (int eq = 0; eq < 2; ++eq) {
+            UpperOperator& op = t[static_cast<std::size_t>(c)][static_cast<std::size_t>(eq)];
+            const Code* text = TokenReader::operator_text(c, eq != 0, op.length);
+            for (int k = 0; k < op.length; ++k)
+                op.text[static_cast<std::size_t>(k)] = upper ? upper_code(text[k]) : text[k];
+        }
+    }
+    return t;
+}
+constexpr std::array<std::array<UpperOperator, 2>, 128> UPPER_OPERATOR = operator_table<true>();
+constexpr std::array<std::array<UpperOperator, 2>, 128> LOWER_OPERATOR = operator_table<false>();
+
 }  // namespace
-
-// The tokens of one source, each taken by the part of line_token for its first code (dispatched
-// on REST_CLASS, which is derived from line_token's own classes) and written, up to the first
-// that the general loop must see (STOP), a definition expanded (EXPANDED: p holds the source to
-// go on with), or the end of what is taken here (DONE, with the token the general loop goes on
-// with in t and work_, or NO_TOKEN). One blank before a further token, the commonest token, is
-// taken without the token's own dispatch.
-inline Parser::Took Parser::copy_tokens(CopyPass& p, Code& t) {
-    LineToken token;
-    for (;;) {
-        const Code* at = p.s + p.i;
-        const RestClass k = rest_class(*at);
-        if (k == RestClass::BLANK && TokenReader::one_blank(at) && p.i + 2 <= p.limit) {
-            p.cont_at = -1;
-            write_text(p, &BLANK, 1);
-            ++p.i;
-            continue;
-        }
-        switch (k) {
-            case RestClass::LETTER:
-                TokenReader::line_word(at, token);
-                if (!within(p, token)) return Took::STOP;
-                if (Took took = copy_word(p, token, t); took != Took::ON) return took;
-                continue;
-            case RestClass::DIGIT:
-                TokenReader::line_number(at, token, p.number);
-                if (!within(p, token)) return Took::STOP;
-                // A based number's text is not what it reads from: it does not stand.
-                if (token.text != at && p.cont_at >= 0) return Took::STOP;
-                break;
-            case RestClass::BLANK:
-                if (!TokenReader::line_blanks(at, token) || !within(p, token)) return Took::STOP;
-                break;
-            case RestClass::OPERATOR:
-                TokenReader::line_operator(at, token);
-                // Its text is not what it reads from: it does not stand.
-                if (!within(p, token) || p.cont_at >= 0) return Took::STOP;
-                if (!continues(token.kind)) break;
-                if (!copy_continuation(p, token, false)) return Took::STOP;
-                continue;
-            case RestClass::OPEN:
-            case RestClass::CONTINUE:
-                TokenReader::line_alone(at, token);
-                if (!copy_continuation(p, token, k == RestClass::OPEN)) return Took::STOP;
-                continue;
-            case RestClass::CLOSE:
-                if (p.depth == p.stop_depth) return Took::STOP;
-                --p.depth;
-                [[fallthrough]];
-            case RestClass::WRITE:
-                TokenReader::line_alone(at, token);
-                break;
-            case RestClass::STOP:
-                if (!copy_quoted(p)) return Took::STOP;
-                continue;
-        }
-        write_copied(p, token);
-    }
-}
-
-// Whether the token taken at p.i is read whole here: its end, when read_token finds it at the
-// code after it, lies before the end of the codes of this pass, and it fits a token buffer
-// (read_token reads a longer word or number in parts).
-inline bool Parser::within(const CopyPass& p, const LineToken& token) {
-    return p.i + token.length + token.reads_on <= p.limit && token.length + 3 <= TOKEN_CAPACITY;
-}
-
-// A token that stands, written as emit_text writes it; what follows is taken after it.
-inline void Parser::write_copied(CopyPass& p, const LineToken& token) {
-    p.cont_at = -1;
-    write_text(p, token.text, token.text_length);
-    p.i += token.length;
-}
-
-// emit_plain of n codes below 128 (a token's text): straight into the buffer in the case the
-// writer gives them while they fit the line (see StatementWriter::room).
-inline void Parser::write_text(const CopyPass& p, const Code* text, int n) {
-    Code* w = out_.room(n);
-    if (w == nullptr) {
-        out_.emit_plain(text, n);
-        return;
-    }
-    for (int k = 0; k < n; ++k) w[k] = p.cased[static_cast<std::size_t>(text[k])];
-    out_.commit(n);
-}
-
-// A word: expanded when it names a definition (see copy_input_tokens), else written when it
-// stands.
-inline Parser::Took Parser::copy_word(CopyPass& p, const LineToken& word, Code& t) {
-    int body_length = 0;
-    bool markers = false;
-    const DefinitionTable& defs = tokens_.definitions();  // what definition_of looks in
-    if (const Code* body = defs.find_text(word.text, word.length, body_length, markers)) {
-        // Left to the general loop after a continuation token, whose reading ahead it is. Else
-        // expanded here; the word is read where it lies, as codes taken stay where they are until
-        // a line is read or codes are pushed back, which the call does only after taking its name.
-        if (p.cont_at >= 0) return Took::STOP;
-        line_.take_straight(p.i + word.length);
-        if (!tokens_.expand_word(body, body_length, markers, word.text, word.length, work_.data(),
-                                 TOKEN_CAPACITY, t))
-            return Took::DONE;
-        p.s = line_.line();
-        p.pushed = p.s == nullptr;
-        if (!p.pushed || line_.anything_pushed()) return Took::EXPANDED;
-        t = NO_TOKEN;
-        return Took::DONE;
-    }
-    if (!TokenSource::is_plain_word(word.text, word.length)) return Took::STOP;
-    if (p.cont_at >= 0 && has_capital(word.text, word.length)) return Took::STOP;
-    write_copied(p, word);
-    return Took::ON;
-}
-
-// A continuation token (open: a "(", which opens a parenthesis). Outside a statement it is
-// written as any other. In a statement it is written provisionally, on the current line, where
-// copy_input_tokens can take it back: false when it does not fit there.
-inline bool Parser::copy_continuation(CopyPass& p, const LineToken& token, bool open) {
-    if (!p.in_statement) {
-        p.depth += open ? 1 : 0;
-        write_copied(p, token);
-        return true;
-    }
-    if (out_.room_left() < token.text_length) return false;
-    p.cont_at = p.i;
-    p.cont_written = token.text_length;
-    p.cont_depth = p.depth;
-    p.depth += open ? 1 : 0;
-    write_text(p, token.text, token.text_length);
-    p.i += token.length;
-    return true;
-}
-
-// A quoted string closed where it stands, as read_quoted reads it with nothing continued, cut or
-// reported (TokenReader::closed_quote_length), written where it lies as emit_text writes it, as
-// the general loop does. False, with nothing taken, for any other token.
-inline bool Parser::copy_quoted(CopyPass& p) {
-    const Code* q = p.s + p.i;
-    const int n = TokenReader::closed_quote_length(q, p.limit - p.i, TOKEN_CAPACITY);
-    if (n == 0) return false;
-    p.cont_at = -1;
-    out_.emit_quoted(q, n);
-    p.i += n;
-    return true;
-}
-
-// Where the fast path stops in the line: the codes before p.i taken, and in a statement the line
-// end after them (blanks or a comment before it), which read_token gives as NEWLINE.
-inline Code Parser::leave_copied_line(const CopyPass& p) {
-    int hash = -1;
-    if (int end = p.in_statement ? TokenReader::line_end_at(p.s + p.i, &hash) : -1; end >= 0) {
-        line_.take_through_end(p.s, p.i + end + 1, hash < 0 ? -1 : p.i + hash);
-        return NEWLINE;
-    }
-    line_.take(p.i);
-    return NO_TOKEN;
-}
 
 // The fast path of copy_statement_rest and copy_condition: the tokens that leave the token
 // source as read_token reads them (words that name no definition, numbers, blanks before a
@@ -270,46 +137,245 @@ inline Code Parser::leave_copied_line(const CopyPass& p) {
 // expand it, when its expansion completes without reading on (see TokenSource::expand_word);
 // the fast path then goes on with the expansion, pushed back, and what follows it.
 //
-// Each token is the one TokenReader::line_token takes (which agrees with read_token): its end
-// must lie before limit when it was found at the code after it. It is written through the
-// statement writer as emit_text writes it.
+// Each token is told as TokenReader::line_token tells it (and must agree with it and with
+// read_token): its end must lie before limit when it was found at the code after it. Text that
+// fits the line goes straight into the statement buffer, as emit_text puts it.
 //
 // After a continuation token the general loop reads the next token past line ends and puts it
 // back or keeps it; that gives the same tokens only when the next one comes back as it stands: a
 // blank, a number of digits only, a word without capitals that stands as it is, or a code of its
-// own. So a continuation token is written provisionally (see copy_continuation): when the token
-// after it is of another kind, or ends what is taken here, the statement buffer, the depth and
-// the place are set back to before it, and the general loop takes over from there.
+// own. So a continuation token is written provisionally: when the token after it is of another
+// kind, or ends what is taken here, the statement buffer, the depth and the place are set back to
+// before it, and the general loop takes over from there.
 Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool in_statement) {
+    bool pushed = s == nullptr;
+    int d = depth;
+    Code* column = out_.columns();
+    int columns = out_.stmt_len();
+    const DefinitionTable& defs = tokens_.definitions();  // what definition_of looks in
     Code number[NUMBER_TEXT_CAPACITY];
-    CopyPass p{s, 0, s == nullptr, stop_depth, in_statement, depth, out_.case_table()};
-    p.number = number;
+    // Words and operators in the case the writer gives them (see StatementWriter::keeps_case).
+    const bool keep = out_.keeps_case();
+    const Code* word_case = out_.case_table();
+    const auto& operators = keep ? LOWER_OPERATOR : UPPER_OPERATOR;
+    // A token is written after the columns in use only once it is known to fit the line: nothing
+    // is written past column 72.
     for (;;) {  // one source after another: codes pushed back, the line, an expansion's result
-        int limit = line_.line_limit();  // (a local: the pass stays in registers)
-        if (p.pushed) p.s = line_.pushed(limit);
-        p.limit = limit;
-        p.i = 0;
-        p.cont_at = -1;
-        Code t = NO_TOKEN;
-        // A literal line's codes may run past column 72: none is written after them here.
-        const Took took = out_.stmt_len() > STMT_COLUMNS ? Took::STOP : copy_tokens(p, t);
-        if (took == Took::EXPANDED) continue;
-        if (took == Took::DONE) {
-            depth = p.depth;
-            return t;
+        int limit = line_.line_limit();
+        if (pushed) s = line_.pushed(limit);
+        int i = 0;
+        int cont_at = -1;  // where the provisional continuation token begins, or -1
+        int cont_columns = 0;
+        int cont_depth = 0;
+        if (columns > STMT_COLUMNS) goto stop;
+        for (;;) {
+            Code c = s[i];
+            int n = 1;  // codes of the token
+            // Each token is written in its case when it fits the line, and the loop goes on.
+            // Those that do not fit (none of them a continuation token in a statement, which
+            // stops there, and none after a continuation token unless it stands) and based
+            // numbers leave their text below, for the same effect.
+            const Code* text = s + i;
+            int text_length = 1;
+            switch (rest_class(c)) {
+                case RestClass::LETTER: {
+                    n = TokenReader::word_end(s + i, 1);  // the word rule
+                    // A longer word read_word reads in parts.
+                    if (i + n >= limit || n >= TOKEN_CAPACITY - 2) goto stop;
+                    int body_length = 0;
+                    bool markers = false;
+                    if (const Code* body = defs.find_text(s + i, n, body_length, markers)) {
+                        // Left to the general loop after a continuation token, whose reading
+                        // ahead it is. Else expanded here; the word is read where it lies, as
+                        // codes taken stay where they are until a line is read or codes are
+                        // pushed back, which the call does only after taking its name.
+                        if (cont_at >= 0) goto stop;
+                        out_.set_columns_used(columns);
+                        line_.take_straight(i + n);
+                        Code t = NO_TOKEN;
+                        if (!tokens_.expand_word(body, body_length, markers, s + i, n, work_.data(),
+                                                 TOKEN_CAPACITY, t)) {
+                            depth = d;
+                            return t;
+                        }
+                        columns = out_.stmt_len();
+                        s = line_.line();
+                        pushed = s == nullptr;
+                        if (pushed && !line_.anything_pushed()) {
+                            depth = d;
+                            return NO_TOKEN;
+                        }
+                        goto next_source;
+                    }
+                    if (!TokenSource::is_plain_word(s + i, n)) goto stop;
+                    if (cont_at >= 0 && has_capital(s + i, n)) goto stop;
+                    if (columns + n <= STMT_COLUMNS) {
+                        Code* w = column + columns + 1;
+                        for (int k = 0; k < n; ++k)
+                            w[k] = word_case[static_cast<std::size_t>(s[i + k])];
+                        cont_at = -1;
+                        columns += n;
+                        i += n;
+                        goto written;
+                    }
+                    text_length = n;
+                    break;
+                }
+                case RestClass::DIGIT: {
+                    std::uint32_t value = static_cast<std::uint32_t>(c - '0');
+                    for (; is_decimal_digit(s[i + n]); ++n) value = append_digit(value, s[i + n]);
+                    if (n >= TOKEN_CAPACITY - 2) goto stop;  // read_number reads it in parts
+                    text_length = n;
+                    if (s[i + n] == '%' && value >= 2 && value <= 36) {
+                        n = TokenReader::based_number(s + i, n, value, number, text_length);
+                        text = number;
+                        if (i + n >= limit) goto stop;
+                        if (cont_at >= 0) goto stop;  // it does not stand
+                        break;
+                    }
+                    if (i + n >= limit) goto stop;
+                    if (columns + n <= STMT_COLUMNS) {
+                        Code* w = column + columns + 1;
+                        for (int k = 0; k < n; ++k) w[k] = s[i + k];
+                        cont_at = -1;
+                        columns += n;
+                        i += n;
+                        goto written;
+                    }
+                    break;
+                }
+                case RestClass::BLANK:
+                    while (s[i + n] == BLANK || s[i + n] == TAB) ++n;
+                    if (s[i + n] == '#' || s[i + n] == NEWLINE || i + n >= limit) goto stop;
+                    if (columns < STMT_COLUMNS) {
+                        cont_at = -1;
+                        column[++columns] = BLANK;
+                        i += n;
+                        continue;
+                    }
+                    text = &BLANK;
+                    break;
+                case RestClass::CLOSE:
+                    if (d == stop_depth) goto stop;
+                    --d;
+                    [[fallthrough]];
+                case RestClass::WRITE:  // no letter: written as it is
+                    if (columns < STMT_COLUMNS) {
+                        cont_at = -1;
+                        column[++columns] = c;
+                        ++i;
+                        goto written;
+                    }
+                    break;
+                case RestClass::OPEN:
+                    ++d;
+                    [[fallthrough]];
+                case RestClass::CONTINUE:
+                    // A continuation token of one code, which stands: as below.
+                    if (in_statement) {
+                        if (columns >= STMT_COLUMNS) {  // kept to where it can be undone
+                            if (c == '(') --d;
+                            goto stop;
+                        }
+                        cont_at = i;
+                        cont_columns = columns;
+                        cont_depth = c == '(' ? d - 1 : d;
+                    } else {
+                        if (columns >= STMT_COLUMNS) break;
+                        cont_at = -1;
+                    }
+                    column[++columns] = c;
+                    ++i;
+                    goto written;
+                case RestClass::OPERATOR: {
+                    bool eq = s[i + 1] == '=';
+                    n = eq ? 2 : 1;
+                    const UpperOperator& op = operators[static_cast<std::size_t>(c)][eq ? 1U : 0U];
+                    text = op.text.data();
+                    text_length = op.length;
+                    if (i + n >= limit) goto stop;
+                    // It does not stand: as below.
+                    if (cont_at >= 0) goto stop;
+                    if (in_statement && continues(c)) {
+                        if (columns + text_length > STMT_COLUMNS) goto stop;
+                        cont_at = i;
+                        cont_columns = columns;
+                        cont_depth = d;
+                    } else if (columns + text_length > STMT_COLUMNS) {
+                        break;
+                    }
+                    for (int k = 0; k < text_length; ++k) column[columns + 1 + k] = text[k];
+                    columns += text_length;
+                    i += n;
+                    goto written;
+                }
+                default: {
+                    // A quoted string closed on this line, as read_quoted reads it with nothing
+                    // continued, cut or reported; written where it lies as emit_text writes it, as
+                    // the general loop does (neither the quote nor EOS, which no input holds,
+                    // stands inside it).
+                    if (c != '\'' && c != '"') goto stop;
+                    while (i + n < limit && s[i + n] != c && s[i + n] != NEWLINE) ++n;
+                    if (i + n >= limit || s[i + n] != c || n + 1 >= TOKEN_CAPACITY - 1) goto stop;
+                    ++n;
+                    out_.set_columns_used(columns);
+                    out_.emit_quoted(s + i, n);
+                    columns = out_.stmt_len();
+                    cont_at = -1;
+                    i += n;
+                    goto written;
+                }
+            }
+            cont_at = -1;
+            if (text_length == 1 && columns < STMT_COLUMNS) {
+                column[++columns] = keep ? text[0] : upper_code(text[0]);
+            } else if (columns + text_length <= STMT_COLUMNS) {
+                for (int k = 0; k < text_length; ++k)
+                    column[columns + 1 + k] = keep ? text[k] : upper_code(text[k]);
+                columns += text_length;
+            } else {
+                out_.set_columns_used(columns);
+                out_.emit_plain(text, text_length);
+                columns = out_.stmt_len();
+            }
+            i += n;
+        written:
+            // One blank before a further token, as the blank case takes it, taken here after the
+            // token before it (the commonest pair) without a dispatch of its own.
+            if (s[i] == BLANK && s[i + 1] != BLANK && s[i + 1] != TAB && s[i + 1] != '#' &&
+                s[i + 1] != NEWLINE && i + 1 < limit && columns < STMT_COLUMNS) {
+                cont_at = -1;
+                column[++columns] = BLANK;
+                ++i;
+            }
         }
+    stop:
         // A continuation token that ends the codes pushed back stands when blanks and a token
         // follow in the line, where the general loop finds them and does not read ahead.
-        if (p.cont_at >= 0 && !(p.pushed && p.i == p.limit && line_.line_blanks_then_token())) {
-            p.i = p.cont_at;
-            out_.withdraw(p.cont_written);
-            p.depth = p.cont_depth;
+        if (cont_at >= 0 && !(pushed && i == limit && line_.line_blanks_then_token())) {
+            i = cont_at;
+            columns = cont_columns;
+            d = cont_depth;
         }
-        depth = p.depth;
-        if (!p.pushed) return leave_copied_line(p);
-        line_.take_pushed(p.i);
-        if (p.i < p.limit || (p.s = line_.line()) == nullptr) return NO_TOKEN;
-        p.pushed = false;
+        out_.set_columns_used(columns);
+        depth = d;
+        if (pushed) {
+            line_.take_pushed(i);
+            if (i < limit || (s = line_.line()) == nullptr) return NO_TOKEN;
+            pushed = false;
+            continue;
+        }
+        {
+            int hash = -1;
+            if (int end = in_statement ? TokenReader::line_end_at(s + i, &hash) : -1; end >= 0) {
+                // The line end, blanks or a comment before it: read_token gives NEWLINE.
+                line_.take_through_end(s, i + end + 1, hash < 0 ? -1 : i + hash);
+                return NEWLINE;
+            }
+        }
+        line_.take(i);
+        return NO_TOKEN;
+    next_source:;
     }
 }
 
@@ -319,9 +385,8 @@ Code Parser::token_on_line(Code* buf) {
     if (!FAST_PATHS) return 0;
     const Code* s = line_.line();
     LineToken t;
-    Code number[NUMBER_TEXT_CAPACITY];
     int p = 0;
-    if (s == nullptr || !token_after_blanks(s, t, p, number)) return 0;
+    if (s == nullptr || !token_after_blanks(s, t, p)) return 0;
     if (line_class(s[p]) == LineClass::ALONE) {
         line_.take(p + 1);
         buf[0] = s[p];
@@ -354,9 +419,8 @@ bool Parser::take_if(Code kind) {
     // (see can_keep): leaving it in the line is reading it and putting it back.
     if constexpr (FAST_PATHS) {
         LineToken t;
-        Code number[NUMBER_TEXT_CAPACITY];
         int p = 0;
-        if (const Code* s = line_.line(); s != nullptr && token_after_blanks(s, t, p, number) &&
+        if (const Code* s = line_.line(); s != nullptr && token_after_blanks(s, t, p) &&
                                           t.kind == WORD_TOKEN && !has_capital(t.text, t.length) &&
                                           tokens_.leaves_unexpanded(t.text, t.length) &&
                                           TokenSource::is_plain_word(t.text, t.length)) {

@@ -197,9 +197,8 @@ Code Parser::statement_code(const Code* word) {
             continue;
         }
         LineToken t;
-        Code number[NUMBER_TEXT_CAPACITY];
         int p = 0;
-        if (!token_after_blanks(s, t, p, number) || t.kind != WORD_TOKEN) {
+        if (!token_after_blanks(s, t, p) || t.kind != WORD_TOKEN) {
             if (line_class(s[p]) != LineClass::ALONE) {
                 line_.take(p);
                 return 0;

@@ -181,10 +181,10 @@ class Parser {
     bool leave_line_end();
     // The token that skip_blanks and read_token would read next from the line, as line_token
     // tells it, and the blanks before it (blanks: their codes): false where the line does not
-    // decide it. A based number's text goes to number (NUMBER_TEXT_CAPACITY codes), which t
-    // then points into. Inline, for the first token of each statement.
-    [[gnu::always_inline]] static bool token_after_blanks(const Code* s, LineToken& t, int& blanks,
-                                                          Code* number) {
+    // decide it. Inline, for the first token of each statement.
+    [[gnu::always_inline]] static bool token_after_blanks(const Code* s, LineToken& t,
+                                                          int& blanks) {
+        Code number[NUMBER_TEXT_CAPACITY];
         blanks = 0;
         if (!TokenReader::line_token(s, t, number)) return false;
         if (t.kind != BLANK_TOKEN) return true;
@@ -221,35 +221,6 @@ class Parser {
         return copy_input_tokens(s, depth, stop_depth, in_statement);
     }
     Code copy_input_tokens(const Code* s, int& depth, int stop_depth, bool in_statement);
-    // What copy_input_tokens holds while it takes the tokens of one source: the codes pushed
-    // back or the line's rest (s, limit of them), the codes taken (i), the depth, and the
-    // continuation token written provisionally (where it begins, or -1; the codes it wrote; the
-    // depth before it).
-    struct CopyPass {
-        const Code* s;
-        int limit;
-        bool pushed;
-        int stop_depth;
-        bool in_statement;
-        int depth;
-        const Code* cased;  // StatementWriter::case_table
-        int i = 0;
-        int cont_at = -1;
-        int cont_written = 0;
-        int cont_depth = 0;
-        Code* number = nullptr;  // room for a based number's decimal text (NUMBER_TEXT_CAPACITY)
-    };
-    enum class Took { ON, STOP, EXPANDED, DONE };
-    // The parts of copy_input_tokens, forced inline into it (g++ keeps them calls otherwise,
-    // and the pass in memory): as calls they cost 25% more instructions on plain source.
-    [[gnu::always_inline]] Took copy_tokens(CopyPass& p, Code& t);
-    [[gnu::always_inline]] Took copy_word(CopyPass& p, const LineToken& word, Code& t);
-    [[gnu::always_inline]] bool copy_continuation(CopyPass& p, const LineToken& token, bool open);
-    [[gnu::always_inline]] bool copy_quoted(CopyPass& p);
-    [[gnu::always_inline]] void write_copied(CopyPass& p, const LineToken& token);
-    [[gnu::always_inline]] void write_text(const CopyPass& p, const Code* text, int n);
-    [[gnu::always_inline]] static bool within(const CopyPass& p, const LineToken& token);
-    [[gnu::always_inline]] Code leave_copied_line(const CopyPass& p);
     void emit_if_not_goto(long label);
     long gen_if();
     void gen_else(long label);

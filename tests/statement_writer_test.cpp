@@ -354,8 +354,7 @@ TEST(StatementWriter, PlainTextAfterColumn72GoesOnAContinuationLine) {
 }
 
 // The layout primitive of the fast paths at column 72: room(n) hands out the columns after those
-// in use only when all n fit the line, so that nothing is written past column 72; withdraw takes
-// back codes committed on the current line.
+// in use only when all n fit the line, so that nothing is written past column 72.
 TEST(StatementWriter, RoomIsHandedOutOnlyForCodesThatFitTheLine) {
     Rig rig("");
     auto& w = rig.t->writer();
@@ -371,11 +370,9 @@ TEST(StatementWriter, RoomIsHandedOutOnlyForCodesThatFitTheLine) {
     w.commit(2);
     EXPECT_EQ(w.room_left(), 0);
     EXPECT_EQ(w.room(1), nullptr);
-    w.withdraw(1);     // the Y
-    w.emit_char('Z');  // column 72
     w.emit_char('W');  // a continuation line
     w.end_statement();
-    EXPECT_EQ(rig.output(), lines({"      " + std::string(64, 'A') + "XZ", "     *W"}));
+    EXPECT_EQ(rig.output(), lines({"      " + std::string(64, 'A') + "XY", "     *W"}));
 }
 
 // A goto after text already in the buffer goes on the same line, from column 7 at least.
