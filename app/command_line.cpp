@@ -33,6 +33,8 @@ struct Arguments {
     std::string std_defs;
     bool no_std_defs = false;
     std::vector<std::string> warning_options;  // -W's values: only "error" is known
+    std::vector<std::string> f_options;        // -f's values: the caret's two
+    bool no_caret = false;                     // --no-diagnostics-show-caret
     std::string line_length;  // columns read of each input line, checked after parsing
     std::string diagnostics_format = "text";
 };
@@ -85,6 +87,13 @@ void add_options(CLI::App& app, Arguments& args, Settings& settings) {
         ->allow_extra_args(false);
     app.add_flag("-w", settings.no_warnings,
                  "no warnings on standard error (the output keeps their comment lines)");
+    app.add_option("-f", args.f_options,
+                   "-fno-diagnostics-show-caret: no source line and caret under a report "
+                   "(-fdiagnostics-show-caret: them again)")
+        ->type_name("no-diagnostics-show-caret")
+        ->allow_extra_args(false);
+    app.add_flag("--no-diagnostics-show-caret", args.no_caret,
+                 "the same as -fno-diagnostics-show-caret");
     // The check's own description is left empty, so that the help shows only FORMAT.
     app.add_option("--diagnostics-format", args.diagnostics_format,
                    "the form of the reports on standard error: text (the default), json or sarif")
@@ -282,6 +291,16 @@ CommandLineResult parse_arguments(CLI::App& app, Arguments& args, int argc, cons
     for (const std::string& w : args.warning_options) {
         if (w != "error") return usage_error(problem, "unknown option '-W" + w + "'");
         settings.warnings_as_errors = true;
+    }
+    // The last of -f's two values wins, as compilers take them.
+    settings.show_caret = !args.no_caret;
+    for (const std::string& f : args.f_options) {
+        if (f == "no-diagnostics-show-caret")
+            settings.show_caret = false;
+        else if (f == "diagnostics-show-caret")
+            settings.show_caret = !args.no_caret;
+        else
+            return usage_error(problem, "unknown option '-f" + f + "'");
     }
     if (app.get_option("--output")->count() > 0 && args.output.empty())
         return usage_error(problem, "option --output needs a file name");

@@ -27,6 +27,8 @@ class ReportOutput {
 
     DiagnosticsFormat format() const { return format_; }
     ReportSink& sink();
+    // The source line and caret under a report of the text form (on by default).
+    void set_show_caret(bool on) { text_.set_show_caret(on); }
     // The input file, once open (empty: standard input): SARIF places plain messages in it.
     void set_input(std::string_view path) { sarif_.set_input(path); }
     // A message of the program itself, of the kind `rule`.

@@ -36,6 +36,7 @@ struct Settings {
     bool quiet = false;                        // no diagnostics on standard error
     bool warnings_as_errors = false;           // -Werror: a warning is an error of the run
     bool no_warnings = false;                  // -w: no warnings on standard error
+    bool show_caret = true;  // the source line and a caret under a report's column
     DiagnosticsFormat diagnostics_format = DiagnosticsFormat::text;  // of standard error
     bool character_constants = false;         // quoted text as character constants
     bool line_markers = false;                // # LINE "FILE" lines for the compiler

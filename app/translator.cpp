@@ -26,10 +26,12 @@ Translator::Translator(FileSlots& files, std::string_view std_defs_name)
       reader_(input_, diag_),
       defs_(diag_),
       define_(input_, reader_, diag_),
-      engine_(input_, reader_, defs_, define_, diag_),
+      engine_(input_, reader_, defs_, define_, diag_, src_),
       include_search_(files, deps_),
       tokens_(engine_, input_, src_, files, include_search_, diag_),
-      parser_(tokens_, input_, writer_, diag_, src_) {}
+      parser_(tokens_, input_, writer_, diag_, src_) {
+    diag_.set_expansions(&engine_);
+}
 
 void Translator::run_translation(const Settings& settings) {
     engine_.install_builtins();
@@ -102,14 +104,33 @@ int Translator::run(const Settings& given, std::ostream& err) {
     return status;
 }
 
+// One run: its settings given to the stages, the files opened, the translation, and the files
+// closed and put in place. Each step that fails has said why on standard error.
 int Translator::run_stages(ReportOutput& output) {
     const Settings& settings = settings_;
     start_run();
+    apply_settings(settings);
     // The names the dependency rule uses: a standard stream is "-".
     std::string_view input_name = settings.input_is_stdin ? "-" : std::string_view(settings.input);
     std::string_view output_name =
         settings.output_is_stdout ? "-" : std::string_view(settings.output);
-    const std::string& dependency_path = settings.depfile;
+    if (!open_inputs(settings, input_name, output_name, output)) return 2;
+    if (!open_output(settings, input_name, output)) return 2;
+    include_search_.set_folders(settings.include_folders);
+    include_search_.set_output(output_name == "-" ? std::string_view() : output_name);
+    bool answered = true;
+    const int status = translate_guarded(settings, output, answered);
+    for (int slot = 0; slot < FILE_SLOT_COUNT; ++slot)
+        if (slot != OUTPUT_SLOT) files_.close(slot);
+    if (!answered) {
+        files_.discard(OUTPUT_SLOT);
+        return 2;
+    }
+    return place_output(settings, output_name, output, status);
+}
+
+// The part of the settings each stage uses.
+void Translator::apply_settings(const Settings& settings) {
     writer_.set_character_constants(settings.character_constants || settings.structured);
     writer_.set_structured(settings.structured, settings.upper_case_keywords);
     if (settings.structured) writer_.prepare_holding();  // before the run: nothing made during it
@@ -120,13 +141,20 @@ int Translator::run_stages(ReportOutput& output) {
     markers_.set_enabled(settings.line_markers);
     diag_.set_placement(&markers_);
     files_.set_keep_unchanged(settings.keep_unchanged);
-    deps_.set_enabled(!dependency_path.empty());
+    deps_.set_enabled(!settings.depfile.empty());
+}
+
+// Opens the input and a definitions file named on the command line, after checking that the
+// dependency file is neither the input nor the output. False when the run cannot start.
+bool Translator::open_inputs(const Settings& settings, std::string_view input_name,
+                             std::string_view output_name, ReportOutput& output) {
+    const std::string& dependency_path = settings.depfile;
     if (deps_.enabled() &&
         ((!settings.input_is_stdin && files_.same_path(dependency_path, input_name)) ||
          (!settings.output_is_stdout && files_.same_path(dependency_path, output_name)))) {
         output.stop_message(FILE_ERROR_RULE, "the dependency file '" + dependency_path +
                                                  "' is the input or the output file");
-        return 2;
+        return false;
     }
     bool opened = settings.input_is_stdin ? files_.open_stdin(INPUT_SLOT)
                                           : files_.open_read(INPUT_SLOT, settings.input);
@@ -134,7 +162,7 @@ int Translator::run_stages(ReportOutput& output) {
         output.stop_message(FILE_ERROR_RULE,
                             "cannot open input file '" + std::string(settings.input_label()) +
                                 "': " + std::string(files_.error_text(INPUT_SLOT)));
-        return 2;
+        return false;
     }
     if (!settings.input_is_stdin) output.set_input(settings.input);
     // A definitions file named on the command line is opened before anything is written: one
@@ -146,36 +174,48 @@ int Translator::run_stages(ReportOutput& output) {
                                 "cannot open standard definitions file '" + settings.std_defs +
                                     "': " + std::string(files_.error_text(STD_DEFS_SLOT)));
             files_.close(INPUT_SLOT);
-            return 2;
+            return false;
         }
         std_defs_open_ = true;
     }
+    return true;
+}
+
+// Opens the output, unless writing it would destroy a file the run reads. False (the files
+// read closed) when the run cannot start.
+bool Translator::open_output(const Settings& settings, std::string_view input_name,
+                             ReportOutput& output) {
     const std::string refusal = overwrite_refusal(settings);
     if (!refusal.empty()) {
         output.stop_message(FILE_ERROR_RULE, refusal);
         files_.close(INPUT_SLOT);
         files_.close(STD_DEFS_SLOT);
-        return 2;
+        return false;
     }
     deps_.reset();
     if (!settings.input_is_stdin) deps_.record_input(input_name);
-    opened = settings.output_is_stdout ? files_.open_stdout(OUTPUT_SLOT)
-                                       : files_.open_write(OUTPUT_SLOT, settings.output);
+    bool opened = settings.output_is_stdout ? files_.open_stdout(OUTPUT_SLOT)
+                                            : files_.open_write(OUTPUT_SLOT, settings.output);
     if (!opened) {
         output.stop_message(FILE_ERROR_RULE,
                             "cannot create output file '" + settings.output +
                                 "': " + std::string(files_.error_text(OUTPUT_SLOT)));
         files_.close(INPUT_SLOT);
         files_.close(STD_DEFS_SLOT);
-        return 2;
+        return false;
     }
-    include_search_.set_folders(settings.include_folders);
-    include_search_.set_output(output_name == "-" ? std::string_view() : output_name);
+    return true;
+}
+
+// The translation with the files open, the reports going to their sink; returns the status so
+// far. A stop unwinds to here. answered turns false when a file could not be read: the output
+// written so far is then no answer.
+int Translator::translate_guarded(const Settings& settings, ReportOutput& output, bool& answered) {
+    output.set_show_caret(settings.show_caret);
     ReportSink* sink = report_sink_ != nullptr ? report_sink_ : &output.sink();
     diag_.set_sink(settings.quiet ? nullptr : sink);
     diag_.set_warnings(settings.warnings_as_errors, !settings.no_warnings);
     int status;
-    bool answered = true;
     try {
         run_translation(settings);
         record_.flush();
@@ -198,18 +238,17 @@ int Translator::run_stages(ReportOutput& output) {
         answered = !stop.input_failed;
     }
     diag_.set_sink(nullptr);
-    for (int slot = 0; slot < FILE_SLOT_COUNT; ++slot)
-        if (slot != OUTPUT_SLOT) files_.close(slot);
-    // The output written so far is the run's answer, also after a fatal report, which it holds.
-    // It is no answer when a file could not be read, when the file layer could not write all of
-    // it, or when the source includes the output, which would be lost: the old file then stays.
-    // The output and the dependency file are placed both or neither, the dependency file first:
-    // an output in place with no rule would look up to date to Make.
-    // A reader that went away (a closed pipe) wanted no more output: that needs no message.
-    if (!answered) {
-        files_.discard(OUTPUT_SLOT);
-        return 2;
-    }
+    return status;
+}
+
+// The output written so far is the run's answer, also after a fatal report, which it holds
+// (status is the run's so far). It is no answer when the file layer could not write all of it,
+// or when the source includes the output, which would be lost: the old file then stays. The
+// output and the dependency file are placed both or neither, the dependency file first: an
+// output in place with no rule would look up to date to Make. A reader that went away (a closed
+// pipe) wanted no more output: that needs no message.
+int Translator::place_output(const Settings& settings, std::string_view output_name,
+                             ReportOutput& output, int status) {
     if (!include_search_.output_included().empty()) {
         files_.discard(OUTPUT_SLOT);
         output.stop_message(FILE_ERROR_RULE,
@@ -225,6 +264,7 @@ int Translator::run_stages(ReportOutput& output) {
         return 2;
     }
     if (deps_.enabled()) {
+        const std::string& dependency_path = settings.depfile;
         if (!write_dependency_file(dependency_path, output_name, output)) {
             files_.discard(OUTPUT_SLOT);
             return 2;

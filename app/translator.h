@@ -71,8 +71,15 @@ class Translator {
     std::string overwrite_refusal(const Settings& settings) const;
     bool write_dependency_file(std::string_view path, std::string_view output_name,
                                ReportOutput& output);
-    // The run after its settings are copied, with standard error in its form.
+    // The run after its settings are copied, with standard error in its form, and its steps.
     int run_stages(ReportOutput& output);
+    void apply_settings(const Settings& settings);
+    bool open_inputs(const Settings& settings, std::string_view input_name,
+                     std::string_view output_name, ReportOutput& output);
+    bool open_output(const Settings& settings, std::string_view input_name, ReportOutput& output);
+    int translate_guarded(const Settings& settings, ReportOutput& output, bool& answered);
+    int place_output(const Settings& settings, std::string_view output_name, ReportOutput& output,
+                     int status);
     void start_run();
 
     // The slot a definitions file named on the command line is opened on before the run, the

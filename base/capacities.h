@@ -69,6 +69,9 @@ inline constexpr int REPLY_CAPACITY = 255;               // one console reply
 inline constexpr int CONSOLE_REPORT_CAPACITY = 1 << 16;  // text of one report on standard error
                                                          // (a larger one goes out in pieces)
 inline constexpr int RULE_ID_CAPACITY = 64;              // the id of a message kind
+inline constexpr int CALL_NAME_CAPACITY = 256;      // the name of a macro call that a note names
+inline constexpr int REPORT_NOTE_CAPACITY = 64;     // notes of one report
+inline constexpr int NOTE_TEXT_CAPACITY = 1 << 16;  // characters of the notes of one report
 inline constexpr int REPORT_TEXT_CAPACITY = TOKEN_CAPACITY + 64;  // a report's text: a plain
                                                                   // message's name and text
 inline constexpr int NUMBER_TEXT_CAPACITY = 24;   // decimal text of one number, sign included

@@ -223,7 +223,7 @@ void CharInput::warn_cut() {
     int n =
         std::snprintf(text, sizeof text, "characters after column %d are ignored", line_columns_);
     diag_.console_warning(std::string_view(text, static_cast<std::size_t>(n)),
-                          "characters-after-last-column");
+                          "characters-after-last-column", line_columns_ + 1);
 }
 
 void CharInput::read_failed(int slot) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 
 #include "base/capacities.h"
 #include "base/char_codes.h"
@@ -56,7 +57,9 @@ class CharInput {
         : files_(files), src_(src), diag_(diag) {
         set_line_columns(DEFAULT_LINE_COLUMNS);
         line_buffer_[0] = EOS;  // no NEWLINE: read_next_line starts a line at position 0
+        line_buffer_[1] = NEWLINE;
         pushback_[PUSHBACK_CAPACITY + 1] = EOS;
+        src_.set_line_codes(line_buffer_.data() + 1);
     }
 
     // The columns of each input line that are read (1 to MAX_LINE_COLUMNS); set before a run.
@@ -95,15 +98,19 @@ class CharInput {
         put_back_run(s, n);
     }
     // put_back_char of s[n-1] down to s[0]. When all of them fit, one test of the room and a
-    // block copy below the top; else code by code, so that the overflow is reported at the same
-    // code.
+    // block copy below the top (a few codes one by one; s may lie on the stack itself, where a
+    // token just taken goes back to the same place); else code by code, so that the overflow is
+    // reported at the same code.
     void put_back_run(const Code* s, int n) {
         if (pushback_count_ + n > PUSHBACK_CAPACITY) {
             while (n > 0) put_back_char(s[--n]);
             return;
         }
         Code* to = pushback_.data() + PUSHBACK_CAPACITY + 1 - pushback_count_ - n;
-        for (int i = 0; i < n; ++i) to[i] = s[i];
+        if (n <= 4)
+            for (int i = 0; i < n; ++i) to[i] = s[i];
+        else
+            std::memmove(to, s, sizeof(Code) * static_cast<std::size_t>(n));
         pushback_count_ += n;
     }
 
@@ -204,6 +211,34 @@ class CharInput {
     // characters dropped were comment as well, and no warning is given for them.
     void comment_to_line_end() { cut_pending_ = false; }
 
+    // The column of the current line that s points to (a pointer into the codes that
+    // settle_line, straight_codes or codes_as_they_lie gave from the line).
+    int column_at(const Code* s) const { return static_cast<int>(s - line_buffer_.data()); }
+    // The column of the current line whose code next_char gives next: 0 when it is not known
+    // there, as when codes other than the line's last one read are pushed back (a macro's text)
+    // or the line is used up.
+    int next_column() const {
+        if (pushback_count_ == 1)
+            return line_pos_ >= 1 && pushback_[PUSHBACK_CAPACITY] == line_buffer_[line_pos_]
+                       ? line_pos_
+                       : 0;
+        if (pushback_count_ != 0 || line_pos_ > line_columns_ || line_buffer_[line_pos_] == NEWLINE)
+            return 0;
+        return line_pos_ + 1;
+    }
+    // The column of the code next_char gave last, when it came from the current line and nothing
+    // is pushed back; else 0.
+    int last_column() const { return pushback_count_ == 0 && line_pos_ >= 1 ? line_pos_ : 0; }
+
+    // The first token of a statement stands at `column` of the current line (0: not known): see
+    // SourceState::mark_statement.
+    void mark_statement(int column) { src_.mark_statement(column); }
+    // The code next_char gives next when codes are pushed back; else EOS.
+    Code code_read_next() const {
+        return pushback_count_ > 0 ? pushback_[PUSHBACK_CAPACITY + 1 - pushback_count_] : EOS;
+    }
+    // The position in the current line of the code it gave last.
+    int line_position() const { return line_pos_; }
     // Comments are handed to keeper (nullptr: dropped). The token reader's general route hands
     // over the codes it reads; the fast paths, which take a comment whole from the line, call
     // line_comment.

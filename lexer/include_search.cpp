@@ -39,26 +39,55 @@ bool IncludeSearch::try_path(int slot, int level, std::string_view folder, std::
     return true;
 }
 
-bool IncludeSearch::open(int slot, const Code* name, int level) {
+template <class Try>
+bool IncludeSearch::each_candidate(const Code* name, int level, Try try_one) {
     int length = 0;
     while (name[length] != EOS && length < NAME_CAPACITY) {
         name_[static_cast<std::size_t>(length)] = to_external(name[length]);
         ++length;
     }
     std::string_view whole(name_.data(), static_cast<std::size_t>(length));
-    if (try_path(slot, level, {}, whole)) return true;
-    if (length > OPEN_NAME_LENGTH && try_path(slot, level, {}, whole.substr(0, OPEN_NAME_LENGTH)))
+    // `where` closes the quote around the path in a note, and says where it was looked for.
+    if (try_one({}, whole, "' (as written)")) return true;
+    if (length > OPEN_NAME_LENGTH &&
+        try_one({}, whole.substr(0, OPEN_NAME_LENGTH), "' (the name cut to 20 characters)"))
         return true;
     if (length == 0 || whole[0] == '/') return false;
     int own = folder_length_[static_cast<std::size_t>(level)];
-    if (own > 0 && try_path(slot, level,
-                            std::string_view(folder_[static_cast<std::size_t>(level)].data(),
-                                             static_cast<std::size_t>(own)),
-                            whole))
+    if (own > 0 && try_one(std::string_view(folder_[static_cast<std::size_t>(level)].data(),
+                                            static_cast<std::size_t>(own)),
+                           whole, "' (the including file's folder)"))
         return true;
     for (const std::string& folder : folders_)
-        if (try_path(slot, level, folder, whole)) return true;
+        if (try_one(folder, whole, "' (an -I folder)")) return true;
     return false;
+}
+
+bool IncludeSearch::open(int slot, const Code* name, int level) {
+    return each_candidate(name, level,
+                          [&](std::string_view folder, std::string_view file, std::string_view) {
+                              return try_path(slot, level, folder, file);
+                          });
+}
+
+void IncludeSearch::note_candidates(Diagnostics& diag, const Code* name, int level) {
+    if (!diag.wants_notes()) return;
+    each_candidate(name, level,
+                   [&](std::string_view folder, std::string_view file, std::string_view where) {
+                       if (folder.empty()) {
+                           diag.add_note("not found as '", file, where);
+                           return false;
+                       }
+                       bool separator = folder.back() != '/';
+                       std::size_t length = folder.size() + (separator ? 1 : 0) + file.size();
+                       if (length > PATH_CAPACITY) return false;
+                       char* p = path_.data();
+                       std::memcpy(p, folder.data(), folder.size());
+                       if (separator) p[folder.size()] = '/';
+                       std::memcpy(p + length - file.size(), file.data(), file.size());
+                       diag.add_note("not found as '", std::string_view(p, length), where);
+                       return false;
+                   });
 }
 
 }  // namespace pp

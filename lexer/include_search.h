@@ -20,6 +20,7 @@
 #include "base/char_codes.h"
 #include "files/file_slots.h"
 #include "lexer/opened_files.h"
+#include "report/diagnostics.h"
 
 namespace pp {
 
@@ -51,7 +52,14 @@ class IncludeSearch {
         return {path_.data(), static_cast<std::size_t>(opened_length_)};
     }
 
+    // After an open() that failed: a note for the next report for each path it tried.
+    void note_candidates(Diagnostics& diag, const Code* name, int level);
+
   private:
+    // Calls try_one(folder, name, where) for each candidate in order until one answers true
+    // (then true); `where` tells a note where the candidate was looked for.
+    template <class Try>
+    bool each_candidate(const Code* name, int level, Try try_one);
     bool try_path(int slot, int level, std::string_view folder, std::string_view name);
     void remember_folder(int level, std::string_view path);
 

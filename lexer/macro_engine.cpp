@@ -1,6 +1,8 @@
 // Collecting macro calls and substituting their arguments.
 #include "lexer/macro_engine.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "base/numbers.h"
@@ -13,6 +15,18 @@ namespace {
 
 const Code EMPTY_TEXT[] = {EOS};
 const Code EMPTY_ARGUMENTS[] = {'(', ')', EOS};
+
+// The codes that read alone (LineClass::ALONE) that a collecting call only appends: all but "(",
+// ")" and ",".
+constexpr std::array<bool, 128> ONLY_APPENDED = [] {
+    std::array<bool, 128> t{};
+    for (Code c = 0; c < 128; ++c) t[static_cast<std::size_t>(c)] = reads_alone(c);
+    t['('] = t[')'] = t[','] = false;
+    return t;
+}();
+inline bool only_appended(Code c) {
+    return static_cast<std::uint32_t>(c) < 128 && ONLY_APPENDED[static_cast<std::size_t>(c)];
+}
 
 }  // namespace
 
@@ -119,12 +133,36 @@ bool MacroEngine::collect_straight(int capacity) {
     for (;;) {
         int limit = 0;
         const Code* s = in_.straight_codes(limit);
-        if (s == nullptr) return false;
+        // No token fits a smaller buffer with room to spare.
+        if (s == nullptr || capacity < 4) return false;
         int used = 0;
         LineToken t;
-        while (TokenReader::line_token(s + used, t, number_.data()) &&
-               used + t.length + t.reads_on <= limit && t.length + 3 <= capacity &&
-               t.text_length + 3 <= capacity) {
+        for (;;) {
+            // A code that reads alone is a token of one code, and the loop appends every such
+            // token but "(", ")" and ",": a run of those is appended in one piece, and the three
+            // go to collect_token without the tests a longer token needs. The work per code stays
+            // small when a recursive call hands long arguments on from one expansion to the next.
+            // Neither this nor the run below reaches limit: the codes pushed back are followed by
+            // an EOS, a line's codes end with its NEWLINE.
+            if (line_class(s[used]) == LineClass::ALONE) {
+                int run = used;
+                while (only_appended(s[run])) ++run;
+                if (run > used) {
+                    append_run(s + used, run - used);
+                    used = run;
+                    continue;
+                }
+                if (collect_token(s[used], s + used, 1)) {
+                    in_.take_straight(used + 1);
+                    return true;
+                }
+                ++used;
+                continue;
+            }
+            if (!TokenReader::line_token(s + used, t, number_.data()) ||
+                used + t.length + t.reads_on > limit || t.length + 3 > capacity ||
+                t.text_length + 3 > capacity)
+                break;
             if (t.kind == WORD_TOKEN && defs_.is_defined(t.text, t.text_length)) break;
             if (collect_token(t.kind, t.text, t.text_length)) {
                 // The ")" that closes the call: taken, and left to expand_from to act on.
@@ -244,8 +282,46 @@ void MacroEngine::act_on_definition(const Code* body, int body_length, bool mark
     return paren;
 }
 
+bool MacroEngine::expansion_over() const {
+    // The expansion is over once a code below its text is read: one pushed back before it, or
+    // one of the line (which moves the line's position). Its last token just read still belongs
+    // to it. A fresh call with no call collecting was dropped (the input ended inside its
+    // arguments).
+    return call_fresh_ || in_.pushback_count() < expansion_floor_ ||
+           in_.records_read() != expansion_record_ ||
+           in_.line_position() != expansion_line_position_;
+}
+
+void MacroEngine::note_call(const Code* name) {
+    // A name read from the text of an expansion still being read: a call inside it.
+    if (expanding_ && !expansion_over()) return;
+    // Read from the line, the name ends just before the code read next there.
+    int length = reader_.token_length();
+    int after = in_.next_column();
+    if (after <= length) return;  // from text pushed back
+    expanding_ = true;
+    call_fresh_ = true;
+    call_place_ = src_.place_of_record(after - length);
+    int n = length < CALL_NAME_CAPACITY ? length : CALL_NAME_CAPACITY;
+    for (int i = 0; i < n; ++i) call_name_[static_cast<std::size_t>(i)] = to_external(name[i]);
+    call_name_length_ = n;
+}
+
+bool MacroEngine::expansion(SourcePlace& call, std::string_view& name) {
+    if (!expanding_) return false;
+    if (call_depth_ == 0 && expansion_over()) {
+        expanding_ = false;
+        call_fresh_ = false;
+        return false;
+    }
+    call = call_place_;
+    name = {call_name_.data(), static_cast<std::size_t>(call_name_length_)};
+    return true;
+}
+
 void MacroEngine::open_call(const Code* body, int body_length, bool markers, const Code* name,
                             Code* buf, int capacity, int slot) {
+    if (call_depth_ == 0) note_call(name);
     push_call(body, body_length, name);
     // A call without a "(" right after its name, or whose body uses no argument, gets an empty
     // argument list; what followed the name stays in the input, under the expansion.
@@ -278,6 +354,13 @@ void MacroEngine::close_call() {
 
 void MacroEngine::evaluate_call(int first, int last) {
     count_expansion();
+    if (call_fresh_ && call_depth_ == 1) {
+        // The outermost call's text goes back above what is pushed back now.
+        call_fresh_ = false;
+        expansion_floor_ = in_.pushback_count();
+        expansion_record_ = in_.records_read();
+        expansion_line_position_ = in_.line_position();
+    }
     const Code* d = &eval_stack_[arg_stack_[first]];
     int n = last - first - 1;
     if (const Builtin* b = find_builtin(d[0]); b != nullptr && b->evaluate != nullptr) {

@@ -23,11 +23,15 @@
 
 namespace pp {
 
-class MacroEngine {
+class MacroEngine : public ExpansionContext {
   public:
     MacroEngine(CharInput& in, TokenReader& reader, DefinitionTable& defs, DefineReader& define,
-                Diagnostics& diag)
-        : in_(in), reader_(reader), defs_(defs), define_(define), diag_(diag) {}
+                Diagnostics& diag, const SourceState& src)
+        : in_(in), reader_(reader), defs_(defs), define_(define), diag_(diag), src_(src) {}
+
+    // The call read from a file whose text is being read (its arguments, or its expansion and
+    // what that expands to), for the reports made there: its name and place.
+    bool expansion(SourcePlace& call, std::string_view& name) override;
 
     // Reads and expands until one token can be delivered; returns its kind, its text in buf.
     Code next_expanded_token(Code* buf, int capacity, int slot) {
@@ -140,6 +144,11 @@ class MacroEngine {
     // Opens a call of the definition body named by the word at name.
     void open_call(const Code* body, int body_length, bool markers, const Code* name, Code* buf,
                    int capacity, int slot);
+    // A call opened with no call collecting: when its name was read from the line, it is the
+    // call whose expansion reports name (see expansion()).
+    void note_call(const Code* name);
+    // With no call collecting: the call's text has been read, and what follows it.
+    bool expansion_over() const;
     // The call's first entries: its body and its name (the last token read).
     void push_call(const Code* body, int body_length, const Code* name);
     // Reads the token after a call's name and puts it back: true when it is "(". A "(" that
@@ -192,6 +201,18 @@ class MacroEngine {
     DefinitionTable& defs_;
     DefineReader& define_;
     Diagnostics& diag_;
+    const SourceState& src_;
+
+    // The call from a file being expanded: its place and name, whether its text is still to be
+    // pushed back (fresh) or is being read (above floor codes of the push-back stack).
+    bool expanding_ = false;
+    bool call_fresh_ = false;
+    int expansion_floor_ = 0;
+    long expansion_record_ = 0;        // the input's record and position in its line when the
+    int expansion_line_position_ = 0;  // text went back
+    SourcePlace call_place_;
+    std::array<char, CALL_NAME_CAPACITY> call_name_{};
+    int call_name_length_ = 0;
 
     int call_depth_ = 0;                              // calls with open argument lists
     OneBased<int, CALL_STACK_CAPACITY> call_stack_;   // first arg_stack slot of each call

@@ -34,6 +34,11 @@ int TokenReader::translate_operator(Code op, Code* buf, int slot) {
 // A quoted string; returns its length. The buffer holds at most capacity-1 codes of it. With
 // too_long, the codes that do not fit are read and dropped, and *too_long tells it.
 int TokenReader::read_quoted(Code quote, Code* buf, int capacity, int slot, bool* too_long) {
+    // The column of the opening quote, when it came from the line; a report names it while that
+    // line is the one being read.
+    const int column = in_.last_column();
+    const long record = in_.records_read();
+    auto quote_column = [&] { return in_.records_read() == record ? column : 0; };
     int len = 1;
     buf[0] = quote;
     for (;;) {
@@ -55,7 +60,7 @@ int TokenReader::read_quoted(Code quote, Code* buf, int capacity, int slot, bool
         if (c == EOF_CODE) {
             // The input ended inside the string: close it there.
             buf[len++] = quote;
-            diag_.report_error("MISSING QUOTE.");
+            diag_.report_error("MISSING QUOTE.", quote_column());
             return len;
         }
         if (too_long != nullptr && len >= capacity - 1) {
@@ -68,14 +73,14 @@ int TokenReader::read_quoted(Code quote, Code* buf, int capacity, int slot, bool
         if (c == NEWLINE) {
             buf[len - 1] = quote;
             in_.put_back_char(NEWLINE);
-            diag_.report_error("MISSING QUOTE.");
+            diag_.report_error("MISSING QUOTE.", quote_column());
             return len;
         }
         if (too_long == nullptr && len >= capacity - 1) {
             // Cut at the length limit. The NEWLINE that ends it is put back only after
             // "TOKEN TOO LONG." is reported, so both messages name the line being read.
             buf[len - 1] = quote;
-            diag_.report_error("MISSING QUOTE.");
+            diag_.report_error("MISSING QUOTE.", quote_column());
             newline_owed_ = true;
             return len;
         }

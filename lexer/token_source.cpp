@@ -15,10 +15,12 @@ Code TokenSource::handle_token(Code t, Code* buf, int capacity, bool statement_s
             // A word is lowered here unless the case is kept (see MacroEngine::set_keep_case):
             // lowered, it is function or include.
             if ((buf[0] | 32) == FUNCTION_WORD[0] && lowered_equals(buf, FUNCTION_WORD)) {
+                mark_word(buf);
                 handle_function();
                 return WORD_TOKEN;
             }
             if ((buf[0] | 32) != INCLUDE_WORD[0] || !lowered_equals(buf, INCLUDE_WORD)) return t;
+            mark_word(buf);
             handle_include();
             t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
         }
@@ -27,6 +29,13 @@ Code TokenSource::handle_token(Code t, Code* buf, int capacity, bool statement_s
         if (statement_start) in_.skip_blanks(src_.current_slot());
         t = engine_.next_expanded_token(buf, capacity, src_.current_slot());
     }
+}
+
+void TokenSource::mark_word(const Code* word) {
+    // Read from the line, the word ends just before the code read next there.
+    int after = in_.next_column();
+    int length = text_length(word);
+    src_.mark_statement(after > length ? after - length : 0);
 }
 
 Code TokenSource::after_main_input(Code* buf, int capacity) {
@@ -56,6 +65,7 @@ void TokenSource::handle_include() {
         kind = engine_.next_expanded_token(name, NAME_CAPACITY, slot);
     }
     if (too_long) {
+        diag_.add_note("the name is longer than a path can be");
         diag_.report_error("CAN'T OPEN INCLUDE.");
         return;
     }
@@ -76,6 +86,7 @@ void TokenSource::handle_include() {
     if (!search_.open(new_slot, name, src_.file_level())) {
         // The slot is given back, so failed includes do not use up slot numbers.
         src_.give_back_slot();
+        search_.note_candidates(diag_, name, src_.file_level());
         diag_.report_error("CAN'T OPEN INCLUDE.");
         return;
     }

@@ -91,6 +91,9 @@ class TokenSource {
     void reset() { function_name_[0] = EOS; }
 
   private:
+    // The word just read (include or function) begins a statement: its place is the one reports
+    // about it name.
+    void mark_word(const Code* word);
     // True when the EOS-ended text s, lowered, is the ASCII word w.
     static bool lowered_equals(const Code* s, const char* w) {
         int i = 0;

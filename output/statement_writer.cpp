@@ -45,36 +45,48 @@ void StatementWriter::emit_text_rest(const Code* s) {
 // The quoted characters keep their case: 'abc' becomes 3Habc, or 'abc' as a character constant,
 // in which an apostrophe of the text is doubled.
 void StatementWriter::emit_quoted_text(const Code* text, int count) {
-    if (!character_constants_) {
-        emit_number(count);
-        emit_char('H');
-        if (Code* out = room(count)) {
-            // The text fits the line: what emit_codes does then.
-            copy_codes(out, text, count);
-            commit(count);
-        } else {
-            emit_codes(text, count);
-        }
+    if (character_constants_)
+        emit_character_constant(text, count);
+    else
+        emit_hollerith(text, count);
+}
+
+// nHtext: the count, H, and the count codes as they are.
+void StatementWriter::emit_hollerith(const Code* text, int count) {
+    emit_number(count);
+    emit_char('H');
+    if (Code* out = room(count)) {
+        // The text fits the line: what emit_codes does then.
+        copy_codes(out, text, count);
+        commit(count);
         return;
     }
+    emit_codes(text, count);
+}
+
+// 'text', an apostrophe of the text doubled. The code at a line's end goes through emit_char,
+// which begins the continuation line.
+void StatementWriter::emit_character_constant(const Code* text, int count) {
     emit_char('\'');
     int k = 0;
-    while (k < count) {
-        // While two more codes fit the line, each code goes in as emit_char puts it, an
-        // apostrophe twice; the code at the line's end goes through emit_char.
-        int len = stmt_len_;
-        Code* out = stmt_buf_.data();
-        for (; k < count && len + 2 <= STMT_COLUMNS; ++k) {
-            if (text[k] == '\'') out[++len] = '\'';
-            out[++len] = text[k];
-        }
-        stmt_len_ = len;
-        if (k == count) break;
+    while ((k = put_doubled_while_two_fit(text, k, count)) < count) {
         if (text[k] == '\'') emit_char('\'');
-        emit_char(text[k]);
-        ++k;
+        emit_char(text[k++]);
     }
     emit_char('\'');
+}
+
+// While two more codes fit the line, the codes of text from k on go in as emit_char puts them,
+// an apostrophe twice; returns the position of the first code not written (count when all are).
+int StatementWriter::put_doubled_while_two_fit(const Code* text, int k, int count) {
+    int len = stmt_len_;
+    Code* out = stmt_buf_.data();
+    for (; k < count && len + 2 <= STMT_COLUMNS; ++k) {
+        if (text[k] == '\'') out[++len] = '\'';
+        out[++len] = text[k];
+    }
+    stmt_len_ = len;
+    return k;
 }
 
 void StatementWriter::emit_codes(const Code* s, int n) {

@@ -301,6 +301,9 @@ class StatementWriter final : public CommentKeeper {
     // The count codes between a pair of quotes, as emit_text writes them: a Hollerith constant
     // or a character constant.
     void emit_quoted_text(const Code* text, int count);
+    void emit_hollerith(const Code* text, int count);
+    void emit_character_constant(const Code* text, int count);
+    int put_doubled_while_two_fit(const Code* text, int k, int count);
     // emit_char of each of the n codes at s, as they are.
     void emit_codes(const Code* s, int n);
     void emit_number_rest(long long n);

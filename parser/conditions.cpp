@@ -485,7 +485,7 @@ void Parser::copy_statement_rest_from(Code t, int depth) {
             return;
         }
         if (t == EOF_CODE) {
-            diag_.report_error("UNEXPECTED EOF.");
+            report_unexpected_eof();
             put_back(work_.data());
             if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");
             return;

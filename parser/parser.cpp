@@ -131,7 +131,19 @@ Code Parser::classify_general(Code* buf) {
     if (buf == token_.data()) token_word_length_ = 0;
     for (;;) {
         skip_blanks();
+        // Where a token begins (not a line end or a comment, which the fast path passes over).
+        if (Code c = in_.code_read_next(); c != NEWLINE && c != '#')
+            in_.mark_statement(in_.next_column());
+        long record = in_.records_read();
         Code t = next_at_statement_start(buf);
+        // A token found past a line end (the end of an included file): its column is that of the
+        // code after it, less its length, where that code is the line's.
+        if (in_.records_read() != record && t != NEWLINE && t != EOF_CODE) {
+            int after = in_.next_column();
+            int length = text_length(buf);
+            in_.mark_statement(after > length && (t == WORD_TOKEN || length == 1) ? after - length
+                                                                                  : 0);
+        }
         switch (t) {
             case NUMBER_TOKEN:
                 return STMT_LABEL;
@@ -196,6 +208,7 @@ Code Parser::statement_code(const Code* word) {
             Code c = s[p];
             buf[0] = c;
             buf[1] = EOS;
+            in_.mark_statement(in_.column_at(s + p));
             line_.take(p + 1);
             from_line_ = true;
             word_as_read_ = true;
@@ -228,6 +241,7 @@ Code Parser::statement_code(const Code* word) {
             return 0;
         }
         buf[n] = EOS;
+        in_.mark_statement(in_.column_at(s + p));
         line_.take(p + n);
         from_line_ = true;
         if (buf == token_.data()) token_word_length_ = n;
@@ -244,8 +258,48 @@ void Parser::push(Code kind, long label, bool has_clause) {
     e.depth = head_depth_;  // the structured form's (see structured.cpp)
     e.head = head_record_;
     e.own_end = head_own_end_;
+    e.place = src_.statement_place();
     head_own_end_ = true;
     head_record_ = 0;
+}
+
+void Parser::report_unexpected_eof() {
+    if (diag_.wants_notes()) {
+        for (int i = stack_top_; i > 1; --i) {
+            const Entry& e = stack_[i];
+            const char* what = "statement label";
+            switch (e.kind) {
+                case LEFT_BRACE:
+                    what = "{";
+                    break;
+                case STMT_IF:
+                    what = "if";
+                    break;
+                case STMT_ELSE:
+                    what = "else";
+                    break;
+                case STMT_WHILE:
+                    what = "while";
+                    break;
+                case STMT_FOR:
+                    what = "for";
+                    break;
+                case STMT_REPEAT:
+                    what = "repeat";
+                    break;
+                case STMT_DO:
+                    what = "do";
+                    break;
+                case STMT_SWITCH:
+                    what = "switch";
+                    break;
+                default:
+                    break;
+            }
+            diag_.add_note_at(e.place, "'", what, "' opened here is not closed");
+        }
+    }
+    diag_.report_error("UNEXPECTED EOF.", Diagnostics::NO_COLUMN);
 }
 
 bool Parser::can_keep(const Code* text) const {
@@ -410,7 +464,7 @@ void Parser::parse_source() {
         kept = closing_step();
     }
     if (structured_) finish_structured();
-    if (stack_top_ != 1) diag_.report_error("UNEXPECTED EOF.");
+    if (stack_top_ != 1) report_unexpected_eof();
 }
 
 void Parser::close_constructs(Lookahead& look) {

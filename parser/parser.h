@@ -72,6 +72,7 @@ class Parser {
         bool chained = false;  // an if written as "else if", or the else before it
         bool own_end = true;   // the construct writes its own end (not a do with a user label,
                                // nor an else found where no if was)
+        SourcePlace place{};   // where its statement began, for the note of an unclosed one
     };
     // The first token of the next statement, read ahead by the closing step for the constructs
     // it closes: its statement code; whether it is kept in token_ for the dispatch loop (else it
@@ -108,6 +109,8 @@ class Parser {
     // classify_statement after its fast path.
     Code classify_general(Code* buf);
     void push(Code kind, long label, bool has_clause = false);
+    // "UNEXPECTED EOF.", with a note at the place of each construct still open, innermost first.
+    void report_unexpected_eof();
     // Returns the statement code of the next statement's first token when that token is kept in
     // token_ for the dispatch loop (see there), else 0.
     Code closing_step();

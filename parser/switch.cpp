@@ -67,7 +67,7 @@ void Parser::read_case_list(long block) {
         bool valid = true;
         Code t;
         if (!read_case_label(low, valid, t, !faulty)) {
-            diag_.report_error("UNEXPECTED EOF.");
+            report_unexpected_eof();
             return;
         }
         // A faulty label is left out: entered as 0 it would be reported again as a duplicate.
@@ -121,7 +121,7 @@ void Parser::read_default(long block) {
     }
     switches_.set_default(block);
     if (t == EOF_CODE) {
-        diag_.report_error("UNEXPECTED EOF.");
+        report_unexpected_eof();
     } else if (t != ':') {
         diag_.report_message("MISSING COLON IN CASE OR DEFAULT LABEL.");
         diag_.stop();

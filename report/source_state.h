@@ -13,7 +13,8 @@
 // run starts a run and each source read at level 1 (reset, start_source) and takes the slot of
 // a definitions file (take_slot, give_back_slot); the token source enters and leaves included
 // files (take_slot, give_back_slot, enter_included, leave_level); the line reader counts records
-// (record_read). Every other stage only asks.
+// (record_read, set_line_codes, and mark_statement for the parser); the token source marks where
+// a statement it acts on begins (mark_statement). Every other stage only asks.
 #pragma once
 
 #include <array>
@@ -25,6 +26,18 @@
 #include "files/slot_numbers.h"
 
 namespace pp {
+
+// A place of a source file that outlives the reading of it: the level of the file (1: the main
+// input), the path it was opened by where it lies in the state's paths, the line and the column
+// (0: not known). Level 0: no place.
+struct SourcePlace {
+    int level = 0;
+    int path_start = 0;
+    int path_length = 0;
+    int path_round = 0;  // the state's path round when it was taken: its path is still there
+    long line = 0;
+    int column = 0;
+};
 
 // Room on the name stack for the main input's empty name and the longest name at every level.
 static_assert(NAME_STACK_CAPACITY >= 1 + (MAX_FILE_LEVEL - 1) * NAME_CAPACITY);
@@ -44,6 +57,35 @@ class SourceState {
     // and that include line's line.
     int include_line_level(int level) const { return include_line_level_[level]; }
     long include_line(int level) const { return include_line_[level]; }
+
+    // The level whose file the record last read came from.
+    int record_level() const { return record_level_; }
+    // The codes of the record last read (the line buffer of the input, from column 1), ended by
+    // NEWLINE; null before the input is set up. Reports show it under their place.
+    const Code* line_codes() const { return line_codes_; }
+    // Where the statement being read began: the level and line of its first token and the column
+    // of that token in the line (0: not known). A report on that line names that column.
+    int statement_level() const { return statement_level_; }
+    long statement_line() const { return statement_line_; }
+    int statement_column() const { return statement_column_; }
+
+    // The place of `column` in the record last read, to be named later.
+    SourcePlace place_of_record(int column) const {
+        return place(record_level_, line_count_[record_level_], column);
+    }
+    // The place of the statement being read, to be named later.
+    SourcePlace statement_place() const {
+        return place(statement_level_, statement_line_, statement_column_);
+    }
+    // The path of a place's file (empty for the main input, whose name the caller knows), and
+    // whether it is still known.
+    bool place_path(const SourcePlace& p, std::string_view& path) const {
+        path = {};
+        if (p.level <= 1) return p.level == 1;
+        if (p.path_round != path_round_) return false;
+        path = {path_chars_.data() + p.path_start, static_cast<std::size_t>(p.path_length)};
+        return true;
+    }
 
     // The level whose file reports name and its line: where the last character read from a file
     // stands. Once the level of that file has ended, the place of the include line is the last
@@ -92,6 +134,9 @@ class SourceState {
         include_line_.fill(0);
         path_start_.fill(0);
         path_length_.fill(0);
+        path_end_ = 0;
+        ++path_round_;
+        clear_statement();
     }
     // A source (the main input, or a definitions file) is about to be read at level 1 from
     // `slot`: no line of it read yet, no included file open.
@@ -102,6 +147,7 @@ class SourceState {
         line_count_[1] = 0;
         name_stack_[1] = EOS;
         name_stack_next_ = 2;
+        clear_statement();
     }
 
     // ---- changed by the run and the token source ----
@@ -124,10 +170,18 @@ class SourceState {
         line_count_[level] = 0;
         include_line_level_[level] = holder;
         include_line_[level] = line;
-        int start = level > 2 ? path_start_[level - 1] + path_length_[level - 1] : 0;
+        // The paths of a run lie one after the other, so that the place of a file already closed
+        // still names it (an open construct's, say); when they fill the room, a level's path goes
+        // after the one below it, over closed ones, and the round changes.
         int n = static_cast<int>(path.size());
+        int start = path_end_;
+        if (n > static_cast<int>(path_chars_.size()) - start) {
+            start = level > 2 ? path_start_[level - 1] + path_length_[level - 1] : 0;
+            ++path_round_;
+        }
         if (n > static_cast<int>(path_chars_.size()) - start)
             n = static_cast<int>(path_chars_.size()) - start;
+        path_end_ = start + n;
         for (int i = 0; i < n; ++i) path_chars_[static_cast<std::size_t>(start + i)] = path[i];
         path_start_[level] = start;
         path_length_[level] = n;
@@ -143,7 +197,22 @@ class SourceState {
         return --file_level_;
     }
 
+    // ---- changed by the token source, and by the parser through the line reader ----
+
+    // The first token of a statement stands at `column` of the record last read (0: the column
+    // is not known, as in text a macro gave: a column found before on the same line stays).
+    void mark_statement(int column) {
+        long line = line_count_[record_level_];
+        if (column <= 0 && statement_level_ == record_level_ && statement_line_ == line) return;
+        statement_level_ = record_level_;
+        statement_line_ = line;
+        statement_column_ = column > 0 ? column : 0;
+    }
+
     // ---- changed by the line reader ----
+
+    // The line buffer, set up once.
+    void set_line_codes(const Code* codes) { line_codes_ = codes; }
 
     // A record was read from the current level's file: it is that file's next line.
     void record_read() {
@@ -153,6 +222,24 @@ class SourceState {
     }
 
   private:
+    SourcePlace place(int level, long line, int column) const {
+        SourcePlace p;
+        p.level = level;
+        if (level > 1) {
+            p.path_start = path_start_[level];
+            p.path_length = path_length_[level];
+        }
+        p.path_round = path_round_;
+        p.line = line;
+        p.column = column;
+        return p;
+    }
+    void clear_statement() {
+        statement_level_ = 0;
+        statement_line_ = 0;
+        statement_column_ = 0;
+    }
+
     // Pushes the name of the included file about to be entered, cut to the room left so that its
     // EOS lies inside the stack; a name that finds no room at all reads as empty (name_start
     // gives it the EOS at the stack's end). The capacities give every level room for the longest
@@ -181,6 +268,12 @@ class SourceState {
                                                           // (not cleared: read only where written)
     OneBased<int, MAX_FILE_LEVEL> path_start_{};          // per level above 1: its path's start
     OneBased<int, MAX_FILE_LEVEL> path_length_{};         // and length in path_chars_
+    int path_end_ = 0;    // the end of the paths of the run in path_chars_
+    int path_round_ = 0;  // changes when a path goes over others
+    const Code* line_codes_ = nullptr;
+    int statement_level_ = 0;
+    long statement_line_ = 0;
+    int statement_column_ = 0;
 };
 
 }  // namespace pp

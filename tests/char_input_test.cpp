@@ -767,10 +767,11 @@ TEST(RecordsFromHeldBytes, CharactersAfterColumn80AreWarnedAbout) {
     settings.input = "main.r";
     settings.output = "out.f";
     settings.line_columns = COLUMNS;
+    settings.show_caret = false;
     std::ostringstream err;
     EXPECT_EQ(run(settings, memory, err), 0);
-    EXPECT_EQ(err.str(), lines({"main.r:2: warning: characters after column 80 are ignored",
-                                "main.r:3: warning: characters after column 80 are ignored"}));
+    EXPECT_EQ(err.str(), lines({"main.r:2:81: warning: characters after column 80 are ignored",
+                                "main.r:3:81: warning: characters after column 80 are ignored"}));
 
     TempDir dir;
     auto disk = std::make_unique<DiskFileSlots>();
@@ -779,8 +780,8 @@ TEST(RecordsFromHeldBytes, CharactersAfterColumn80AreWarnedAbout) {
     std::ostringstream disk_err;
     EXPECT_EQ(run(settings, *disk, disk_err), 0);
     EXPECT_EQ(disk_err.str(),
-              lines({settings.input + ":2: warning: characters after column 80 are ignored",
-                     settings.input + ":3: warning: characters after column 80 are ignored"}));
+              lines({settings.input + ":2:81: warning: characters after column 80 are ignored",
+                     settings.input + ":3:81: warning: characters after column 80 are ignored"}));
     EXPECT_EQ(dir.read("out.f"), expected);
 }
 

@@ -1,5 +1,8 @@
 // Reports on standard error: each diagnostic of the output also goes to the console sink, at the
-// same moment, as FILE:LINE: SEVERITY: TEXT, with the file and line of the output's error line.
+// same moment, as FILE:LINE:COLUMN: SEVERITY: TEXT (FILE:LINE: where no column is known), with
+// the file and line of the output's error line, after the include lines that lead to the file.
+// The source line and caret under a report have tests of their own (report_place_test.cpp):
+// they are off here.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,29 +18,16 @@ namespace {
 
 using test::lines;
 
-struct Reported {
-    int status = -1;
-    std::string output, err;
-};
+using test::Reported;
 
 // Translates `source` as main.r into out.f with reports on standard error (unless quiet).
 Reported report(const std::string& source, const std::map<std::string, std::string>& others = {},
                 const std::string& std_defs = "", bool quiet = false) {
-    MemoryFileSlots files;
-    files.files = others;
-    files.files["main.r"] = source;
     Settings settings;
-    settings.input = "main.r";
-    settings.output = "out.f";
     settings.std_defs = std_defs;
     settings.quiet = quiet;
     settings.line_columns = 80;  // as --line-length=80: the cases' long lines stay short
-    std::ostringstream err;
-    Reported r;
-    r.status = run(settings, files, err);
-    r.output = files.files["out.f"];
-    r.err = err.str();
-    return r;
+    return test::report_run(source, others, settings);
 }
 
 struct ReportCase {
@@ -57,19 +47,20 @@ TEST(ConsoleReport, EachDiagnosticAlsoGoesToStandardError) {
          "",
          lines({"      X = 1", "      Y = 2", "error at line 2 in defs.inc: MISSING QUOTE.",
                 "      3Habc", "error at line 3: ILLEGAL RIGHT BRACE."}),
-         lines({"defs.inc:2: error: MISSING QUOTE.", "main.r:3: error: ILLEGAL RIGHT BRACE."})},
+         lines({"In file included from main.r:2:", "defs.inc:2:1: error: MISSING QUOTE.",
+                "main.r:3:1: error: ILLEGAL RIGHT BRACE."})},
         {"the label warning without its prefix",
          "23000 x = 1\n",
          {},
          "",
          lines({"C error at line 1: WARNING: POSSIBLE LABEL CONFLICT.", "23000 X = 1"}),
-         lines({"main.r:1: warning: POSSIBLE LABEL CONFLICT."})},
+         lines({"main.r:1:1: warning: POSSIBLE LABEL CONFLICT."})},
         {"a fatal error",
          "x = 1\ndefine(1,y)\nz = 2\n",
          {},
          "",
          lines({"      X = 1", "error at line 2: NON-ALPHANUMERIC NAME."}),
-         lines({"main.r:2: fatal error: NON-ALPHANUMERIC NAME."})},
+         lines({"main.r:2:1: fatal error: NON-ALPHANUMERIC NAME."})},
         {"a plain message",
          "arith(2,%,3)\n",
          {},
@@ -87,7 +78,7 @@ TEST(ConsoleReport, EachDiagnosticAlsoGoesToStandardError) {
          {{"lib/std.r", "x = 1\n}\n"}},
          "lib/std.r",
          lines({"      X = 1", "error at line 2: ILLEGAL RIGHT BRACE.", "      Y = 1"}),
-         lines({"lib/std.r:2: error: ILLEGAL RIGHT BRACE."})},
+         lines({"lib/std.r:2:1: error: ILLEGAL RIGHT BRACE."})},
         {"a missing standard definitions file",
          "y = 1\n",
          {},
@@ -100,14 +91,15 @@ TEST(ConsoleReport, EachDiagnosticAlsoGoesToStandardError) {
          "",
          lines({"error at line 1: ILLEGAL RIGHT BRACE.",
                 "error at line 1 in defs.inc: ILLEGAL RIGHT BRACE."}),
-         lines(
-             {"main.r:1: error: ILLEGAL RIGHT BRACE.", "defs.inc:1: error: ILLEGAL RIGHT BRACE."})},
+         lines({"main.r:1:19: error: ILLEGAL RIGHT BRACE.",
+                "In file included from main.r:1:", "defs.inc:1:1: error: ILLEGAL RIGHT BRACE."})},
         {"a nested include by the name it was included as",
          "include a\n",
          {{"a", "include 'sub dir/b'\n"}, {"sub dir/b", "x = 1\n}\n"}},
          "",
          lines({"      X = 1", "error at line 2 in sub dir/b: ILLEGAL RIGHT BRACE."}),
-         lines({"sub dir/b:2: error: ILLEGAL RIGHT BRACE."})},
+         lines({"In file included from a:1,",
+                "                 from main.r:1:", "sub dir/b:2:1: error: ILLEGAL RIGHT BRACE."})},
     };
     for (const ReportCase& c : cases) {
         Reported r = report(c.source, c.others, c.std_defs);
@@ -132,7 +124,9 @@ TEST(ConsoleReport, StandardStreams) {
     EXPECT_EQ(run(settings, files, err), 1);
     EXPECT_EQ(files.standard_output,
               lines({"      X = 1", "      Y = 2", "error at line 3: ILLEGAL RIGHT BRACE."}));
-    EXPECT_EQ(err.str(), lines({"<stdin>:3: error: ILLEGAL RIGHT BRACE."}));
+    // The source line and the caret under column 1, as they are shown by default.
+    EXPECT_EQ(err.str(),
+              lines({"<stdin>:3:1: error: ILLEGAL RIGHT BRACE.", "    3 | }", "      | ^"}));
     const std::vector<std::pair<int, std::string>> opened{
         {15, "<stdin>"}, {16, "<stdout>"}, {20, "inc"}};
     EXPECT_EQ(files.opened, opened);
@@ -174,8 +168,8 @@ TEST(ConsoleReport, CharactersAfterColumn80) {
          {},
          "",
          lines({"      X = 1", "      Z = 2", "      X = 1"}),
-         lines({"main.r:1: warning: characters after column 80 are ignored",
-                "main.r:3: warning: characters after column 80 are ignored"})},
+         lines({"main.r:1:81: warning: characters after column 80 are ignored",
+                "main.r:3:81: warning: characters after column 80 are ignored"})},
         {"only blanks dropped",
          col80 + "     \r\n" + col80 + "\r\n",
          {},
@@ -193,7 +187,8 @@ TEST(ConsoleReport, CharactersAfterColumn80) {
          {{"inc", "a = 1\n" + col80 + "!\n"}},
          "",
          lines({"      A = 1", "      X = 1"}),
-         lines({"inc:2: warning: characters after column 80 are ignored"})},
+         lines({"In file included from main.r:1:",
+                "inc:2:81: warning: characters after column 80 are ignored"})},
         // A comment that runs past the last column loses only comment: no warning, on a line
         // of its own or after a statement, also in an included file and read by any path (a
         // comment after a condition, after an if's statement, between statements).
@@ -222,8 +217,8 @@ TEST(ConsoleReport, AQuotedHashBeforeTheLastColumnIsNoComment) {
     EXPECT_EQ(r.output,
               lines({"error at line 1: MISSING QUOTE.", "      X = 75H#" + std::string(58, 'q'),
                      "     *" + std::string(16, 'q')}));
-    EXPECT_EQ(r.err, lines({"main.r:1: error: MISSING QUOTE.",
-                            "main.r:1: warning: characters after column 80 are ignored"}));
+    EXPECT_EQ(r.err, lines({"main.r:1:5: error: MISSING QUOTE.",
+                            "main.r:1:81: warning: characters after column 80 are ignored"}));
 }
 
 // The same through the disk layer, which reads records in pieces of its own.
@@ -240,7 +235,10 @@ TEST(ConsoleReport, CharactersAfterColumn80FromDisk) {
     settings.line_columns = 80;
     std::ostringstream err;
     EXPECT_EQ(run(settings, *files, err), 0);
-    EXPECT_EQ(err.str(), path + ":3: warning: characters after column 80 are ignored\n");
+    // The caret stands after the 80 columns read, under the first one dropped (the line's
+    // trailing blanks are not shown).
+    EXPECT_EQ(err.str(), lines({path + ":3:81: warning: characters after column 80 are ignored",
+                                "    3 | x = 1", "      | " + std::string(80, ' ') + "^"}));
     EXPECT_EQ(dir.read("out.f"),
               lines({"      X = 1", "      X = 1", "      X = 1", "      X = 1"}));
 }

@@ -1,6 +1,9 @@
 // The line a report names: the line of the last character read from a file, a line end belonging
 // to the line it ends; codes put back and read again never move it; however the bytes arrive.
-// Every expected line below is counted by hand from the source.
+// Every expected line below is counted by hand from the source, and so is each column (the first
+// column of the statement's first token, where that token stands on the report's line; inside a
+// macro's expansion, the call's). The source lines and carets are off here (see
+// report_place_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,25 +19,8 @@ namespace {
 
 using test::lines;
 
-struct Reported {
-    int status = -1;
-    std::string output, err;
-};
-
-Reported report(const std::string& source, const std::map<std::string, std::string>& others) {
-    MemoryFileSlots files;
-    files.files = others;
-    files.files["main.r"] = source;
-    Settings settings;
-    settings.input = "main.r";
-    settings.output = "out.f";
-    std::ostringstream err;
-    Reported r;
-    r.status = run(settings, files, err);
-    r.output = files.files["out.f"];
-    r.err = err.str();
-    return r;
-}
+using test::report_run;
+using test::Reported;
 
 // "FILE:LINE" of each report in the output's error lines, the main file named main.r.
 std::vector<std::string> output_places(const std::string& output) {
@@ -57,12 +43,15 @@ std::vector<std::string> output_places(const std::string& output) {
 }
 
 // "FILE:LINE" of each report on standard error that the output holds too (the warning about a
-// long line goes to standard error alone).
+// long line goes to standard error alone), without the include lines and notes around it.
 std::vector<std::string> console_places(const std::string& err) {
     std::vector<std::string> places;
     std::istringstream in(err);
     for (std::string l; std::getline(in, l);) {
         if (l.find(": warning: characters after column ") != std::string::npos) continue;
+        if (l.find(": note: ") != std::string::npos) continue;
+        if (l.rfind("In file included from ", 0) == 0 || l.rfind("                 from ", 0) == 0)
+            continue;
         std::size_t colon = l.find(':');
         if (colon == std::string::npos) continue;
         std::size_t second = l.find(':', colon + 1);
@@ -79,7 +68,7 @@ struct LineCase {
 };
 
 void check(const LineCase& c) {
-    Reported r = report(c.source, c.others);
+    Reported r = report_run(c.source, c.others);
     EXPECT_EQ(r.err, c.err) << c.what;
     // The output's error lines name the same places, in the same order.
     EXPECT_EQ(output_places(r.output), console_places(c.err)) << c.what << "\n" << r.output;
@@ -91,57 +80,66 @@ TEST(ReportLines, NameTheLineOfTheLastCharacterRead) {
         {"a missing ) found at the statement's line end",
          "x = 1\nx = f(a\ny = 1\n",
          {},
-         lines({"main.r:2: error: UNBALANCED PARENTHESES."})},
+         lines({"main.r:2:1: error: UNBALANCED PARENTHESES."})},
         {"a condition left open reads on to the end of the file",
          "x = 1\nif (a == 1\nx = 2\n",
          {},
          lines({"main.r:3: error: MISSING PARENTHESIS IN CONDITION.",
-                "main.r:3: error: UNEXPECTED EOF."})},
+                "main.r:3: error: UNEXPECTED EOF.",
+                "main.r:2:1: note: 'if' opened here is not closed"})},
         {"the end of the file: its last line",
          "x = 1\nwhile (a > 0) {\n  y = 2\n",
          {},
-         lines({"main.r:3: error: UNEXPECTED EOF."})},
+         lines({"main.r:3: error: UNEXPECTED EOF.",
+                "main.r:2:15: note: '{' opened here is not closed",
+                "main.r:2:1: note: 'while' opened here is not closed"})},
         {"the end of a file without a final line end",
          "{\nx = 1",
          {},
-         lines({"main.r:2: error: UNEXPECTED EOF."})},
+         lines({"main.r:2: error: UNEXPECTED EOF.",
+                "main.r:1:1: note: '{' opened here is not closed"})},
         {"the end of a file whose last lines are empty",
          "{\nx = 1\n\n\n",
          {},
-         lines({"main.r:4: error: UNEXPECTED EOF."})},
+         lines({"main.r:4: error: UNEXPECTED EOF.",
+                "main.r:1:1: note: '{' opened here is not closed"})},
         {"an until left open",
          "x = 1\nrepeat {\n x = 1\n} until (a\n",
          {},
-         lines({"main.r:4: error: MISSING PARENTHESIS IN CONDITION."})},
+         lines({"main.r:4:3: error: MISSING PARENTHESIS IN CONDITION."})},
         {"a switch without its brace",
          "x = 1\nswitch (k)\nx = 2\n",
          {},
          lines({"main.r:3: error: MISSING LEFT BRACE IN SWITCH STATEMENT.",
-                "main.r:3: error: UNEXPECTED EOF."})},
+                "main.r:3: error: UNEXPECTED EOF.",
+                "main.r:2:1: note: 'switch' opened here is not closed"})},
         {"an if's statement left open at the end",
          "x = 1\nif (a)\n",
          {},
-         lines({"main.r:2: error: UNEXPECTED EOF."})},
+         lines({"main.r:2: error: UNEXPECTED EOF.",
+                "main.r:2:1: note: 'if' opened here is not closed"})},
         {"a definition's line end",
          "define(x\n,1)\n",
          {},
-         lines({"main.r:1: fatal error: MISSING COMMA IN DEFINE."})},
+         lines({"main.r:1:1: fatal error: MISSING COMMA IN DEFINE."})},
         {"a line too long for a record",
          "x = 1\ny = 2" + std::string(DEFAULT_LINE_COLUMNS, ' ') + "z\n",
          {},
-         lines({"main.r:2: warning: characters after column 132 are ignored"})},
+         lines({"main.r:2:133: warning: characters after column 132 are ignored"})},
         {"an error in an included file, then after it",
          "include inc\n}\n",
          {{"inc", "a = 1\n}\n"}},
-         lines({"inc:2: error: ILLEGAL RIGHT BRACE.", "main.r:2: error: ILLEGAL RIGHT BRACE."})},
+         lines({"In file included from main.r:1:", "inc:2:1: error: ILLEGAL RIGHT BRACE.",
+                "main.r:2:1: error: ILLEGAL RIGHT BRACE."})},
         {"the rest of an include line belongs to it",
          "x = 1\ninclude inc }\n",
          {{"inc", "a = 1\n"}},
-         lines({"main.r:2: error: ILLEGAL RIGHT BRACE."})},
+         lines({"main.r:2:13: error: ILLEGAL RIGHT BRACE."})},
         {"a brace left open in an included file",
          "x = 1\ninclude inc\ny = 2\n",
          {{"inc", "{\na = 1\n"}},
-         lines({"main.r:3: error: UNEXPECTED EOF."})},
+         lines(
+             {"main.r:3: error: UNEXPECTED EOF.", "inc:1:1: note: '{' opened here is not closed"})},
     };
     for (const LineCase& c : cases) check(c);
 }
@@ -153,29 +151,34 @@ TEST(ReportLines, CodesReadAgainNeverMoveTheCount) {
         {"a lookahead for else over empty lines",
          "if (a)\n  x = 1\n\n\n}\n",
          {},
-         lines({"main.r:5: error: ILLEGAL RIGHT BRACE."})},
+         lines({"main.r:5:1: error: ILLEGAL RIGHT BRACE."})},
         {"the first line of a two-line body: the line of the call",
          "define(m,[}\nb = 2])\nx = 1\nm\n",
          {},
-         lines({"main.r:4: error: ILLEGAL RIGHT BRACE."})},
+         lines({"main.r:4:1: error: ILLEGAL RIGHT BRACE.",
+                "main.r:4:1: note: in expansion of macro 'm'"})},
         {"the last line of a two-line body",
          "define(m,[a = 1\n}])\nx = 1\nm\n",
          {},
-         lines({"main.r:4: error: ILLEGAL RIGHT BRACE."})},
+         lines({"main.r:4:1: error: ILLEGAL RIGHT BRACE.",
+                "main.r:4:1: note: in expansion of macro 'm'"})},
         {"arguments of many lines pushed back: the line the call was read to",
          // Each v takes the argument ten times: the fourth one pushes back 350000 codes.
          "define(v,$1$1$1$1$1$1$1$1$1$1)\ndefine(w,v(v(v(v($1)))))\nx = 1\n"
          "w([a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\nm\nn\no\np])\n",
          {},
-         lines({"main.r:19: fatal error: TOO MANY CHARACTERS PUSHED BACK."})},
+         lines({"main.r:19: fatal error: TOO MANY CHARACTERS PUSHED BACK.",
+                "main.r:4:1: note: in expansion of macro 'w'"})},
         {"a built-in's result of several lines",
          "x = 1\nifelse(a,a,[\n\n}],b)\ny = 2\n}\n",
          {},
-         lines({"main.r:4: error: ILLEGAL RIGHT BRACE.", "main.r:6: error: ILLEGAL RIGHT BRACE."})},
+         lines({"main.r:4: error: ILLEGAL RIGHT BRACE.",
+                "main.r:2:1: note: in expansion of macro 'ifelse'",
+                "main.r:6:1: error: ILLEGAL RIGHT BRACE."})},
         {"a body's line ends, then the file's",
          "define(two,[a = 1\nb = 2])\ntwo\nx = f(a\n",
          {},
-         lines({"main.r:4: error: UNBALANCED PARENTHESES."})},
+         lines({"main.r:4:1: error: UNBALANCED PARENTHESES."})},
     };
     for (const LineCase& c : cases) check(c);
 }
@@ -189,8 +192,8 @@ TEST(ReportLines, TheSameHoweverTheBytesArrive) {
         check({end,
                source,
                {},
-               lines({"main.r:2: error: UNBALANCED PARENTHESES.",
-                      "main.r:4: error: ILLEGAL RIGHT BRACE."})});
+               lines({"main.r:2:1: error: UNBALANCED PARENTHESES.",
+                      "main.r:4:1: error: ILLEGAL RIGHT BRACE."})});
     }
     // 1024 comment lines, the CR of the last one the last byte of the first buffer.
     const std::size_t buffer = 1 << 16;
@@ -203,7 +206,7 @@ TEST(ReportLines, TheSameHoweverTheBytesArrive) {
     settings.input = dir.write("main.r", source);
     settings.output = dir.path + "/out.f";
     for (const char* how : {"file", "pipe"}) {
-        const std::string to = " -o /dev/null 2>'" + dir.path + "/err'";
+        const std::string to = " -fno-diagnostics-show-caret -o /dev/null 2>'" + dir.path + "/err'";
         const std::string command =
             std::string(how) == "file"
                 ? "'" PREPROCESSOR_BINARY "' '" + settings.input + "'" + to
@@ -211,8 +214,8 @@ TEST(ReportLines, TheSameHoweverTheBytesArrive) {
         EXPECT_EQ(std::system(command.c_str()) != 0, true) << command;
         const std::string err = dir.read("err");
         const std::string name = std::string(how) == "file" ? settings.input : "<stdin>";
-        EXPECT_EQ(err, lines({name + ":1025: error: UNBALANCED PARENTHESES.",
-                              name + ":1026: error: ILLEGAL RIGHT BRACE."}))
+        EXPECT_EQ(err, lines({name + ":1025:1: error: UNBALANCED PARENTHESES.",
+                              name + ":1026:1: error: ILLEGAL RIGHT BRACE."}))
             << how;
     }
 }
@@ -237,10 +240,14 @@ TEST(ReportFiles, NameThePathThatWasOpened) {
     settings.output = "out.f";
     settings.include_folders = {"inc"};
     settings.line_markers = true;
+    settings.show_caret = false;
     std::ostringstream err;
     EXPECT_EQ(run(settings, files, err), 1);
-    EXPECT_EQ(err.str(), lines({"sub/inner.inc:1: error: ILLEGAL RIGHT BRACE.",
-                                "inc/x.inc:2: error: ILLEGAL RIGHT BRACE."}));
+    EXPECT_EQ(
+        err.str(),
+        lines({"In file included from sub/outer.inc:1,",
+               "                 from main.r:1:", "sub/inner.inc:1:1: error: ILLEGAL RIGHT BRACE.",
+               "In file included from main.r:2:", "inc/x.inc:2:1: error: ILLEGAL RIGHT BRACE."}));
     // Each message line is placed by a marker at its own line where the compiler's count would
     // not give it (the second error of x.inc follows its line 1, so it is counted as line 2).
     EXPECT_EQ(files.files["out.f"],

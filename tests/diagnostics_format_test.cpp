@@ -40,11 +40,12 @@ TEST(DiagnosticsFormat, EveryWayOutOfARunEndsTheJsonDocument) {
          lines({
              "[",
              R"({"kind": "error", "message": "MISSING QUOTE.", "rule": "missing-quote", )"
-             R"("column-origin": 1, "locations": [{"caret": {"file": "defs.inc", "line": 2}}], )"
-             R"("included-from": [], "children": []},)",
+             R"("column-origin": 1, "locations": [{"caret": {"file": "defs.inc", "line": 2, )"
+             R"("column": 1}}], "included-from": [{"file": "main.r", "line": 2}], )"
+             R"("children": []},)",
              R"({"kind": "error", "message": "ILLEGAL RIGHT BRACE.", "rule": )"
              R"("illegal-right-brace", "column-origin": 1, "locations": [{"caret": {"file": )"
-             R"("main.r", "line": 3}}], "included-from": [], "children": []})",
+             R"("main.r", "line": 3, "column": 1}}], "included-from": [], "children": []})",
              "]",
          })},
         {"a message that names no place",
@@ -65,7 +66,7 @@ TEST(DiagnosticsFormat, EveryWayOutOfARunEndsTheJsonDocument) {
              "[",
              R"({"kind": "fatal error", "message": "NON-ALPHANUMERIC NAME.", "rule": )"
              R"("non-alphanumeric-name", "column-origin": 1, "locations": [{"caret": {"file": )"
-             R"("main.r", "line": 2}}], "included-from": [], "children": []})",
+             R"("main.r", "line": 2, "column": 1}}], "included-from": [], "children": []})",
              "]",
          })},
         {"an input that cannot be opened",
@@ -87,7 +88,7 @@ TEST(DiagnosticsFormat, EveryWayOutOfARunEndsTheJsonDocument) {
              "[",
              R"({"kind": "error", "message": "ILLEGAL RIGHT BRACE.", "rule": )"
              R"("illegal-right-brace", "column-origin": 1, "locations": [{"caret": {"file": )"
-             R"("main.r", "line": 1}}], "included-from": [], "children": []},)",
+             R"("main.r", "line": 1, "column": 1}}], "included-from": [], "children": []},)",
              R"({"kind": "fatal error", "message": "cannot read main.r: Input/output error", )"
              R"("rule": "file-error", "column-origin": 1, "locations": [], "included-from": [], )"
              R"("children": []})",
@@ -335,10 +336,14 @@ TEST(DiagnosticsFormat, SarifDocumentOfARunWhole) {
             R"("runs": [{"results": [)",
             R"({"ruleId": "illegal-right-brace", "ruleIndex": 0, "level": "error", "message": )"
             R"({"text": "ILLEGAL RIGHT BRACE."}, "locations": [{"physicalLocation": )"
-            R"({"artifactLocation": {"uri": "my%20defs.inc"}, "region": {"startLine": 1}}}]},)",
+            R"({"artifactLocation": {"uri": "my%20defs.inc"}, "region": {"startLine": 1, )"
+            R"("startColumn": 1}}}], "relatedLocations": [{"physicalLocation": )"
+            R"({"artifactLocation": {"uri": "main.r"}, "region": {"startLine": 2}}, )"
+            R"("message": {"text": "included here"}}]},)",
             R"({"ruleId": "illegal-right-brace", "ruleIndex": 0, "level": "error", "message": )"
             R"({"text": "ILLEGAL RIGHT BRACE."}, "locations": [{"physicalLocation": )"
-            R"({"artifactLocation": {"uri": "main.r"}, "region": {"startLine": 3}}}]})",
+            R"({"artifactLocation": {"uri": "main.r"}, "region": {"startLine": 3, )"
+            R"("startColumn": 1}}}]})",
             "],",
             R"("tool": {"driver": {"name": "preprocessor", "version": ")" PROJECT_VERSION
             R"(", "rules": [{"id": "illegal-right-brace"}]}},)",
@@ -357,8 +362,17 @@ TEST(DiagnosticsFormat, JsonCarriesWhatTheTextFormShows) {
                 std::filesystem::path(dir.path + "/" + name).parent_path());
             dir.write(name, content);
         }
-        const ProgramRun text = run_program(dir, r.arguments + " -o out.f main.r");
+        // The document holds no source lines: the text form without them.
+        const ProgramRun text =
+            run_program(dir, "-fno-diagnostics-show-caret " + r.arguments + " -o out.f main.r");
         const std::string text_output = dir.read("out.f");
+        // The text form named is the default.
+        const ProgramRun named = run_program(dir,
+                                             "-fno-diagnostics-show-caret "
+                                             "--diagnostics-format=text " +
+                                                 r.arguments + " -o out.f main.r");
+        EXPECT_EQ(named.status, text.status) << run_name(r);
+        EXPECT_EQ(named.err, text.err) << run_name(r);
         const ProgramRun json =
             run_program(dir, "--diagnostics-format=json " + r.arguments + " -o out.f main.r");
         EXPECT_EQ(json.status, text.status) << run_name(r);

@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "preprocessor: cannot open input file 'in.r': Input/output error\n",
                     OLD_OUTPUT},
         FailingCall{"IdentityOfAnInclude", "PP_FAIL_FSTAT=a.inc", 1,
-                    "in.r:1: error: CAN'T OPEN INCLUDE.\n",
+                    lines({"in.r:1:1: error: CAN'T OPEN INCLUDE.", "    1 | include a.inc",
+                           "      | ^", "in.r:1:1: note: not found as 'a.inc' (as written)"}),
                     lines({"error at line 1: CAN'T OPEN INCLUDE.", "      X = 1"})},
         // The output's own identity is what keeps a later include from reading it.
         FailingCall{"IdentityOfTheOutput", "PP_FAIL_FSTAT=out.f.", 2,

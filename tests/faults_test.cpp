@@ -360,16 +360,29 @@ FileFault include_refused(const char* what, const std::string& name,
                           std::vector<std::pair<std::string, std::string>> files,
                           const std::string& setup, bool unprivileged) {
     files.emplace_back("in.r", "x = 1\ninclude " + name + "\ny = 2\n");
-    return FileFault{what,
-                     files,
-                     setup,
-                     "PP in.r -o out.f",
-                     unprivileged,
-                     1,
-                     "in.r:2: error: CAN'T OPEN INCLUDE.\n",
-                     "out.f",
-                     true,
-                     lines({"      X = 1", "error at line 2: CAN'T OPEN INCLUDE.", "      Y = 2"})};
+    return FileFault{
+        what, files, setup, "PP in.r -o out.f", unprivileged, 1,
+        // The one place searched: the name as written (in.r has no folder).
+        lines({"in.r:2:1: error: CAN'T OPEN INCLUDE.", "    2 | include " + name, "      | ^",
+               "in.r:2:1: note: not found as '" + name + "' (as written)"}),
+        "out.f", true,
+        lines({"      X = 1", "error at line 2: CAN'T OPEN INCLUDE.", "      Y = 2"})};
+}
+
+// A dependency file that is the input or the output under another name: refused before anything
+// is written.
+FileFault depfile_refused(const char* what, const std::string& setup, const std::string& name) {
+    return FileFault{
+        what,
+        {{"in.r", ONE_LINE}},
+        setup,
+        "PP in.r -o out.f --depfile " + name,
+        false,
+        2,
+        "preprocessor: the dependency file '" + name + "' is the input or the output file\n",
+        "out.f",
+        false,
+        ""};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -498,8 +511,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "PP in.r -o ./i.inc",
                   false,
                   2,
-                  "in.r:1: error: CAN'T OPEN INCLUDE.\n"
-                  "preprocessor: the output file './i.inc' is the included file 'i.inc'\n",
+                  lines({"in.r:1:1: error: CAN'T OPEN INCLUDE.", "    1 | include i.inc",
+                         "      | ^", "in.r:1:1: note: not found as 'i.inc' (as written)",
+                         "preprocessor: the output file './i.inc' is the included file 'i.inc'"}),
                   "i.inc",
                   true,
                   "y = 2\n"},
@@ -575,16 +589,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   ""},
         // The dependency file.
-        FileFault{"DependencyFileIsTheInputThroughALink",
-                  {{"in.r", ONE_LINE}},
-                  "ln -s in.r link.d; ",
-                  "PP in.r -o out.f --depfile link.d",
-                  false,
-                  2,
-                  "preprocessor: the dependency file 'link.d' is the input or the output file\n",
-                  "out.f",
-                  false,
-                  ""},
+        depfile_refused("DependencyFileIsTheInputThroughALink", "ln -s in.r link.d; ", "link.d"),
         FileFault{"DependencyFileDevFull",
                   {{"in.r", ONE_LINE}},
                   "",
@@ -610,26 +615,9 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   "out.f: in.r\n"},
         // The dependency file and the output are one path, written alike, before either is there.
-        FileFault{"DependencyFileIsTheOutputNotYetThere",
-                  {{"in.r", ONE_LINE}},
-                  "",
-                  "PP in.r -o out.f --depfile ./out.f",
-                  false,
-                  2,
-                  "preprocessor: the dependency file './out.f' is the input or the output file\n",
-                  "out.f",
-                  false,
-                  ""},
-        FileFault{"DependencyFileIsADanglingLinkToTheOutput",
-                  {{"in.r", ONE_LINE}},
-                  "ln -s out.f link.d; ",
-                  "PP in.r -o out.f --depfile link.d",
-                  false,
-                  2,
-                  "preprocessor: the dependency file 'link.d' is the input or the output file\n",
-                  "out.f",
-                  false,
-                  ""},
+        depfile_refused("DependencyFileIsTheOutputNotYetThere", "", "./out.f"),
+        depfile_refused("DependencyFileIsADanglingLinkToTheOutput", "ln -s out.f link.d; ",
+                        "link.d"),
         FileFault{"DependencyFileInAMissingFolder",
                   {{"in.r", ONE_LINE}, {"out.f", "old\n"}},
                   "",
@@ -735,16 +723,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "got.f",
                   true,
                   ONE_STATEMENT},
-        FileFault{"FirstLineAfterAByteOrderMarkCutAtItsLastColumn",
-                  {{"in.r", "\xEF\xBB\xBF" + std::string(132, 'x') + "y\n"}},
-                  "",
-                  "PP in.r -o out.f",
-                  false,
-                  0,
-                  "in.r:1: warning: characters after column 132 are ignored\n",
-                  "out.f",
-                  true,
-                  lines({"      " + std::string(66, 'X'), "     *" + std::string(66, 'X')})},
+        FileFault{
+            "FirstLineAfterAByteOrderMarkCutAtItsLastColumn",
+            {{"in.r", "\xEF\xBB\xBF" + std::string(132, 'x') + "y\n"}},
+            "",
+            "PP in.r -o out.f",
+            false,
+            0,
+            // The mark is no part of the line: x is in column 1.
+            lines({"in.r:1:133: warning: characters after column 132 are ignored",
+                   "    1 | " + std::string(132, 'x'), "      | " + std::string(132, ' ') + "^"}),
+            "out.f",
+            true,
+            lines({"      " + std::string(66, 'X'), "     *" + std::string(66, 'X')})},
         FileFault{"OutputDevFdOfAClosedDescriptor",
                   {{"in.r", ONE_LINE}},
                   "",
@@ -926,7 +917,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "PP in.r -o out.f",
                   false,
                   2,
-                  "a:2: fatal error: INCLUDES NESTED TOO DEEPLY.\n",
+                  // The include lines that lead there, innermost first: line 2 of a at every
+                  // level but the first, opened by line 1 of in.r.
+                  [] {
+                      std::string err = "In file included from a:2,\n";
+                      for (int k = 2; k < MAX_INCLUDE_DEPTH; ++k)
+                          err += "                 from a:2,\n";
+                      return err + lines({"                 from in.r:1:",
+                                          "a:2:1: fatal error: INCLUDES NESTED TOO DEEPLY.",
+                                          "    2 | include a", "      | ^"});
+                  }(),
                   "out.f",
                   true,
                   [] {
@@ -947,7 +947,16 @@ INSTANTIATE_TEST_SUITE_P(
                       return files;
                   }(),
                   "", "PP in.r -o out.f", false, 2,
-                  "f64:2: fatal error: INCLUDES NESTED TOO DEEPLY.\n", "out.f", true,
+                  [] {
+                      // f64 is included from line 1 of f63, and so on down to in.r.
+                      std::string err = "In file included from f63:1,\n";
+                      for (int k = MAX_INCLUDE_DEPTH - 2; k >= 1; --k)
+                          err += "                 from f" + std::to_string(k) + ":1,\n";
+                      return err + lines({"                 from in.r:1:",
+                                          "f64:2:1: fatal error: INCLUDES NESTED TOO DEEPLY.",
+                                          "    2 | include f65", "      | ^"});
+                  }(),
+                  "out.f", true,
                   lines({"      X = 1", "error at line 2 in f64: INCLUDES NESTED TOO DEEPLY."})}),
     [](const auto& info) { return std::string(info.param.what); });
 
@@ -1031,14 +1040,15 @@ TEST(Faults, ALineOf10MegabytesNeedsNoMoreMemory) {
     dir.write("big.r", "x = 1\n" + std::string(10 << 20, 'a') + "\ny = 2\n");
     const std::string run = "cd '" + dir.path + "' && '" PREPROCESSOR_BINARY "' ";
     const long small = peak_memory_kb(run + "small.r -o small.f 2>/dev/null");
-    const long big = peak_memory_kb(run + "big.r -o big.f 2>big.err");
+    const long big = peak_memory_kb(run + "big.r -fno-diagnostics-show-caret -o big.f 2>big.err");
     ASSERT_LT(small, 255);
     ASSERT_LT(big, 255);
     EXPECT_LE(big, small + 2) << "megabytes: " << small << " for a short line, " << big
                               << " for 10 MB";
     EXPECT_EQ(dir.read("big.f"), lines({"      X = 1", "      " + std::string(66, 'A'),
                                         "     *" + std::string(66, 'A'), "      Y = 2"}));
-    EXPECT_EQ(dir.read("big.err"), "big.r:2: warning: characters after column 132 are ignored\n");
+    EXPECT_EQ(dir.read("big.err"),
+              "big.r:2:133: warning: characters after column 132 are ignored\n");
 }
 
 // A reader that stops early (| head -1) ends the run quietly with status 2, not by a signal.

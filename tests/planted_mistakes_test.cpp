@@ -73,12 +73,35 @@ TEST(PlantedMistakes, TheProgramNamesTheirLinesAndFiles) {
     };
     const Row rows[] = {
         {"none: the case label from a macro is a label", "y = x", "", 0},
-        {"a missing )", "y = abs(x", lines({"src/main.r:12: error: UNBALANCED PARENTHESES."}), 1},
-        {"an unclosed {", "if (x > 0) {", lines({"src/main.r:19: error: UNEXPECTED EOF."}), 1},
+        // The column of the statement, its line and a caret under it.
+        {"a missing )", "y = abs(x",
+         lines(
+             {"src/main.r:12:1: error: UNBALANCED PARENTHESES.", "   12 | y = abs(x", "      | ^"}),
+         1},
+        // The end of the file has no column; a note names each construct still open.
+        {"an unclosed {", "if (x > 0) {",
+         lines({"src/main.r:19: error: UNEXPECTED EOF.",
+                "src/main.r:12:12: note: '{' opened here is not closed",
+                "src/main.r:12:1: note: 'if' opened here is not closed"}),
+         1},
+        // A note for each place searched: as written, the including file's folder, -I inc.
         {"a bad include", "include 'nosuch.inc'",
-         lines({"src/main.r:12: error: CAN'T OPEN INCLUDE."}), 1},
+         lines({"src/main.r:12:1: error: CAN'T OPEN INCLUDE.", "   12 | include 'nosuch.inc'",
+                "      | ^", "src/main.r:12:1: note: not found as 'nosuch.inc' (as written)",
+                "src/main.r:12:1: note: not found as 'src/nosuch.inc' (the including file's "
+                "folder)",
+                "src/main.r:12:1: note: not found as 'inc/nosuch.inc' (an -I folder)"}),
+         1},
         {"a brace too many in the included file", "include 'more.inc'",
-         lines({"inc/more.inc:2: error: ILLEGAL RIGHT BRACE."}), 1},
+         lines({"In file included from src/main.r:12:",
+                "inc/more.inc:2:1: error: ILLEGAL RIGHT BRACE.", "    2 | }", "      | ^"}),
+         1},
+        // A report inside a macro's expansion names the call, DONE in column 17.
+        {"a brace from a macro", "define(DONE,[}])DONE",
+         lines({"src/main.r:12:17: error: ILLEGAL RIGHT BRACE.", "   12 | define(DONE,[}])DONE",
+                "      |                 ^",
+                "src/main.r:12:17: note: in expansion of macro 'DONE'"}),
+         1},
     };
     for (const Row& r : rows) {
         Project p(r.line12);

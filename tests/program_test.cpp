@@ -509,7 +509,8 @@ TEST(Translator, NamesOfARunOutliveItsSettings) {
     TextSink sink(err);
     t->diag().set_sink(&sink);
     t->diag().console_warning("LATE.");
-    EXPECT_EQ(err.str(), input + ":1: warning: LATE.\n");
+    // At the place of the last statement read, x on line 1, with its line and caret.
+    EXPECT_EQ(err.str(), input + ":1:1: warning: LATE.\n    1 | x = 1\n      | ^\n");
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ TEST_P(Rebuild, TranslatesAndCompilesWhatAChangeTouches) {
         const fs::path log = dir / ("failed" + std::to_string(attempt) + ".log");
         EXPECT_NE(test::run_logged(b.command, log), 0) << "attempt " << attempt << "\n"
                                                        << test::read_file(log);
-        EXPECT_NE(test::read_file(log).find("banner.r:6: error: ILLEGAL RIGHT BRACE."),
+        EXPECT_NE(test::read_file(log).find("banner.r:6:1: error: ILLEGAL RIGHT BRACE."),
                   std::string::npos)
             << test::read_file(log);
     }

@@ -1,5 +1,6 @@
 // The record each report hands the sinks: its severity, the kind of message (a stable id made from
-// the message's text), the place and the text.
+// the message's text), the place with its column, the text, the source line and the include lines
+// that lead to the file.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -50,15 +51,21 @@ TEST(ReportRecord, EachReportCarriesItsKindPlaceAndText) {
         {"an error in an included file",
          "x = 1\ninclude defs.inc\n",
          {{"defs.inc", "y = 2\n'abc\n"}},
-         {{"error", "missing-quote", {"defs.inc", 2, 0}, "MISSING QUOTE.", "", {}, {}}}},
+         {{"error",
+           "missing-quote",
+           {"defs.inc", 2, 1},
+           "MISSING QUOTE.",
+           "'abc",
+           {{"main.r", 2, 0}},
+           {}}}},
         {"a warning without its prefix",
          "23000 x = 1\n",
          {},
          {{"warning",
            "possible-label-conflict",
-           {"main.r", 1, 0},
+           {"main.r", 1, 1},
            "POSSIBLE LABEL CONFLICT.",
-           "",
+           "23000 x = 1",
            {},
            {}}}},
         {"a fatal error",
@@ -66,9 +73,9 @@ TEST(ReportRecord, EachReportCarriesItsKindPlaceAndText) {
          {},
          {{"fatal error",
            "non-alphanumeric-name",
-           {"main.r", 1, 0},
+           {"main.r", 1, 1},
            "NON-ALPHANUMERIC NAME.",
-           "",
+           "define(1,y)",
            {},
            {}}}},
         {"a plain message names no place",
@@ -80,9 +87,9 @@ TEST(ReportRecord, EachReportCarriesItsKindPlaceAndText) {
          {},
          {{"warning",
            "characters-after-last-column",
-           {"main.r", 1, 0},
+           {"main.r", 1, 81},
            "characters after column 80 are ignored",
-           "",
+           "x = 1",
            {},
            {}}}},
     };

@@ -100,13 +100,22 @@ TEST(SameOutput, StandardErrorMatchesTheErrorLines) {
         test::lines({"      X = 1", "      Y = 1", "error at line 2 in defs.inc: MISSING QUOTE.",
                      "      8Hunclosed", "error at line 3: ILLEGAL RIGHT BRACE.",
                      "C error at line 4: WARNING: POSSIBLE LABEL CONFLICT.", "23000 Y = 2"}));
-    EXPECT_EQ(dir.read("main.err"), test::lines({"defs.inc:2: error: MISSING QUOTE.",
-                                                 "main.r:3: error: ILLEGAL RIGHT BRACE.",
-                                                 "main.r:4: warning: POSSIBLE LABEL CONFLICT."}));
-    EXPECT_EQ(dir.run(PROGRAM + " - <main.r 2>stdin.err >/dev/null"), 1);
-    EXPECT_EQ(dir.read("stdin.err"), test::lines({"defs.inc:2: error: MISSING QUOTE.",
-                                                  "<stdin>:3: error: ILLEGAL RIGHT BRACE.",
-                                                  "<stdin>:4: warning: POSSIBLE LABEL CONFLICT."}));
+    // Each report at the column of its statement's first token (the quote's, for the missing
+    // quote), with the source line and a caret under the column; the include line before a
+    // report in the included file.
+    EXPECT_EQ(
+        dir.read("main.err"),
+        test::lines({"In file included from main.r:2:", "defs.inc:2:1: error: MISSING QUOTE.",
+                     "    2 | 'unclosed", "      | ^", "main.r:3:1: error: ILLEGAL RIGHT BRACE.",
+                     "    3 | }", "      | ^", "main.r:4:1: warning: POSSIBLE LABEL CONFLICT.",
+                     "    4 | 23000 y = 2", "      | ^"}));
+    EXPECT_EQ(dir.run(PROGRAM + " -fno-diagnostics-show-caret - <main.r 2>stdin.err >/dev/null"),
+              1);
+    EXPECT_EQ(
+        dir.read("stdin.err"),
+        test::lines({"In file included from <stdin>:2:", "defs.inc:2:1: error: MISSING QUOTE.",
+                     "<stdin>:3:1: error: ILLEGAL RIGHT BRACE.",
+                     "<stdin>:4:1: warning: POSSIBLE LABEL CONFLICT."}));
 }
 
 // cat a.r | preprocessor - | gfortran -x f77 -c - -o a.o, then the program runs as expected.

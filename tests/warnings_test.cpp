@@ -29,14 +29,14 @@ TEST(Warnings, ACommentLineInTheOutputErrorsWithWerrorNoneOnTheConsoleWithW) {
         {"by default", false, false,
          lines({"      X = 1", "C error at line 2: WARNING: POSSIBLE LABEL CONFLICT.",
                 "23500 Y = 2", "      Z = 3"}),
-         lines({"main.r:2: warning: POSSIBLE LABEL CONFLICT.",
-                "main.r:3: warning: characters after column 80 are ignored"}),
+         lines({"main.r:2:1: warning: POSSIBLE LABEL CONFLICT.",
+                "main.r:3:81: warning: characters after column 80 are ignored"}),
          0},
         {"-Werror", true, false,
          lines({"      X = 1", "error at line 2: WARNING: POSSIBLE LABEL CONFLICT.", "23500 Y = 2",
                 "      Z = 3"}),
-         lines({"main.r:2: error: POSSIBLE LABEL CONFLICT.",
-                "main.r:3: error: characters after column 80 are ignored"}),
+         lines({"main.r:2:1: error: POSSIBLE LABEL CONFLICT.",
+                "main.r:3:81: error: characters after column 80 are ignored"}),
          1},
         {"-w", false, true,
          lines({"      X = 1", "C error at line 2: WARNING: POSSIBLE LABEL CONFLICT.",
@@ -52,6 +52,7 @@ TEST(Warnings, ACommentLineInTheOutputErrorsWithWerrorNoneOnTheConsoleWithW) {
         settings.line_columns = 80;
         settings.warnings_as_errors = c.as_errors;
         settings.no_warnings = c.silent;
+        settings.show_caret = false;
         std::ostringstream err;
         EXPECT_EQ(run(settings, files, err), c.status) << c.what;
         EXPECT_EQ(files.files["out.f"], c.output) << c.what;

@@ -1,6 +1,7 @@
 // A report sink for tests: keeps a copy of every report it is given.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,24 @@ struct RecordedReport {
     std::vector<RecordedNote> notes;
     bool operator==(const RecordedReport&) const = default;
 };
+
+inline void PrintTo(const RecordedPlace& p, std::ostream* os) {
+    *os << "{" << p.file << ":" << p.line << ":" << p.column << "}";
+}
+inline void PrintTo(const RecordedReport& r, std::ostream* os) {
+    *os << "\n  " << r.severity << " [" << r.rule << "] ";
+    PrintTo(r.place, os);
+    *os << " " << r.text << " | source '" << r.source_line << "'";
+    for (const RecordedPlace& p : r.included_from) {
+        *os << "\n    from ";
+        PrintTo(p, os);
+    }
+    for (const RecordedNote& n : r.notes) {
+        *os << "\n    note ";
+        PrintTo(n.place, os);
+        *os << " " << n.text;
+    }
+}
 
 inline RecordedPlace recorded(const ReportPlace& p) {
     return {std::string(p.file), p.line, p.column};
