@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 
 #include "base/capacities.h"
 #include "base/char_codes.h"
@@ -97,15 +98,19 @@ class CharInput {
         put_back_run(s, n);
     }
     // put_back_char of s[n-1] down to s[0]. When all of them fit, one test of the room and a
-    // block copy below the top; else code by code, so that the overflow is reported at the same
-    // code.
+    // block copy below the top (a few codes one by one; s may lie on the stack itself, where a
+    // token just taken goes back to the same place); else code by code, so that the overflow is
+    // reported at the same code.
     void put_back_run(const Code* s, int n) {
         if (pushback_count_ + n > PUSHBACK_CAPACITY) {
             while (n > 0) put_back_char(s[--n]);
             return;
         }
         Code* to = pushback_.data() + PUSHBACK_CAPACITY + 1 - pushback_count_ - n;
-        for (int i = 0; i < n; ++i) to[i] = s[i];
+        if (n <= 4)
+            for (int i = 0; i < n; ++i) to[i] = s[i];
+        else
+            std::memmove(to, s, sizeof(Code) * static_cast<std::size_t>(n));
         pushback_count_ += n;
     }
 

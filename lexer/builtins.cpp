@@ -99,11 +99,11 @@ void MacroEngine::builtin_substr(int first, int last) {
     pos = 0;
     std::int32_t start = parse_decimal(argument(first, last, 2), pos);
     const Code* text = argument(first, last, 1);
-    std::int32_t size = text_length(text);
+    std::int32_t size = argument_length(first, last, 1);
     if (start < 1 || start > size) return;
     std::int32_t count = length < size - start + 1 ? length : size - start + 1;
     if (count < 1) return;
-    for (std::int32_t i = start + count - 1; i >= start; --i) in_.put_back_char(text[i - 1]);
+    in_.put_back_run(text + start - 1, count);
 }
 
 // ifelse(a, b, then, else): then when a and b are the same text, else otherwise.
@@ -113,7 +113,8 @@ void MacroEngine::builtin_ifelse(int first, int last) {
     const Code* b = argument(first, last, 2);
     int i = 0;
     while (a[i] == b[i] && a[i] != EOS) ++i;
-    in_.put_back_text(argument(first, last, a[i] == b[i] ? 3 : 4));
+    int k = a[i] == b[i] ? 3 : 4;
+    in_.put_back_run(argument(first, last, k), argument_length(first, last, k));
 }
 
 // arith(x, op, y) for op + - * /, in 32-bit arithmetic that wraps. A call without all three

@@ -1,6 +1,8 @@
 // Collecting macro calls and substituting their arguments.
 #include "lexer/macro_engine.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "base/numbers.h"
@@ -13,6 +15,18 @@ namespace {
 
 const Code EMPTY_TEXT[] = {EOS};
 const Code EMPTY_ARGUMENTS[] = {'(', ')', EOS};
+
+// The codes that read alone (LineClass::ALONE) that a collecting call only appends: all but "(",
+// ")" and ",".
+constexpr std::array<bool, 128> ONLY_APPENDED = [] {
+    std::array<bool, 128> t{};
+    for (Code c = 0; c < 128; ++c) t[static_cast<std::size_t>(c)] = reads_alone(c);
+    t['('] = t[')'] = t[','] = false;
+    return t;
+}();
+inline bool only_appended(Code c) {
+    return static_cast<std::uint32_t>(c) < 128 && ONLY_APPENDED[static_cast<std::size_t>(c)];
+}
 
 }  // namespace
 
@@ -119,12 +133,36 @@ bool MacroEngine::collect_straight(int capacity) {
     for (;;) {
         int limit = 0;
         const Code* s = in_.straight_codes(limit);
-        if (s == nullptr) return false;
+        // No token fits a smaller buffer with room to spare.
+        if (s == nullptr || capacity < 4) return false;
         int used = 0;
         LineToken t;
-        while (TokenReader::line_token(s + used, t, number_.data()) &&
-               used + t.length + t.reads_on <= limit && t.length + 3 <= capacity &&
-               t.text_length + 3 <= capacity) {
+        for (;;) {
+            // A code that reads alone is a token of one code, and the loop appends every such
+            // token but "(", ")" and ",": a run of those is appended in one piece, and the three
+            // go to collect_token without the tests a longer token needs. The work per code stays
+            // small when a recursive call hands long arguments on from one expansion to the next.
+            // Neither this nor the run below reaches limit: the codes pushed back are followed by
+            // an EOS, a line's codes end with its NEWLINE.
+            if (line_class(s[used]) == LineClass::ALONE) {
+                int run = used;
+                while (only_appended(s[run])) ++run;
+                if (run > used) {
+                    append_run(s + used, run - used);
+                    used = run;
+                    continue;
+                }
+                if (collect_token(s[used], s + used, 1)) {
+                    in_.take_straight(used + 1);
+                    return true;
+                }
+                ++used;
+                continue;
+            }
+            if (!TokenReader::line_token(s + used, t, number_.data()) ||
+                used + t.length + t.reads_on > limit || t.length + 3 > capacity ||
+                t.text_length + 3 > capacity)
+                break;
             if (t.kind == WORD_TOKEN && defs_.is_defined(t.text, t.text_length)) break;
             if (collect_token(t.kind, t.text, t.text_length)) {
                 // The ")" that closes the call: taken, and left to expand_from to act on.

@@ -366,6 +366,13 @@ TEST(DiagnosticsFormat, JsonCarriesWhatTheTextFormShows) {
         const ProgramRun text =
             run_program(dir, "-fno-diagnostics-show-caret " + r.arguments + " -o out.f main.r");
         const std::string text_output = dir.read("out.f");
+        // The text form named is the default.
+        const ProgramRun named = run_program(dir,
+                                             "-fno-diagnostics-show-caret "
+                                             "--diagnostics-format=text " +
+                                                 r.arguments + " -o out.f main.r");
+        EXPECT_EQ(named.status, text.status) << run_name(r);
+        EXPECT_EQ(named.err, text.err) << run_name(r);
         const ProgramRun json =
             run_program(dir, "--diagnostics-format=json " + r.arguments + " -o out.f main.r");
         EXPECT_EQ(json.status, text.status) << run_name(r);

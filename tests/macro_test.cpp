@@ -248,6 +248,14 @@ TEST(MacroEngine, ArgumentSeparation) {
         {{{"w", "$1:$2"}}, "w(w(a,b),c)", {"a:b:c"}},
         // A closing literal mark outside a quoted stretch is ordinary text.
         {{{"w", "$1"}}, "w(a$)b)", {"a$)b"}},
+        // A result that ends with a word, put back before the rest of the line, reads on into
+        // it: ab and cd are one word, whose definition is expanded in the argument, where its
+        // comma ends one.
+        {{{"w", "$2"}, {"abcd", "1,2"}}, "w(ifelse(a,a,ab,)cd)", {"2"}},
+        // Codes of their own next to the parentheses: a comma inside them is text, the ")"
+        // that closes the call ends it in the middle of such codes.
+        {{{"w", "$1:$2"}}, "w(*(;,*)-,+)*)", {"*(;,*)-:+*)"}},
+        {{{"w", "$1:$2"}}, "w(*(;,*)),+)", {"*(;,*):,+)"}},
     });
 }
 
@@ -399,6 +407,59 @@ TEST(MacroEngine, ParenAfterNameLiesUnderTheResult) {
         Rig rig("");
         install(rig, "w", body);
         rig.t->input().put_back_text(codes("w();" + pending).data());
+        EXPECT_EQ(run_until_stop(rig), "error at line 1: TOO MANY CHARACTERS PUSHED BACK.\n");
+    }
+}
+
+// A recursive call that hands its argument on a little longer each round, as a fuzzer found it:
+// down(X,S) expands to ifelse(X,0,sto,dow)n(arith S X,S), so that "dow" and "n" read again as a
+// call down(arith S X,S), where arith before a code of its own has no arguments (one ARITH
+// ERROR, no result) and leaves X one S longer. The text down's body gives, 27 + 2|S| + 2|X|
+// codes with X = 33332 and k rounds of S, goes back on an empty push-back stack; the first round
+// it does not fit, 27 + 2|S| + 2(5 + k|S|) > PUSHBACK_CAPACITY, stops the run after k ARITH
+// ERRORs. The work of each round is the length of X, the codes of S the engine takes together.
+TEST(MacroEngine, ArgumentGrowingEachRoundOutgrowsThePushBackStack) {
+    static_assert(PUSHBACK_CAPACITY == 262144, "the rounds below are worked out for 256 Ki codes");
+    struct Row {
+        const char* name;
+        std::string grows;  // S
+        int rounds;         // k: the first that does not fit
+    };
+    const Row rows[] = {
+        // 2 * 100 * (k + 1) > 262107 from k = 1310 on.
+        {"codes of their own", std::string(100, '*'), 1310},
+        // Parentheses and commas inside them are part of the argument: 2 * 120 * (k + 1) >
+        // 262107 from k = 1092 on.
+        {"parentheses and commas", repeat("*(*,*)", 20), 1092},
+        // On a line of 1017 codes: 2 * 1000 * (k + 1) > 262107 from k = 131 on.
+        {"a long run", std::string(1000, '*'), 131},
+    };
+    for (const Row& row : rows) {
+        Translation r = translate_wide("define(down,ifelse($1,0,sto,dow)n(arith$2$1,$2))\n" +
+                                       std::string("down(33332,") + row.grows + ")\nx = 1\n");
+        EXPECT_EQ(r.output, repeat("ARITH ERROR\n", row.rounds) +
+                                "error at line 2: TOO MANY CHARACTERS PUSHED BACK.\n")
+            << row.name;
+        EXPECT_EQ(r.status, 2) << row.name;
+    }
+}
+
+// A call that gets an empty argument list has "()" put back under its result, read back at once.
+// With "w;" and a run of ";" filling the push-back stack, "w" taken leaves one code of room and
+// ";" goes back into it: the two codes do not fit. With one ";" fewer they do.
+TEST(MacroEngine, EmptyArgumentListPutBackAtTheLimit) {
+    const std::string fill(static_cast<std::size_t>(PUSHBACK_CAPACITY - 2), ';');
+    {
+        Rig rig("");
+        install(rig, "w", "x");
+        rig.t->input().put_back_text(codes("w;" + fill.substr(1)).data());
+        EXPECT_EQ(expand_lines(rig), Lines{"x;" + fill.substr(1)});
+        EXPECT_EQ(rig.output(), "");
+    }
+    {
+        Rig rig("");
+        install(rig, "w", "x");
+        rig.t->input().put_back_text(codes("w;" + fill).data());
         EXPECT_EQ(run_until_stop(rig), "error at line 1: TOO MANY CHARACTERS PUSHED BACK.\n");
     }
 }

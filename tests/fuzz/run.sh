@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for a bounded time on its checked-in corpus
 # (corpus/ for translate_fuzzer, driver_corpus/ for driver_fuzzer).
-# Fails on a crash, a sanitizer report, a leak, an input that runs longer than the hang limit
-# or one that needs more than 2 GB. The hang limit is 300 s for now: a runaway macro that grows slowly
-# takes time quadratic in the push-back capacity before its stop (about a minute at 256 Ki codes),
-# which is an open fault to be fixed in the macro engine; the limit goes back to 10 s with it. New inputs go to a scratch folder; an input that fails is kept
-# as build-fuzz/TARGET-crash-... (or -leak-, -timeout-, -oom-) to be added to the regression tests.
+# Fails on a crash, a sanitizer report, a leak, an input that runs longer than the hang limit of
+# 10 s or one that needs more than 2 GB. New inputs go to a scratch folder; an
+# input that fails is kept as build-fuzz/TARGET-crash-... (or -leak-, -timeout-, -oom-) to be added
+# to the regression tests.
 #
 #   tests/fuzz/run.sh [SECONDS]      (default 60 for each target)
 set -euo pipefail
@@ -22,7 +21,7 @@ for target in "${targets[@]}"; do
   status=0
   corpus=tests/fuzz/corpus
   [ "$target" = driver_fuzzer ] && corpus=tests/fuzz/driver_corpus
-  build-fuzz/"$target" -max_total_time="$seconds" -timeout=300 -rss_limit_mb=2048 \
+  build-fuzz/"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -dict=tests/fuzz/dict.txt -artifact_prefix="build-fuzz/$target-" -print_final_stats=1 \
     "$work" "$corpus" >"build-fuzz/$target.log" 2>&1 || status=$?
   rm -rf "$work"

@@ -41,11 +41,13 @@ void MemoryFileSlots::write_out(int slot) {
     room.next = s.buffer.data();
 }
 
-// pos after the bytes of held_ that were taken.
+// pos after the bytes of held_ that were taken (held_ lies in the buffer, which holds the file's
+// bytes from window on).
 void MemoryFileSlots::take_held(int slot) {
     Slot& s = slot_at(slot);
     const Held& held = held_[static_cast<std::size_t>(slot)];
-    if (held.next != nullptr) s.pos = static_cast<std::size_t>(held.next - content(s).data());
+    if (held.next != nullptr)
+        s.pos = s.window + static_cast<std::size_t>(held.next - s.buffer.data());
 }
 
 bool MemoryFileSlots::open_read(int slot, std::string_view name) {
@@ -128,7 +130,8 @@ ReadStatus MemoryFileSlots::read_record(int slot, char* out, int capacity, int& 
         return ReadStatus::ERROR;
     }
     // As the disk layer reads: the record is split from the bytes held, and when they run out,
-    // from the next buffer_size bytes of the file, which are then held.
+    // from the next buffer_size bytes of the file, copied into the slot's buffer (of exactly that
+    // size) and then held, so that bytes past the held ones are not the file's next bytes.
     const std::string& data = content(s);
     Held& held = held_[static_cast<std::size_t>(slot)];
     s.splitter.start();
@@ -136,9 +139,12 @@ ReadStatus MemoryFileSlots::read_record(int slot, char* out, int capacity, int& 
     for (;;) {
         if (held.next == held.end) {
             if (s.pos >= data.size()) break;
-            const std::size_t n =
-                std::min(std::max<std::size_t>(buffer_size, 1), data.size() - s.pos);
-            held = {data.data() + s.pos, data.data() + s.pos + n};
+            const std::size_t size = std::max<std::size_t>(buffer_size, 1);
+            const std::size_t n = std::min(size, data.size() - s.pos);
+            if (s.buffer.empty()) s.buffer.assign(size, '\0');
+            std::memcpy(s.buffer.data(), data.data() + s.pos, n);
+            s.window = s.pos;
+            held = {s.buffer.data(), s.buffer.data() + n};
         }
         const std::size_t used = s.splitter.take(
             held.next, static_cast<std::size_t>(held.end - held.next), out, capacity, ended);

@@ -3,9 +3,10 @@
 //
 // It buffers as the disk layer does, so that a translation over memory files takes the path one
 // over disk files takes: a reading slot holds the next buffer_size bytes of its file (buffered()),
-// taken in stretches of that size as read_record needs them, and a writing slot hands out room in
-// a buffer of buffer_size bytes (record_room), written into the file when a record finds no room
-// and when the slot is closed. A small buffer_size puts buffer edges into small sources.
+// copied into a buffer of its own in stretches of that size as read_record needs them, and a
+// writing slot hands out room in a buffer of buffer_size bytes (record_room), written into the file
+// when a record finds no room and when the slot is closed. A small buffer_size puts buffer edges
+// into small sources.
 #pragma once
 
 #include <array>
@@ -80,7 +81,9 @@ class MemoryFileSlots : public FileSlots {
         bool existed = false;   // the file was there before it was opened for writing
         std::string previous;   // and held this
         RecordSplitter splitter;
-        std::vector<char> buffer;  // a writing slot's bytes not yet in its file (see rooms_)
+        std::vector<char> buffer;  // a reading slot's bytes of the file from window on (see
+                                   // held_), a writing slot's not yet in its file (see rooms_)
+        std::size_t window = 0;
     };
     bool open_standard(int slot, bool writing);
     void restore(const Slot& s);
