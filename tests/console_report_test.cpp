@@ -18,30 +18,16 @@ namespace {
 
 using test::lines;
 
-struct Reported {
-    int status = -1;
-    std::string output, err;
-};
+using test::Reported;
 
 // Translates `source` as main.r into out.f with reports on standard error (unless quiet).
 Reported report(const std::string& source, const std::map<std::string, std::string>& others = {},
                 const std::string& std_defs = "", bool quiet = false) {
-    MemoryFileSlots files;
-    files.files = others;
-    files.files["main.r"] = source;
     Settings settings;
-    settings.input = "main.r";
-    settings.output = "out.f";
     settings.std_defs = std_defs;
     settings.quiet = quiet;
     settings.line_columns = 80;  // as --line-length=80: the cases' long lines stay short
-    settings.show_caret = false;
-    std::ostringstream err;
-    Reported r;
-    r.status = run(settings, files, err);
-    r.output = files.files["out.f"];
-    r.err = err.str();
-    return r;
+    return test::report_run(source, others, settings);
 }
 
 struct ReportCase {

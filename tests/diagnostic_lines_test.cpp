@@ -19,26 +19,8 @@ namespace {
 
 using test::lines;
 
-struct Reported {
-    int status = -1;
-    std::string output, err;
-};
-
-Reported report(const std::string& source, const std::map<std::string, std::string>& others) {
-    MemoryFileSlots files;
-    files.files = others;
-    files.files["main.r"] = source;
-    Settings settings;
-    settings.input = "main.r";
-    settings.output = "out.f";
-    settings.show_caret = false;
-    std::ostringstream err;
-    Reported r;
-    r.status = run(settings, files, err);
-    r.output = files.files["out.f"];
-    r.err = err.str();
-    return r;
-}
+using test::report_run;
+using test::Reported;
 
 // "FILE:LINE" of each report in the output's error lines, the main file named main.r.
 std::vector<std::string> output_places(const std::string& output) {
@@ -86,7 +68,7 @@ struct LineCase {
 };
 
 void check(const LineCase& c) {
-    Reported r = report(c.source, c.others);
+    Reported r = report_run(c.source, c.others);
     EXPECT_EQ(r.err, c.err) << c.what;
     // The output's error lines name the same places, in the same order.
     EXPECT_EQ(output_places(r.output), console_places(c.err)) << c.what << "\n" << r.output;

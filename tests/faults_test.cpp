@@ -369,6 +369,22 @@ FileFault include_refused(const char* what, const std::string& name,
         lines({"      X = 1", "error at line 2: CAN'T OPEN INCLUDE.", "      Y = 2"})};
 }
 
+// A dependency file that is the input or the output under another name: refused before anything
+// is written.
+FileFault depfile_refused(const char* what, const std::string& setup, const std::string& name) {
+    return FileFault{
+        what,
+        {{"in.r", ONE_LINE}},
+        setup,
+        "PP in.r -o out.f --depfile " + name,
+        false,
+        2,
+        "preprocessor: the dependency file '" + name + "' is the input or the output file\n",
+        "out.f",
+        false,
+        ""};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Program, FileFaults,
     ::testing::Values(
@@ -573,16 +589,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   ""},
         // The dependency file.
-        FileFault{"DependencyFileIsTheInputThroughALink",
-                  {{"in.r", ONE_LINE}},
-                  "ln -s in.r link.d; ",
-                  "PP in.r -o out.f --depfile link.d",
-                  false,
-                  2,
-                  "preprocessor: the dependency file 'link.d' is the input or the output file\n",
-                  "out.f",
-                  false,
-                  ""},
+        depfile_refused("DependencyFileIsTheInputThroughALink", "ln -s in.r link.d; ", "link.d"),
         FileFault{"DependencyFileDevFull",
                   {{"in.r", ONE_LINE}},
                   "",
@@ -608,26 +615,9 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   "out.f: in.r\n"},
         // The dependency file and the output are one path, written alike, before either is there.
-        FileFault{"DependencyFileIsTheOutputNotYetThere",
-                  {{"in.r", ONE_LINE}},
-                  "",
-                  "PP in.r -o out.f --depfile ./out.f",
-                  false,
-                  2,
-                  "preprocessor: the dependency file './out.f' is the input or the output file\n",
-                  "out.f",
-                  false,
-                  ""},
-        FileFault{"DependencyFileIsADanglingLinkToTheOutput",
-                  {{"in.r", ONE_LINE}},
-                  "ln -s out.f link.d; ",
-                  "PP in.r -o out.f --depfile link.d",
-                  false,
-                  2,
-                  "preprocessor: the dependency file 'link.d' is the input or the output file\n",
-                  "out.f",
-                  false,
-                  ""},
+        depfile_refused("DependencyFileIsTheOutputNotYetThere", "", "./out.f"),
+        depfile_refused("DependencyFileIsADanglingLinkToTheOutput", "ln -s out.f link.d; ",
+                        "link.d"),
         FileFault{"DependencyFileInAMissingFolder",
                   {{"in.r", ONE_LINE}, {"out.f", "old\n"}},
                   "",

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -131,6 +132,32 @@ inline Translation translate_with(const Settings& settings, MemoryFileSlots& fil
     r.status = t->run(settings, err);
     r.output = files.files[settings.output];
     r.console = err.str();
+    return r;
+}
+
+// What a run from main.r into out.f reports: its status, the output file and standard error.
+struct Reported {
+    int status = -1;
+    std::string output, err;
+};
+
+// Runs `source` as main.r into out.f, with `others` beside it, under `settings` (its input and
+// output are set here), with the reports on standard error as the command line writes them but
+// without the source line and caret under each (report_place_test.cpp has those).
+inline Reported report_run(const std::string& source,
+                           const std::map<std::string, std::string>& others = {},
+                           Settings settings = {}) {
+    MemoryFileSlots files;
+    files.files = others;
+    files.files["main.r"] = source;
+    settings.input = "main.r";
+    settings.output = "out.f";
+    settings.show_caret = false;
+    std::ostringstream err;
+    Reported r;
+    r.status = run(settings, files, err);
+    r.output = files.files["out.f"];
+    r.err = err.str();
     return r;
 }
 
