@@ -282,11 +282,16 @@ def has_goto(text):
     return re.search(rb"(?<![a-z0-9_])go *to(?![a-z0-9_])", text.lower()) is not None
 
 
+FIRST_GENERATED_LABEL = 23000  # the translator's own labels count up from here
+
+
 def structured_guard(case, mode, result):
     """What the structured form must not write: a GOTO or a label that the source did not.
 
     The source is every file of the case (its includes among them); a run that was stopped is
-    left out, as its output is no translation. Returns a line for each fault found."""
+    left out, as its output is no translation. A label is the translator's own when it lies where
+    its labels count (from 23000) and the source's text does not hold it: the source's labels may
+    come out of a macro or a based number (16%ff is 255). Returns a line for each fault found."""
     if "--structured" not in (mode or []):
         return []
     status, out, _, written = result
@@ -307,8 +312,8 @@ def structured_guard(case, mode, result):
             continue
         if not source_goto and has_goto(line):
             faults.append("%s: a goto: %s" % (os.path.basename(case), line.decode("latin-1")))
-        label = line[:5].strip()
-        if label and label[:1].isdigit() and label.split()[0] not in source:
+        label = line[:5].strip().split()[0] if line[:5].strip() else b""
+        if label.isdigit() and int(label) >= FIRST_GENERATED_LABEL and label not in source:
             faults.append("%s: label %s is not the source's: %s" %
                           (os.path.basename(case), label.decode("latin-1"),
                            line.decode("latin-1")))

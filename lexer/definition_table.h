@@ -23,6 +23,15 @@ class DefinitionTable {
 
     void clear();
     void install_definition(const Code* name, const Code* text);
+    // The name of the definition whose text find_text gave (a name and its text lie one after
+    // the other, each ended by EOS), and its length.
+    const Code* name_of_text(const Code* text, int& length) const {
+        const Code* first = pool_.data() + 1;
+        const Code* p = text - 1;  // the EOS after the name
+        while (p > first && p[-1] != EOS) --p;
+        length = static_cast<int>(text - 1 - p);
+        return p;
+    }
     // Copies the newest definition of exactly this name into result (at most capacity codes,
     // EOS included) and returns true; false when the name is not defined.
     bool find_definition(const Code* name, Code* result, int capacity) const {

@@ -292,7 +292,7 @@ bool MacroEngine::expansion_over() const {
            in_.line_position() != expansion_line_position_;
 }
 
-void MacroEngine::note_call(const Code* name) {
+void MacroEngine::note_call(const Code* body) {
     // A name read from the text of an expansion still being read: a call inside it.
     if (expanding_ && !expansion_over()) return;
     // Read from the line, the name ends just before the code read next there.
@@ -301,10 +301,10 @@ void MacroEngine::note_call(const Code* name) {
     if (after <= length) return;  // from text pushed back
     expanding_ = true;
     call_fresh_ = true;
-    call_place_ = src_.place_of_record(after - length);
-    int n = length < CALL_NAME_CAPACITY ? length : CALL_NAME_CAPACITY;
-    for (int i = 0; i < n; ++i) call_name_[static_cast<std::size_t>(i)] = to_external(name[i]);
-    call_name_length_ = n;
+    call_body_ = body;
+    call_level_ = src_.record_level();
+    call_line_ = src_.line_count(call_level_);
+    call_column_ = after - length;
 }
 
 bool MacroEngine::expansion(SourcePlace& call, std::string_view& name) {
@@ -314,14 +314,18 @@ bool MacroEngine::expansion(SourcePlace& call, std::string_view& name) {
         call_fresh_ = false;
         return false;
     }
-    call = call_place_;
-    name = {call_name_.data(), static_cast<std::size_t>(call_name_length_)};
+    call = src_.place_of_level(call_level_, call_line_, call_column_);
+    int length = 0;
+    const Code* n = defs_.name_of_text(call_body_, length);
+    if (length > CALL_NAME_CAPACITY) length = CALL_NAME_CAPACITY;
+    for (int i = 0; i < length; ++i) call_name_[static_cast<std::size_t>(i)] = to_external(n[i]);
+    name = {call_name_.data(), static_cast<std::size_t>(length)};
     return true;
 }
 
 void MacroEngine::open_call(const Code* body, int body_length, bool markers, const Code* name,
                             Code* buf, int capacity, int slot) {
-    if (call_depth_ == 0) note_call(name);
+    if (call_depth_ == 0) note_call(body);
     push_call(body, body_length, name);
     // A call without a "(" right after its name, or whose body uses no argument, gets an empty
     // argument list; what followed the name stays in the input, under the expansion.

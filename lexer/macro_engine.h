@@ -144,9 +144,10 @@ class MacroEngine : public ExpansionContext {
     // Opens a call of the definition body named by the word at name.
     void open_call(const Code* body, int body_length, bool markers, const Code* name, Code* buf,
                    int capacity, int slot);
-    // A call opened with no call collecting: when its name was read from the line, it is the
-    // call whose expansion reports name (see expansion()).
-    void note_call(const Code* name);
+    // A call of the definition `body` opened with no call collecting: when its name was read
+    // from the line, it is the call whose expansion reports name (see expansion()). Its place is
+    // taken now, its name (in the definition table) only when a report asks.
+    void note_call(const Code* body);
     // With no call collecting: the call's text has been read, and what follows it.
     bool expansion_over() const;
     // The call's first entries: its body and its name (the last token read).
@@ -210,9 +211,11 @@ class MacroEngine : public ExpansionContext {
     int expansion_floor_ = 0;
     long expansion_record_ = 0;        // the input's record and position in its line when the
     int expansion_line_position_ = 0;  // text went back
-    SourcePlace call_place_;
-    std::array<char, CALL_NAME_CAPACITY> call_name_{};
-    int call_name_length_ = 0;
+    const Code* call_body_ = nullptr;
+    int call_level_ = 0;
+    long call_line_ = 0;
+    int call_column_ = 0;
+    std::array<char, CALL_NAME_CAPACITY> call_name_{};  // the name, when a report asks
 
     int call_depth_ = 0;                              // calls with open argument lists
     OneBased<int, CALL_STACK_CAPACITY> call_stack_;   // first arg_stack slot of each call

@@ -73,6 +73,10 @@ class SourceState {
     SourcePlace place_of_record(int column) const {
         return place(record_level_, line_count_[record_level_], column);
     }
+    // The place of `column` of `line` in the file read at `level`, to be named later.
+    SourcePlace place_of_level(int level, long line, int column) const {
+        return place(level, line, column);
+    }
     // The place of the statement being read, to be named later.
     SourcePlace statement_place() const {
         return place(statement_level_, statement_line_, statement_column_);

@@ -621,6 +621,8 @@ TEST(Structured, ReportsWhatTheClassicFormReports) {
         "x = (1\n",
         "repeat { x = 1 } until (x\n",
         "switch (k) {\n default:\n default:\n}\n",
+        // A comment inside a macro's argument ends the statement in both forms.
+        "define(f, ($1))\nx = f(1 # one\n)\n",
     };
     for (const char* source : faulty) {
         test::Translation classic = translate_structured(source, false, false);
