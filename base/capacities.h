@@ -19,9 +19,10 @@ inline constexpr int PUSHBACK_CAPACITY = 1 << 18;  // codes waiting on the push-
                                                    // largest definition body four times
 inline constexpr int STMT_COLUMNS = 72;            // columns of a fixed-form output line
 inline constexpr int STMT_BUF_CAPACITY =
-    STMT_COLUMNS + PUSHBACK_CAPACITY + MAX_LINE_COLUMNS + 2;  // statement buffer: a literal line
+    STMT_COLUMNS + PUSHBACK_CAPACITY + MAX_LINE_COLUMNS + 2;  // statement buffer: the columns of
+                                                              // a line and a literal line
                                                               // (pushed-back text plus one input
-                                                              // line), a token past column 72
+                                                              // line)
 inline constexpr int RECORD_COLUMNS = 80;                     // characters of one output record
 inline constexpr long LAST_LABEL = 99999;     // highest generated label: the five columns of
                                               // the label field

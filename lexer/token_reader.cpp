@@ -91,12 +91,13 @@ int TokenReader::read_quoted(Code quote, Code* buf, int capacity, int slot, bool
 // the two commonest tokens cost no further call.
 inline int TokenReader::read_word(Code* buf, int capacity, int slot) {
     // When the rest of the word lies whole in the codes read next, with a code other than a line
-    // end after it: taken from there, that code taken and put back as the loop below does.
+    // end after it: taken from there by the word rule (word_end), that code taken and put back
+    // as the loop below does.
     int limit = 0;
     if (const Code* s = FAST_PATHS ? in_.codes_as_they_lie(limit) : nullptr) {
-        int n = 0;  // codes taken after buf[0]
-        for (; n < limit && n + 1 < capacity - 2 && in_word(s[n]); ++n) buf[n + 1] = s[n];
+        const int n = word_end(s, 0);  // codes of the word after buf[0]
         if (n < limit && n + 1 < capacity - 2 && s[n] != NEWLINE) {
+            for (int i = 0; i < n; ++i) buf[i + 1] = s[i];
             Code d = s[n];
             in_.take_straight(n + 1);
             in_.put_back_char(d);

@@ -147,7 +147,7 @@ class TokenReader {
         int n = 1;
         switch (line_class(c)) {
             case LineClass::LETTER:
-                while (in_word(s[n])) ++n;
+                n = word_end(s, 1);
                 t.set(WORD_TOKEN, n, s, n, 1);
                 return true;
             case LineClass::DIGIT: {
@@ -180,6 +180,13 @@ class TokenReader {
             default:
                 return false;
         }
+    }
+
+    // The word rule: from s[n] on, the place of the first code that does not go on a word
+    // (in_word), which must come (a line's NEWLINE, the EOS after the codes pushed back).
+    [[gnu::always_inline]] static int word_end(const Code* s, int n) {
+        while (in_word(s[n])) ++n;
+        return n;
     }
 
     // Where read_token reads nothing from the codes at s (a line's unread rest, ended by its

@@ -119,9 +119,9 @@ class StatementWriter final : public CommentKeeper {
         return stmt_len_ + n <= STMT_COLUMNS ? stmt_buf_.data() + stmt_len_ + 1 : nullptr;
     }
     void commit(int n) { stmt_len_ += n; }
-    // For the statement fast path of the parser, which writes tokens while it reads them (and
-    // may write a token past column 72 before it knows it does not fit): the buffer, position p
-    // being column p, and the columns in use, stored back with set_columns_used.
+    // For the statement fast path of the parser, which keeps the columns in use itself while it
+    // writes the tokens that fit the line (never past column 72): the buffer, position p being
+    // column p, and the columns in use, stored back with set_columns_used.
     Code* columns() { return stmt_buf_.data(); }
     void set_columns_used(int n) { stmt_len_ = n; }
     // emit_text for a fragment of the translator's own (lower-case ASCII, no quotes).

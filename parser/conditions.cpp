@@ -158,10 +158,8 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
     const bool keep = out_.keeps_case();
     const Code* word_case = out_.case_table();
     const auto& operators = keep ? LOWER_OPERATOR : UPPER_OPERATOR;
-    // A word or a number is written upper-cased after the columns in use while it is read, and
-    // kept there when it fits the line: the buffer holds a whole token past the last column.
-    static_assert(STMT_BUF_CAPACITY >= STMT_COLUMNS + PUSHBACK_CAPACITY + 2);
-    static_assert(STMT_BUF_CAPACITY >= STMT_COLUMNS + MAX_LINE_COLUMNS + 2);
+    // A token is written after the columns in use only once it is known to fit the line: nothing
+    // is written past column 72.
     for (;;) {  // one source after another: codes pushed back, the line, an expansion's result
         int limit = line_.line_limit();
         if (pushed) s = line_.pushed(limit);
@@ -181,10 +179,7 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
             int text_length = 1;
             switch (rest_class(c)) {
                 case RestClass::LETTER: {
-                    Code* w = column + columns + 1;
-                    w[0] = word_case[static_cast<std::size_t>(c)];
-                    for (; in_word(s[i + n]); ++n)
-                        w[n] = word_case[static_cast<std::size_t>(s[i + n])];
+                    n = TokenReader::word_end(s + i, 1);  // the word rule
                     // A longer word read_word reads in parts.
                     if (i + n >= limit || n >= TOKEN_CAPACITY - 2) goto stop;
                     int body_length = 0;
@@ -215,6 +210,9 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                     if (!TokenSource::is_plain_word(s + i, n)) goto stop;
                     if (cont_at >= 0 && has_capital(s + i, n)) goto stop;
                     if (columns + n <= STMT_COLUMNS) {
+                        Code* w = column + columns + 1;
+                        for (int k = 0; k < n; ++k)
+                            w[k] = word_case[static_cast<std::size_t>(s[i + k])];
                         cont_at = -1;
                         columns += n;
                         i += n;
@@ -225,12 +223,7 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                 }
                 case RestClass::DIGIT: {
                     std::uint32_t value = static_cast<std::uint32_t>(c - '0');
-                    Code* w = column + columns + 1;
-                    w[0] = c;
-                    for (; is_decimal_digit(s[i + n]); ++n) {
-                        w[n] = s[i + n];
-                        value = append_digit(value, s[i + n]);
-                    }
+                    for (; is_decimal_digit(s[i + n]); ++n) value = append_digit(value, s[i + n]);
                     if (n >= TOKEN_CAPACITY - 2) goto stop;  // read_number reads it in parts
                     text_length = n;
                     if (s[i + n] == '%' && value >= 2 && value <= 36) {
@@ -242,6 +235,8 @@ Code Parser::copy_input_tokens(const Code* s, int& depth, int stop_depth, bool i
                     }
                     if (i + n >= limit) goto stop;
                     if (columns + n <= STMT_COLUMNS) {
+                        Code* w = column + columns + 1;
+                        for (int k = 0; k < n; ++k) w[k] = s[i + k];
                         cont_at = -1;
                         columns += n;
                         i += n;
@@ -470,69 +465,64 @@ void Parser::copy_condition() {
 // a comma, "(" or "_" goes on on the next one
 void Parser::copy_statement_rest_from(Code t, int depth) {
     if (t == NO_TOKEN) t = next_on_line(work_.data());
-    if (t == ';') {
-        if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");
-        return;
-    }
-    for (;;) {
-        if (t == NEWLINE) {
-            if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");
-            return;
-        }
-        if (t == LEFT_BRACE || t == RIGHT_BRACE) {
-            put_back(work_.data());
-            if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");
-            return;
-        }
-        if (t == EOF_CODE) {
-            report_unexpected_eof();
-            put_back(work_.data());
-            if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");
-            return;
-        }
+    while (!ends_statement_rest(t, depth)) {
         if (is_continuation(t)) {
-            // The token after it is read past line ends and put back. When it is a blank from
-            // the line, reading it and putting back the one blank leaves the same tokens to come
-            // (the code after the blanks is put back either way), so the reading is left out.
-            // The token read ahead is kept for the read at the end of this loop, which comes
-            // next, where can_keep says that reading it again gives the same token.
-            if (!(FAST_PATHS && line_.blanks_then_token_follow())) {
-                Code u;
-                do u = next(ahead_.data());
-                while (u == NEWLINE);
-                if (u != EOF_CODE && can_keep(ahead_.data()))
-                    kept_ahead_ = u;
-                else
-                    put_back(ahead_.data());
-            }
+            read_past_continuation();
             if (t == '_') work_[0] = EOS;
             if (t == '(') ++depth;
-            out_.emit_text(work_.data());
         } else if (t == ')') {
             --depth;
-            out_.emit_text(work_.data());
-            if (depth < 0) {
-                diag_.report_error("UNBALANCED PARENTHESES.");
-                return;
-            }
-        } else {
-            out_.emit_text(work_.data());
         }
-        if (kept_ahead_ != 0) {
-            t = kept_ahead_;
-            kept_ahead_ = 0;
-            int i = 0;
-            do work_[static_cast<std::size_t>(i)] = ahead_[static_cast<std::size_t>(i)];
-            while (ahead_[static_cast<std::size_t>(i++)] != EOS);
-        } else {
-            t = copy_from_input(depth, 0, true);
-            if (t == NO_TOKEN) t = next_on_line(work_.data());
-        }
-        if (t == ';') {
-            if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");
+        out_.emit_text(work_.data());
+        if (depth < 0) {  // after a ")"
+            diag_.report_error("UNBALANCED PARENTHESES.");
             return;
         }
+        t = next_rest_token(depth);
     }
+}
+
+// Whether the token t (its text in work_) ends the rest of a statement: a line end, ";", a brace
+// or the end of the input, of which a brace or the end is put back, for the parser to read
+// again. Parentheses left open there are reported.
+bool Parser::ends_statement_rest(Code t, int depth) {
+    if (t != NEWLINE && t != ';' && t != LEFT_BRACE && t != RIGHT_BRACE && t != EOF_CODE)
+        return false;
+    if (t == EOF_CODE) report_unexpected_eof();
+    if (t == LEFT_BRACE || t == RIGHT_BRACE || t == EOF_CODE) put_back(work_.data());
+    if (depth != 0) diag_.report_error("UNBALANCED PARENTHESES.");
+    return true;
+}
+
+// After a continuation token the token after it is read past line ends and put back. When it is
+// a blank from the line, reading it and putting back the one blank leaves the same tokens to
+// come (the code after the blanks is put back either way), so the reading is left out. The token
+// read ahead is kept for next_rest_token, which comes next, where can_keep says that reading it
+// again gives the same token.
+void Parser::read_past_continuation() {
+    if (FAST_PATHS && line_.blanks_then_token_follow()) return;
+    Code u;
+    do u = next(ahead_.data());
+    while (u == NEWLINE);
+    if (u != EOF_CODE && can_keep(ahead_.data()))
+        kept_ahead_ = u;
+    else
+        put_back(ahead_.data());
+}
+
+// The next token of a statement's rest, its text in work_: the one kept by
+// read_past_continuation, or one read (by the fast path first, which follows depth).
+Code Parser::next_rest_token(int& depth) {
+    if (kept_ahead_ == 0) {
+        Code t = copy_from_input(depth, 0, true);
+        return t != NO_TOKEN ? t : next_on_line(work_.data());
+    }
+    Code t = kept_ahead_;
+    kept_ahead_ = 0;
+    int i = 0;
+    do work_[static_cast<std::size_t>(i)] = ahead_[static_cast<std::size_t>(i)];
+    while (ahead_[static_cast<std::size_t>(i++)] != EOS);
+    return t;
 }
 
 // "if(.not." condition ")goto" label, as one statement

@@ -76,11 +76,7 @@ long Parser::gen_for(bool& has_clause) {
     out_.emit_continue(0);
     if (next_after_blanks(work_.data()) != '(') {
         diag_.report_error("MISSING LEFT PAREN.");
-        if (structured_) {
-            begin_head();
-            out_.emit_ascii("do");
-            end_head();
-        }
+        if (structured_) structured_do_head();
         return label;
     }
     // Initial clause.
@@ -89,18 +85,30 @@ long Parser::gen_for(bool& has_clause) {
         copy_statement_rest();
         out_.end_statement();
     }
-    // Condition clause.
-    Code t = 0;
-    const bool condition = !take_if(';');
-    if (!condition) {
-        if (structured_) {
-            begin_head();
-            out_.emit_ascii("do");
-            end_head();
-        } else {
+    if (!for_condition(label)) return label;  // the input ended in it
+    for_increment();
+    has_clause = true;
+    return label + 1;
+}
+
+// structured: the head "do" of a loop without a condition.
+void Parser::structured_do_head() {
+    begin_head();
+    out_.emit_ascii("do");
+    end_head();
+}
+
+// The condition clause of a for and the ";" after it, written as the loop's test (structured:
+// its head). False when the input ends in it.
+bool Parser::for_condition(long label) {
+    if (take_if(';')) {  // no condition
+        if (structured_)
+            structured_do_head();
+        else
             out_.emit_continue(label);
-        }
-    } else if (structured_) {
+        return true;
+    }
+    if (structured_) {
         begin_head();
         out_.emit_ascii("do while (");
     } else {
@@ -109,52 +117,62 @@ long Parser::gen_for(bool& has_clause) {
         out_.emit_ascii("if(.not.");
         out_.emit_char('(');
     }
-    if (condition) {
-        int depth = 0;
-        for (;;) {
-            // The tokens that this loop only writes, taken straight from the input as
-            // copy_condition takes them (stopping at ";", "_" and a ")" at depth 0).
-            t = copy_from_input(depth, 0, false);
-            if (t == NO_TOKEN) t = next_on_line(work_.data());
-            if (t == ';') break;
-            if (t == EOF_CODE) {
-                put_back(work_.data());
-                if (structured_) {  // structured: the head as far as it goes
-                    out_.emit_char(')');
-                    end_head();
-                }
-                return label;
-            }
-            if (t == '_' || t == NEWLINE) continue;
-            if (t == '(') ++depth;
-            if (t == ')') --depth;
-            out_.emit_text(work_.data());
-            if (depth < 0) break;
-        }
-        out_.emit_char(')');
-        if (structured_) {
-            end_head();
-        } else {
+    int depth = 0;
+    if (!copy_for_condition(depth)) {
+        if (structured_) {  // structured: the head as far as it goes
             out_.emit_char(')');
-            out_.emit_goto(label + 2);
+            end_head();
         }
-        if (depth < 0) diag_.report_error("INVALID FOR CLAUSE.");
+        return false;
     }
-    // Increment clause: stored until the loop's statement is complete, and written then as from
-    // its own place, kept at its first token (or at its end when it is empty).
+    out_.emit_char(')');
+    if (structured_) {
+        end_head();
+    } else {
+        out_.emit_char(')');
+        out_.emit_goto(label + 2);
+    }
+    if (depth < 0) diag_.report_error("INVALID FOR CLAUSE.");
+    return true;
+}
+
+// The tokens of a for's condition up to the ";" after it, or up to a ")" that closes more than
+// it opens (depth then below 0), line ends and "_" left out. False at the end of the input, which
+// is put back.
+bool Parser::copy_for_condition(int& depth) {
+    for (;;) {
+        // The tokens that this loop only writes, taken straight from the input as
+        // copy_condition takes them (stopping at ";", "_" and a ")" at depth 0).
+        Code t = copy_from_input(depth, 0, false);
+        if (t == NO_TOKEN) t = next_on_line(work_.data());
+        if (t == ';') return true;
+        if (t == EOF_CODE) {
+            put_back(work_.data());
+            return false;
+        }
+        if (t == '_' || t == NEWLINE) continue;
+        if (t == '(') ++depth;
+        if (t == ')') --depth;
+        out_.emit_text(work_.data());
+        if (depth < 0) return true;
+    }
+}
+
+// Increment clause: stored until the loop's statement is complete, and written then as from its
+// own place, kept at its first token (or at its end when it is empty).
+void Parser::for_increment() {
     increments_.push_clause();
-    has_clause = true;
     skip_blanks();
     bool kept = false;
     int depth = 0;
     for (;;) {
         take_increment_tokens(depth, kept);
-        t = next_on_line(work_.data());
+        Code t = next_on_line(work_.data());
         if (t == '(') ++depth;
         if ((t == ')' && --depth < 0) || t == EOF_CODE) {
             if (!kept) out_.keep_source_place();
             if (t == EOF_CODE) put_back(work_.data());
-            return label + 1;
+            return;
         }
         if (t == '_' || t == NEWLINE) continue;
         if (!kept) out_.keep_source_place();

@@ -206,6 +206,9 @@ class Parser {
         copy_statement_rest_from(t, depth);
     }
     void copy_statement_rest_from(Code t, int depth);
+    bool ends_statement_rest(Code t, int depth);
+    void read_past_continuation();
+    Code next_rest_token(int& depth);
     // The fast path of copy_statement_rest and copy_condition (see copy_input_tokens), entered
     // when there is something to take: the current line, or codes pushed back. Returns the
     // token the general loop goes on with, its text in work_, or NO_TOKEN when that loop reads
@@ -233,6 +236,10 @@ class Parser {
     long gen_do();
     void close_do(long label);
     long gen_for(bool& has_clause);
+    void structured_do_head();
+    bool for_condition(long label);
+    bool copy_for_condition(int& depth);
+    void for_increment();
     void take_increment_tokens(int& depth, bool& kept);
     void close_for(long label, bool has_clause);
     void gen_break_next(Code code);

@@ -670,6 +670,32 @@ TEST(ParserStack, OneBraceMoreStopsTheRunKeepingEarlierOutput) {
 
 // The definitions file is a run of its own: its if sets the label value, but the input's run
 // starts again from 0, so its stray else closes with CONTINUE 1.
+// Each kind of token that the statement fast path writes, ending in column 72 and in column 73:
+// it stands whole on the line when it fits, else up to column 72 with the rest on a continuation
+// line, as emit_text writes it.
+TEST(ParserColumns, EveryKindOfTokenAtColumn72) {
+    struct Row {
+        const char* source;
+        std::string written;
+    };
+    const Row rows[] = {
+        {"abc", "ABC"},   {"123", "123"}, {"16%ff", "255"}, {"<=", ".LE."}, {"?", "?"},
+        {"'ab'", "2Hab"}, {"+z", "+Z"},   {" q", " Q"},     {"(a)", "(A)"},
+    };
+    for (const Row& row : rows) {
+        const int length = static_cast<int>(row.written.size());
+        for (int past = 0; past <= 1; ++past) {
+            // "      X/", n codes of filler and "/" take columns 1 to 9 + n; the token follows.
+            const int n = 63 - length + past;
+            const std::string line = "      X/" + std::string(n, 'W') + "/" + row.written;
+            const std::string expected =
+                past == 0 ? lines({line}) : lines({line.substr(0, 72), "     *" + line.substr(72)});
+            const std::string source = "x/" + std::string(n, 'w') + "/" + row.source + "\n";
+            EXPECT_EQ(translate(source).output, expected) << source;
+        }
+    }
+}
+
 TEST(ParserRun, LabelValueStartsAtZeroInEachRun) {
     MemoryFileSlots files;
     files.files["defs"] = "if (a) x = 1\n";

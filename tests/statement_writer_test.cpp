@@ -353,6 +353,28 @@ TEST(StatementWriter, PlainTextAfterColumn72GoesOnAContinuationLine) {
     EXPECT_EQ(rig.output(), lines({std::string(80, 'x'), "     *ABC"}));
 }
 
+// The layout primitive of the fast paths at column 72: room(n) hands out the columns after those
+// in use only when all n fit the line, so that nothing is written past column 72.
+TEST(StatementWriter, RoomIsHandedOutOnlyForCodesThatFitTheLine) {
+    Rig rig("");
+    auto& w = rig.t->writer();
+    w.emit_indent();
+    const std::vector<Code> text(64, 'a');  // columns 7 to 70
+    w.emit_plain(text.data(), 64);
+    EXPECT_EQ(w.room_left(), 2);
+    EXPECT_EQ(w.room(3), nullptr);
+    Code* two = w.room(2);
+    ASSERT_NE(two, nullptr);
+    two[0] = 'X';
+    two[1] = 'Y';
+    w.commit(2);
+    EXPECT_EQ(w.room_left(), 0);
+    EXPECT_EQ(w.room(1), nullptr);
+    w.emit_char('W');  // a continuation line
+    w.end_statement();
+    EXPECT_EQ(rig.output(), lines({"      " + std::string(64, 'A') + "XY", "     *W"}));
+}
+
 // A goto after text already in the buffer goes on the same line, from column 7 at least.
 TEST(StatementWriter, GotoAfterTextInTheBufferJoinsItsLine) {
     Rig rig("");
