@@ -5,7 +5,7 @@
 // return or the pair of them, so that files with the line ends of any system read alike, and a
 // last line without a line end is still a record. DiskFileSlots (disk_file_slots.h) does this over
 // the operating system with its own buffers; the tests' MemoryFileSlots (tests/support) keeps named
-// files in memory.
+// files in memory and buffers them the same way, with a buffer size of the test's choosing.
 #pragma once
 
 #include <array>
