@@ -14,7 +14,8 @@ namespace pp {
 namespace {
 
 const Code EMPTY_TEXT[] = {EOS};
-const Code EMPTY_ARGUMENTS[] = {'(', ')', EOS};
+const Code EMPTY_ARGUMENTS[] = {'(', ')'};
+constexpr int EMPTY_ARGUMENTS_LENGTH = 2;
 
 // The codes that read alone (LineClass::ALONE) that a collecting call only appends: all but "(",
 // ")" and ",".
@@ -341,7 +342,7 @@ void MacroEngine::open_call(const Code* body, int body_length, bool markers, con
     // with: the call is closed here instead, as that ")" closes it, when the two codes would fit
     // on the push-back stack (else they go back, for its overflow to be reported).
     if (!FAST_PATHS || in_.pushback_count() + 2 > PUSHBACK_CAPACITY) {
-        in_.put_back_text(EMPTY_ARGUMENTS);
+        in_.put_back_run(EMPTY_ARGUMENTS, EMPTY_ARGUMENTS_LENGTH);
         return;
     }
     close_call();
