@@ -14,10 +14,20 @@ inline constexpr int TOKEN_CAPACITY = 16384;  // token buffers of parser, genera
 inline constexpr int NAME_CAPACITY = PATH_CAPACITY + 4;  // include file name (a file name of the
                                                          // system, between quotes) and remembered
                                                          // function name
-inline constexpr int OPEN_NAME_LENGTH = 20;        // codes of a file name used to open the file
-inline constexpr int PUSHBACK_CAPACITY = 1 << 18;  // codes waiting on the push-back stack: the
-                                                   // largest definition body four times
-inline constexpr int STMT_COLUMNS = 72;            // columns of a fixed-form output line
+// The fuzz build (PP_SMALL_LIMITS) makes the large text limits 16 times smaller: a text that
+// grows by a few codes each round costs time quadratic in the push-back capacity before it is
+// stopped, and there a runaway must stop well inside the fuzzer's hang limit.
+#ifdef PP_SMALL_LIMITS
+inline constexpr int LIMIT_SHIFT = 4;
+#else
+inline constexpr int LIMIT_SHIFT = 0;
+#endif
+
+inline constexpr int OPEN_NAME_LENGTH = 20;  // codes of a file name used to open the file
+inline constexpr int PUSHBACK_CAPACITY =
+    1 << (18 - LIMIT_SHIFT);             // codes waiting on the push-back stack: the
+                                         // largest definition body four times
+inline constexpr int STMT_COLUMNS = 72;  // columns of a fixed-form output line
 inline constexpr int STMT_BUF_CAPACITY =
     STMT_COLUMNS + PUSHBACK_CAPACITY + MAX_LINE_COLUMNS + 2;  // statement buffer: the columns of
                                                               // a line and a literal line
@@ -34,21 +44,23 @@ inline constexpr int FILE_SLOT_COUNT = 20 + MAX_FILE_LEVEL;  // numbered file sl
                                                              // nested sources from slot 20 up
 inline constexpr int MAX_LINK_HOPS = 40;  // symbolic links followed to an output file
 
-inline constexpr int DEF_POOL_CAPACITY = 1 << 20;    // definition table text pool
-inline constexpr int DEF_ENTRY_CAPACITY = 1 << 16;   // definition table entries
-inline constexpr int DEF_CHAINS = 37;                // hash chains of the definition table
-inline constexpr int DEFINITION_CAPACITY = 1 << 16;  // one definition body, EOS included
+inline constexpr int DEF_POOL_CAPACITY = 1 << 20;   // definition table text pool
+inline constexpr int DEF_ENTRY_CAPACITY = 1 << 16;  // definition table entries
+inline constexpr int DEF_CHAINS = 37;               // hash chains of the definition table
+inline constexpr int DEFINITION_CAPACITY =
+    1 << (16 - LIMIT_SHIFT);  // one definition body, EOS included
 
-inline constexpr int CALL_STACK_CAPACITY = 1000;     // macro calls open at once
-inline constexpr int ARG_STACK_CAPACITY = 2000;      // entries of all open calls (three at least
-                                                     // for each call: one-argument calls fill
-                                                     // it before the call stack)
-inline constexpr int EVAL_STACK_CAPACITY = 1 << 18;  // text of all entries of open calls: the
-                                                     // body of each call among them
-inline constexpr long MAX_EXPANSIONS = 1000000;      // expansions allowed between two input
-                                                     // records: more than the push-back stack
-                                                     // holds codes, so that a runaway definition
-                                                     // that grows fills that stack first
+inline constexpr int CALL_STACK_CAPACITY = 1000;  // macro calls open at once
+inline constexpr int ARG_STACK_CAPACITY = 2000;   // entries of all open calls (three at least
+                                                  // for each call: one-argument calls fill
+                                                  // it before the call stack)
+inline constexpr int EVAL_STACK_CAPACITY =
+    1 << (18 - LIMIT_SHIFT);                     // text of all entries of open calls: the
+                                                 // body of each call among them
+inline constexpr long MAX_EXPANSIONS = 1000000;  // expansions allowed between two input
+                                                 // records: more than the push-back stack
+                                                 // holds codes, so that a runaway definition
+                                                 // that grows fills that stack first
 
 inline constexpr int CONSTRUCT_STACK_CAPACITY = 4096;  // construct stack, bottom marker included
 inline constexpr int KEPT_PLACE_CAPACITY = 100;        // source places of open for loops that
