@@ -241,6 +241,15 @@ struct SourceRun {
     std::string arguments = "";
 };
 
+// The files of a run, in their folders under dir.
+void write_files(test::TempDir& dir, const SourceRun& r) {
+    for (const auto& [name, content] : r.files) {
+        std::filesystem::create_directories(
+            std::filesystem::path(dir.path + "/" + name).parent_path());
+        dir.write(name, content);
+    }
+}
+
 const std::vector<SourceRun>& source_runs() {
     static const std::vector<SourceRun> runs = {
         {"a clean run", {{"main.r", "x = 1\n"}}},
@@ -275,16 +284,6 @@ std::string run_name(const SourceRun& run) {
     return run.what;
 }
 
-// The interpreter whose jsonschema module validates the documents: Debian's, where the package
-// python3-jsonschema installs it, else the first python3 of the path that has it; empty: none.
-std::string python_with_jsonschema() {
-    for (const char* python : {"/usr/bin/python3", "python3"})
-        if (std::system(
-                (std::string(python) + " -c 'import jsonschema' >/dev/null 2>&1").c_str()) == 0)
-            return python;
-    return "";
-}
-
 // The command the guide gives for checking a SARIF file against the schema.
 std::string sarif_check(const std::string& python, const std::string& sarif) {
     return python +
@@ -296,18 +295,14 @@ std::string sarif_check(const std::string& python, const std::string& sarif) {
 }
 
 TEST(DiagnosticsFormat, SarifOfTheProgramPassesTheSchema) {
-    const std::string python = python_with_jsonschema();
+    const std::string python = test::python_with_jsonschema();
     if (python.empty()) {
         if (test::tools_required()) FAIL() << "python3-jsonschema is not installed";
         GTEST_SKIP() << "python3-jsonschema is not installed";
     }
     for (const SourceRun& r : source_runs()) {
         test::TempDir dir;
-        for (const auto& [name, content] : r.files) {
-            std::filesystem::create_directories(
-                std::filesystem::path(dir.path + "/" + name).parent_path());
-            dir.write(name, content);
-        }
+        write_files(dir, r);
         const ProgramRun p =
             run_program(dir, "--diagnostics-format=sarif " + r.arguments + " -o out.f main.r");
         dir.write("run.sarif", p.err);
@@ -357,11 +352,7 @@ TEST(DiagnosticsFormat, JsonCarriesWhatTheTextFormShows) {
     PP_NEED_TOOL("python3");
     for (const SourceRun& r : source_runs()) {
         test::TempDir dir;
-        for (const auto& [name, content] : r.files) {
-            std::filesystem::create_directories(
-                std::filesystem::path(dir.path + "/" + name).parent_path());
-            dir.write(name, content);
-        }
+        write_files(dir, r);
         // The document holds no source lines: the text form without them.
         const ProgramRun text =
             run_program(dir, "-fno-diagnostics-show-caret " + r.arguments + " -o out.f main.r");

@@ -302,20 +302,10 @@ TEST(SarifSink, ResultsPastTheLimitAreLeftOutWithANotification) {
     EXPECT_EQ(doc.substr(doc.size() - end.size()), end);
 }
 
-// The interpreter whose jsonschema module validates the documents: Debian's, where the package
-// python3-jsonschema installs it, else the first python3 of the path that has it; empty: none.
-std::string python_with_jsonschema() {
-    for (const char* python : {"/usr/bin/python3", "python3"})
-        if (std::system(
-                (std::string(python) + " -c 'import jsonschema' >/dev/null 2>&1").c_str()) == 0)
-            return python;
-    return "";
-}
-
 // Every document of the cases above, and one with bytes that are not UTF-8 in its file name and
 // text, read by Python's JSON reader from strict UTF-8; the SARIF ones validated by the schema.
 TEST(ReportFormats, DocumentsAreValidJsonAndSarif) {
-    const std::string python = python_with_jsonschema();
+    const std::string python = test::python_with_jsonschema();
     if (python.empty()) {
         if (test::tools_required()) FAIL() << "python3-jsonschema is not installed";
         GTEST_SKIP() << "python3-jsonschema is not installed";

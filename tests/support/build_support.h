@@ -55,6 +55,16 @@ inline bool tools_required() {
 #endif
 }
 
+// The interpreter whose jsonschema module validates the documents: Debian's, where the package
+// python3-jsonschema installs it, else the first python3 of the path that has it; empty: none.
+inline std::string python_with_jsonschema() {
+    for (const char* python : {"/usr/bin/python3", "python3"})
+        if (std::system(
+                (std::string(python) + " -c 'import jsonschema' >/dev/null 2>&1").c_str()) == 0)
+            return python;
+    return "";
+}
+
 }  // namespace pp::test
 
 // In a test that drives the tool `name`: skips the test when it is missing, or fails it when
