@@ -1,6 +1,0 @@
-if (a) x = 1
-y = 2
-else
-z = 3
-else
-w = 1
